@@ -1,0 +1,184 @@
+#pragma once
+// Engine: owns every object, component, scene and routine of the running game and
+// runs the frame, the same on every host:
+//   1. input (services' OnFrameInput: devices updated, action callbacks)
+//   2. Start for components enabled since the last frame
+//   3. Update, in creation order
+//   4. routines whose wait is over
+//   5. LateUpdate
+//   6. render (services' OnRender)
+//   7. end of frame: marked objects destroyed, a pending scene load applied and
+//      sceneLoaded raised, work posted to the main thread run.
+// One engine exists at a time; the static accessors (Time, SceneManager, ...) use it.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+/// A per-engine subsystem (input, physics, renderer, audio, ...), created on first
+/// use and destroyed with the engine, after every object.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  virtual void OnFrameInput() {}
+  virtual void OnRender() {}
+  virtual void OnEndFrame() {}
+  virtual void OnQuit() {}
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The running engine; asserts when there is none.
+  static Engine& Current();
+  static bool Exists();
+
+  /// Runs one frame that lasted `realDeltaSeconds` of real time.
+  void Frame(float realDeltaSeconds);
+
+  /// Builds a scene right away (start-up, tests), as if a load had just been applied.
+  void LoadSceneNow(const std::string& name);
+
+  /// OnApplicationQuit on every component, then every service's OnQuit; the host
+  /// leaves its loop afterwards. Runs once.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  /// Raised by Quit after the components' OnApplicationQuit.
+  Event<>& applicationQuitting() { return applicationQuitting_; }
+
+  /// Thread-safe: runs `work` on the main thread at the end of the current or next frame.
+  void PostToMainThread(std::function<void()> work);
+
+  template <typename T>
+  T& Service() {
+    for (auto& s : services_)
+      if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.service);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    services_.push_back({std::type_index(typeid(T)), std::move(owned)});
+    return ref;
+  }
+  template <typename T>
+  T* FindService() {
+    for (auto& s : services_)
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.service.get());
+    return nullptr;
+  }
+  /// Installs a service object (a host's renderer, say), replacing any of that type.
+  template <typename T>
+  T& InstallService(std::unique_ptr<T> service) {
+    for (auto& s : services_)
+      if (s.type == std::type_index(typeid(T))) {
+        s.service = std::move(service);
+        return static_cast<T&>(*s.service);
+      }
+    T& ref = *service;
+    services_.push_back({std::type_index(typeid(T)), std::move(service)});
+    return ref;
+  }
+
+  // Counters for tests and benchmarks.
+  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t runningCoroutineCount() const;
+
+  // --- used by the rest of core ---
+  struct Routine {
+    std::uint64_t id;
+    std::coroutine_handle<Coroutine::promise_type> handle;
+    Component* owner;
+    detail::WaitKind wait;
+    long long startFrame;
+    double wakeTime;
+    bool dead;
+  };
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+  friend class BuildScope;
+  friend class Time;
+  friend void Destroy(GameObject*);
+  friend void Destroy(Component*);
+  friend void DontDestroyOnLoad(GameObject*);
+  friend GameObject* Instantiate(const Template&, Vec3, Quat);
+  friend GameObject* Instantiate(const Template&, Transform*);
+  friend const std::vector<Component*>& detail::AllComponents();
+
+  struct ServiceSlot {
+    std::type_index type;
+    std::unique_ptr<EngineService> service;
+  };
+
+  GameObject* NewObject(std::string name, GameObject* parent);
+  void RegisterComponent(Component* c);
+  void Awaken(Component* c);
+  void ActivationChanged(GameObject* root, bool nowActive);
+  void EndBuild();
+  void MarkDestroy(GameObject* g);
+  void DestroyMarked();
+  void DeleteObject(GameObject* g);
+  void ApplySceneLoad(const std::string& name);
+  void RunMainThreadWork();
+  CoroutineHandle Start(Component* owner, Coroutine routine);
+  void Stop(CoroutineHandle h);
+  void StopAllOf(Component* owner);
+  void ResumeRoutines();
+  void Step(Routine& r);
+  void DestroyAll();
+
+  // Time
+  double time_ = 0.0;
+  double realtime_ = 0.0;
+  float deltaTime_ = 0.0f;
+  float unscaledDeltaTime_ = 0.0f;
+  float timeScale_ = 1.0f;
+  long long frameCount_ = 0;
+
+  // Objects and components, in creation order.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingAwake_;
+  int buildDepth_ = 0;
+  bool anyDestroyMarked_ = false;
+  bool componentsDirty_ = false;
+
+  // Scenes
+  std::unique_ptr<Scene> activeScene_;
+  std::unique_ptr<Scene> persistentScene_;
+  std::vector<std::pair<std::string, SceneBuilder>> builders_;
+  std::string pendingLoad_;
+  bool hasPendingLoad_ = false;
+  Event<const std::string&> sceneLoaded_;
+
+  // Routines
+  std::vector<Routine> routines_;
+  std::uint64_t lastRoutineId_ = 0;
+  Routine* running_ = nullptr;
+
+  // Main-thread work
+  std::mutex workMutex_;
+  std::vector<std::function<void()>> work_;
+  std::vector<std::function<void()>> workRunning_;
+
+  bool quitRequested_ = false;
+  Event<> applicationQuitting_;
+
+  std::vector<ServiceSlot> services_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The engine's log: three levels, one sink. The default sink writes to stderr;
+// tests install a capturing sink. Logging never stops the game.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* LogLevelName(LogLevel level);
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  /// Replaces the sink; returns the previous one. An empty sink restores stderr.
+  static Sink SetSink(Sink sink);
+  /// Messages below this level are dropped (default Info: everything).
+  static void SetMinimumLevel(LogLevel level);
+};
+
+/// Collects log lines while alive and restores the previous sink afterwards.
+class LogCapture {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string message;
+  };
+  /// With passThrough the lines also go to the previous sink.
+  explicit LogCapture(bool passThrough = false);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<Line>& lines() const { return lines_; }
+  bool Contains(LogLevel level, std::string_view text) const;
+  int Count(LogLevel level) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<Line> lines_;
+  Log::Sink previous_;
+  bool passThrough_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Scenes are registered by name as builder functions; a builder is what a scene
+// file would be: it creates the objects, adds the components and sets their fields.
+// LoadScene is applied at the end of the frame: the objects of the active scene go
+// (all but those kept by DontDestroyOnLoad), the builder runs, and sceneLoaded is
+// raised with the scene's name.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+/// A template (the bot, the joystick) builds a fresh object tree and returns its root.
+using Template = std::function<GameObject*()>;
+
+class SceneManager {
+ public:
+  static void RegisterScene(std::string name, SceneBuilder builder);
+  static bool HasScene(std::string_view name);
+  /// Loads at the end of this frame. An unknown name is logged as an error and ignored.
+  static void LoadScene(std::string_view name);
+  static Scene& GetActiveScene();
+  /// Raised after a scene has been built, with its name.
+  static Event<const std::string&>& sceneLoaded();
+};
+
+/// Builds a template's objects, places the root, then runs their Awake/OnEnable.
+GameObject* Instantiate(const Template& tmpl, Vec3 position, Quat rotation);
+/// Builds a template under `parent`, keeping the template's local layout.
+GameObject* Instantiate(const Template& tmpl, Transform* parent);
+
+/// While alive, components added get their Awake/OnEnable only when the outermost
+/// scope closes, after the builder has set their fields.
+class BuildScope {
+ public:
+  BuildScope();
+  ~BuildScope();
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+};
+
+/// Every component of type T on an active object, in creation order.
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+/// The first one, or nullptr.
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false);
+
+namespace detail {
+const std::vector<Component*>& AllComponents();
+}
+
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  for (Component* c : detail::AllComponents()) {
+    if (!c) continue;
+    auto* t = dynamic_cast<T*>(c);
+    if (!t || c->gameObject()->isDestroyMarked()) continue;
+    if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+    out.push_back(t);
+  }
+  return out;
+}
+template <typename T>
+T* FindObjectOfType(bool includeInactive) {
+  for (Component* c : detail::AllComponents()) {
+    if (!c) continue;
+    auto* t = dynamic_cast<T*>(c);
+    if (!t || c->gameObject()->isDestroyMarked()) continue;
+    if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+    return t;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Transform: position, rotation and scale of a GameObject relative to its parent,
+// and the hierarchy (parent, children in sibling order). Every GameObject has
+// exactly one, owned by the object itself.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return gameObject_; }
+
+  // Local values, relative to the parent.
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p);
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q);
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s);
+  Vec3 localEulerAngles() const;  // degrees, each in [0, 360)
+  void SetLocalEulerAngles(Vec3 degrees);
+
+  // World values.
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  Quat rotation() const;
+  void SetRotation(Quat q);
+  Vec3 eulerAngles() const;  // degrees, each in [0, 360)
+  void SetEulerAngles(Vec3 degrees);
+  void SetPositionAndRotation(Vec3 p, Quat q);
+  Vec3 lossyScale() const;
+
+  Vec3 right() const;
+  Vec3 up() const;
+  Vec3 forward() const;
+
+  Mat4 localToWorldMatrix() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const;
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  /// With worldPositionStays the world position, rotation and scale are kept;
+  /// otherwise the local values are kept. Reparenting under a descendant asserts.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  /// The topmost ancestor (this transform when it has no parent).
+  Transform* root() const;
+  bool IsChildOf(const Transform* ancestor) const;
+  Transform* Find(const char* childName) const;  // direct children only
+
+  /// Incremented on every change of any transform; lets systems that mirror world
+  /// transforms (physics) skip work when nothing moved.
+  static std::uint64_t ChangeEpoch() { return epoch_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  static void Touch() { ++epoch_; }
+
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1.0f};
+  static inline std::uint64_t epoch_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,568 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Tags.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+// ---------------------------------------------------------------- Engine
+
+Engine::Engine() {
+  assert(!g_current && "only one Engine may exist at a time");
+  g_current = this;
+  activeScene_ = std::make_unique<Scene>("");
+  persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  work_.reserve(64);
+  workRunning_.reserve(64);
+}
+
+Engine::~Engine() {
+  DestroyAll();
+  // Services go last, newest first: they may be used by components' OnDestroy.
+  while (!services_.empty()) services_.pop_back();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no Engine is running");
+  return *g_current;
+}
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::DestroyAll() {
+  for (auto& g : objects_) {
+    g->destroyMarked_ = true;
+  }
+  anyDestroyMarked_ = true;
+  DestroyMarked();
+  // OnDestroy may have created objects; remove whatever is left without callbacks.
+  for (auto& r : routines_)
+    if (!r.dead && r.handle) {
+      r.handle.destroy();
+      r.dead = true;
+    }
+  routines_.clear();
+  components_.clear();
+  objects_.clear();
+}
+
+void Engine::Frame(float realDeltaSeconds) {
+  if (realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
+  unscaledDeltaTime_ = realDeltaSeconds;
+  deltaTime_ = realDeltaSeconds * timeScale_;
+  time_ += static_cast<double>(deltaTime_);
+  realtime_ += static_cast<double>(realDeltaSeconds);
+  ++frameCount_;
+
+  // 1. Input.
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->OnFrameInput();
+
+  // 2. Start for components that became enabled.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  // 3. Update.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+  // 4. Routines.
+  ResumeRoutines();
+  // 5. LateUpdate.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+  // 6. Render.
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->OnRender();
+  // 7. End of frame.
+  DestroyMarked();
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->OnEndFrame();
+  if (hasPendingLoad_) {
+    hasPendingLoad_ = false;
+    std::string name = std::move(pendingLoad_);
+    ApplySceneLoad(name);
+  }
+  RunMainThreadWork();
+}
+
+void Engine::LoadSceneNow(const std::string& name) { ApplySceneLoad(name); }
+
+void Engine::ApplySceneLoad(const std::string& name) {
+  auto it = std::find_if(builders_.begin(), builders_.end(), [&](auto& b) { return b.first == name; });
+  if (it == builders_.end()) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    return;
+  }
+  for (auto& g : objects_)
+    if (g->scene_ == activeScene_.get()) MarkDestroy(g.get());
+  DestroyMarked();
+  activeScene_ = std::make_unique<Scene>(name);
+  SceneBuilder builder = it->second;  // the builder may register scenes
+  {
+    BuildScope scope;
+    builder(*activeScene_);
+  }
+  sceneLoaded_.Raise(name);
+}
+
+void Engine::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]->awoken_) components_[i]->OnApplicationQuit();
+  applicationQuitting_.Raise();
+  for (auto& s : services_) s.service->OnQuit();
+}
+
+void Engine::PostToMainThread(std::function<void()> work) {
+  std::lock_guard lock(workMutex_);
+  work_.push_back(std::move(work));
+}
+
+void Engine::RunMainThreadWork() {
+  {
+    std::lock_guard lock(workMutex_);
+    if (work_.empty()) return;
+    std::swap(work_, workRunning_);
+  }
+  for (auto& w : workRunning_) w();
+  workRunning_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::NewObject(std::string name, GameObject* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* g = owned.get();
+  g->scene_ = parent ? parent->scene_ : activeScene_.get();
+  objects_.push_back(std::move(owned));
+  if (parent) g->transform_.SetParent(&parent->transform_, false);
+  return g;
+}
+
+void Engine::RegisterComponent(Component* c) {
+  components_.push_back(c);
+  if (buildDepth_ > 0) pendingAwake_.push_back(c);
+  else Awaken(c);
+}
+
+void Engine::Awaken(Component* c) {
+  if (c->awoken_ || c->destroyMarked_ || !c->gameObject_->activeInHierarchy()) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && !c->enabledCalled_ && !c->destroyMarked_ && c->gameObject_->activeInHierarchy()) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void Engine::EndBuild() {
+  std::vector<Component*> pending;
+  pending.swap(pendingAwake_);
+  for (Component* c : pending) Awaken(c);
+}
+
+void Engine::ActivationChanged(GameObject* g, bool nowActive) {
+  // Children that are inactive themselves do not change.
+  std::vector<Component*> comps;
+  comps.reserve(g->components_.size());
+  for (auto& c : g->components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (nowActive) {
+      if (!c->awoken_) {
+        if (buildDepth_ == 0) Awaken(c);
+      } else if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+      }
+    } else if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+      StopAllOf(c);
+    } else {
+      StopAllOf(c);
+    }
+  }
+  std::vector<Transform*> children = g->transform_.children();
+  for (Transform* t : children)
+    if (t->gameObject()->activeSelf_) ActivationChanged(t->gameObject(), nowActive);
+}
+
+void Engine::MarkDestroy(GameObject* g) {
+  g->destroyMarked_ = true;
+  anyDestroyMarked_ = true;
+  for (Transform* t : g->transform_.children()) MarkDestroy(t->gameObject());
+}
+
+void Engine::DestroyMarked() {
+  while (anyDestroyMarked_) {
+    anyDestroyMarked_ = false;
+    std::vector<GameObject*> dying;
+    std::vector<Component*> dyingComponents;
+    for (auto& g : objects_) {
+      if (g->destroyMarked_) {
+        dying.push_back(g.get());
+        for (auto& c : g->components_) dyingComponents.push_back(c.get());
+      } else {
+        for (auto& c : g->components_)
+          if (c->destroyMarked_) dyingComponents.push_back(c.get());
+      }
+    }
+    if (dying.empty() && dyingComponents.empty()) break;
+    for (Component* c : dyingComponents) {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+    for (Component* c : dyingComponents) {
+      if (c->awoken_) c->OnDestroy();
+      c->destroyMarked_ = true;
+      StopAllOf(c);
+    }
+    std::erase_if(components_, [](Component* c) { return c->destroyMarked_; });
+    std::erase_if(pendingAwake_, [](Component* c) { return c->destroyMarked_; });
+    // Components destroyed on their own.
+    for (auto& g : objects_)
+      if (!g->destroyMarked_)
+        std::erase_if(g->components_, [](const std::unique_ptr<Component>& c) { return c->destroyMarked_; });
+    for (GameObject* g : dying) {
+      Transform* p = g->transform_.parent_;
+      if (p && !p->gameObject()->destroyMarked_) std::erase(p->children_, &g->transform_);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyMarked_; });
+  }
+}
+
+// ---------------------------------------------------------------- routines
+
+namespace detail {
+namespace {
+constexpr std::size_t kBucket = 64;
+constexpr std::size_t kBuckets = 64;  // pooled up to 4 KiB
+struct FreeNode {
+  FreeNode* next;
+};
+FreeNode* g_free[kBuckets] = {};
+}  // namespace
+
+void* CoroutineAlloc(std::size_t size) {
+  std::size_t b = (size + kBucket - 1) / kBucket;
+  if (b >= kBuckets) return ::operator new(size);
+  if (FreeNode* n = g_free[b]) {
+    g_free[b] = n->next;
+    return n;
+  }
+  return ::operator new(b * kBucket);
+}
+
+void CoroutineFree(void* p, std::size_t size) {
+  std::size_t b = (size + kBucket - 1) / kBucket;
+  if (b >= kBuckets) {
+    ::operator delete(p);
+    return;
+  }
+  auto* n = static_cast<FreeNode*>(p);
+  n->next = g_free[b];
+  g_free[b] = n;
+}
+}  // namespace detail
+
+void Coroutine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Exception in a routine: ") + e.what());
+  } catch (...) {
+    Log::Error("Exception in a routine");
+  }
+}
+
+CoroutineHandle Engine::Start(Component* owner, Coroutine routine) {
+  auto h = routine.Release();
+  if (!h) return {};
+  Routine r{++lastRoutineId_, h, owner, detail::WaitKind::None, frameCount_, 0.0, false};
+  routines_.push_back(r);
+  std::uint64_t id = r.id;
+  Step(routines_.back());
+  // The routine may already have finished in its first step.
+  return CoroutineHandle{id};
+}
+
+void Engine::Step(Routine& rRef) {
+  // Step may start routines and grow routines_: work on a copy and write back by id.
+  Routine r = rRef;
+  Routine* prev = running_;
+  running_ = &r;
+  r.handle.resume();
+  running_ = prev;
+  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Routine& x) { return x.id == r.id; });
+  if (it == routines_.end()) return;
+  if (r.dead || it->dead || r.handle.done()) {
+    r.handle.destroy();
+    it->dead = true;
+    it->handle = nullptr;
+    return;
+  }
+  auto& p = r.handle.promise();
+  it->wait = p.wait;
+  it->startFrame = frameCount_;
+  if (p.wait == detail::WaitKind::Seconds) it->wakeTime = time_ + static_cast<double>(p.seconds);
+  else if (p.wait == detail::WaitKind::Realtime) it->wakeTime = realtime_ + static_cast<double>(p.seconds);
+}
+
+void Engine::Stop(CoroutineHandle h) {
+  if (!h) return;
+  if (running_ && running_->id == h.id) {
+    running_->dead = true;
+    return;
+  }
+  for (auto& r : routines_) {
+    if (r.id == h.id && !r.dead) {
+      r.dead = true;
+      r.handle.destroy();
+      r.handle = nullptr;
+      return;
+    }
+  }
+}
+
+void Engine::StopAllOf(Component* owner) {
+  for (auto& r : routines_) {
+    if (r.owner != owner || r.dead) continue;
+    if (running_ && running_->id == r.id) {
+      running_->dead = true;
+      continue;
+    }
+    r.dead = true;
+    r.handle.destroy();
+    r.handle = nullptr;
+  }
+}
+
+void Engine::ResumeRoutines() {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Routine& r = routines_[i];
+    if (r.dead || frameCount_ <= r.startFrame) continue;
+    bool ready = false;
+    switch (r.wait) {
+      case detail::WaitKind::None:
+      case detail::WaitKind::Frame: ready = true; break;
+      case detail::WaitKind::Seconds: ready = time_ >= r.wakeTime; break;
+      case detail::WaitKind::Realtime: ready = realtime_ >= r.wakeTime; break;
+    }
+    if (ready) Step(routines_[i]);
+  }
+  std::erase_if(routines_, [](const Routine& r) { return r.dead; });
+}
+
+std::size_t Engine::runningCoroutineCount() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.dead; }));
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  return Engine::Current().NewObject(std::move(name), parent);
+}
+
+void GameObject::SetTag(std::string_view tag) {
+  assert(Tags::IsDefined(tag) && "tag is not defined");
+  tag_ = std::string(tag);
+}
+
+void GameObject::SetLayer(int layer) {
+  assert(layer >= 0 && layer < Layers::kCount && "layer out of range");
+  layer_ = layer;
+  Transform::Touch();
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+  SetLayer(layer);
+  for (Transform* c : transform_.children()) c->gameObject()->SetLayerRecursively(layer);
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent_)
+    if (!t->gameObject_->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = value;
+  bool now = activeInHierarchy();
+  Transform::Touch();
+  if (was != now) Engine::Current().ActivationChanged(this, now);
+}
+
+GameObject* GameObject::parent() const {
+  return transform_.parent_ ? transform_.parent_->gameObject_ : nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(c));
+  Engine::Current().RegisterComponent(raw);
+}
+
+Result<std::vector<GameObject*>> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  if (!Tags::IsDefined(tag)) return Result<std::vector<GameObject*>>::Failure("Tag: " + std::string(tag) + " is not defined.");
+  std::vector<GameObject*> out;
+  for (auto& g : Engine::Current().objects_)
+    if (g->tag_ == tag && g->activeInHierarchy()) out.push_back(g.get());
+  return out;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  for (auto& g : Engine::Current().objects_)
+    if (g->name_ == name && g->activeInHierarchy()) return g.get();
+  return nullptr;
+}
+
+void Destroy(GameObject* object) {
+  if (!object || !Engine::Exists()) return;
+  Engine::Current().MarkDestroy(object);
+}
+
+void Destroy(Component* component) {
+  if (!component || !Engine::Exists()) return;
+  component->destroyMarked_ = true;
+  Engine::Current().anyDestroyMarked_ = true;
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  Engine& e = Engine::Current();
+  GameObject* root = object->transform().root()->gameObject();
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->scene_ = e.persistentScene_.get();
+    for (Transform* t : g->transform().children()) stack.push_back(t->gameObject());
+  }
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() {
+  if (Engine::Exists()) Engine::Current().StopAllOf(this);
+}
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!awoken_ || destroyMarked_ || !gameObject_->activeInHierarchy()) return;
+  if (value && !enabledCalled_) {
+    enabledCalled_ = true;
+    OnEnable();
+  } else if (!value && enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+CoroutineHandle Component::StartCoroutine(Coroutine routine) { return Engine::Current().Start(this, std::move(routine)); }
+void Component::StopCoroutine(CoroutineHandle handle) { Engine::Current().Stop(handle); }
+void Component::StopAllCoroutines() { Engine::Current().StopAllOf(this); }
+
+// ---------------------------------------------------------------- scenes
+
+void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
+  auto& b = Engine::Current().builders_;
+  for (auto& entry : b)
+    if (entry.first == name) {
+      entry.second = std::move(builder);
+      return;
+    }
+  b.emplace_back(std::move(name), std::move(builder));
+}
+
+bool SceneManager::HasScene(std::string_view name) {
+  for (auto& entry : Engine::Current().builders_)
+    if (entry.first == name) return true;
+  return false;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
+    return;
+  }
+  Engine& e = Engine::Current();
+  e.pendingLoad_ = std::string(name);
+  e.hasPendingLoad_ = true;
+}
+
+Scene& SceneManager::GetActiveScene() { return *Engine::Current().activeScene_; }
+Event<const std::string&>& SceneManager::sceneLoaded() { return Engine::Current().sceneLoaded_; }
+
+BuildScope::BuildScope() { ++Engine::Current().buildDepth_; }
+BuildScope::~BuildScope() {
+  Engine& e = Engine::Current();
+  if (--e.buildDepth_ == 0) e.EndBuild();
+}
+
+GameObject* Instantiate(const Template& tmpl, Vec3 position, Quat rotation) {
+  GameObject* root = nullptr;
+  {
+    BuildScope scope;
+    root = tmpl();
+    if (root) root->transform().SetPositionAndRotation(position, rotation);
+  }
+  return root;
+}
+
+GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+  GameObject* root = nullptr;
+  {
+    BuildScope scope;
+    root = tmpl();
+    if (root && parent) {
+      root->scene_ = parent->gameObject()->scene_;
+      root->transform().SetParent(parent, false);
+    }
+  }
+  return root;
+}
+
+namespace detail {
+const std::vector<Component*>& AllComponents() { return Engine::Current().components_; }
+}  // namespace detail
+
+// ---------------------------------------------------------------- Time
+
+float Time::deltaTime() { return Engine::Current().deltaTime_; }
+float Time::time() { return static_cast<float>(Engine::Current().time_); }
+double Time::timeAsDouble() { return Engine::Current().time_; }
+float Time::unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime_; }
+float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtime_); }
+long long Time::frameCount() { return Engine::Current().frameCount_; }
+float Time::timeScale() { return Engine::Current().timeScale_; }
+void Time::SetTimeScale(float scale) { Engine::Current().timeScale_ = scale < 0.0f ? 0.0f : scale; }
+
+}  // namespace engine

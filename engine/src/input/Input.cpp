@@ -1,0 +1,153 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+InputSystem& InputSystem::Get() { return Engine::Current().Service<InputSystem>(); }
+
+void InputSystem::SetButton(std::string_view action, bool pressed) {
+  InputValue v;
+  v.isPressed = pressed;
+  v.vector = Vec2(pressed ? 1.0f : 0.0f, 0.0f);
+  pending_.push_back({std::string(action), v});
+}
+
+void InputSystem::SetValue(std::string_view action, Vec2 value) {
+  InputValue v;
+  v.vector = value;
+  v.isPressed = value != Vec2(0.0f);
+  pending_.push_back({std::string(action), v});
+}
+
+InputValue InputSystem::GetValue(std::string_view action) const {
+  for (auto& [name, v] : values_)
+    if (name == action) return v;
+  return {};
+}
+
+InputSystem::Finger* InputSystem::FindFinger(std::int64_t id) {
+  for (auto& f : fingers_)
+    if (f.used && f.deviceId == id && !f.liftedPending) return &f;
+  return nullptr;
+}
+
+void InputSystem::TouchDown(std::int64_t id, Vec2 position) {
+  if (FindFinger(id)) return;
+  for (auto& f : fingers_) {
+    // The lowest free finger index, like a phone's touch tracking.
+    if (!f.used) {
+      f = Finger{};
+      f.used = true;
+      f.deviceId = id;
+      f.down = true;
+      f.began = true;
+      f.start = position;
+      f.position = position;
+      f.lastFramePosition = position;
+      return;
+    }
+  }
+}
+
+void InputSystem::TouchMove(std::int64_t id, Vec2 position) {
+  if (Finger* f = FindFinger(id)) f->position = position;
+}
+
+void InputSystem::TouchUp(std::int64_t id, Vec2 position, bool canceled) {
+  if (Finger* f = FindFinger(id)) {
+    f->position = position;
+    f->liftedPending = true;
+    f->canceled = canceled;
+  }
+}
+
+void InputSystem::OnFrameInput() {
+  // Touches of this frame.
+  slots_.clear();
+  active_.clear();
+  for (std::size_t i = 0; i < fingers_.size(); ++i) {
+    Finger& f = fingers_[i];
+    if (!f.used) continue;
+    if (f.endedThisFrame) {  // ended in the previous frame: gone now
+      f = Finger{};
+      continue;
+    }
+    TouchPhase phase;
+    Vec2 delta = f.position - f.lastFramePosition;
+    if (f.began) phase = TouchPhase::Began;
+    else if (f.liftedPending) phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+    else if (delta != Vec2(0.0f)) phase = TouchPhase::Moved;
+    else phase = TouchPhase::Stationary;
+    if (f.began && f.liftedPending) phase = TouchPhase::Began;  // shows once as began, then ends
+    bool inProgress = !(f.liftedPending && !f.began);
+    slots_.push_back({static_cast<int>(i) + 1, phase, f.position, f.began ? Vec2(0.0f) : delta});
+    active_.push_back({static_cast<int>(i), inProgress, phase, f.start, f.position, f.began ? Vec2(0.0f) : delta});
+    f.lastFramePosition = f.position;
+    if (f.began) f.began = false;
+    else if (f.liftedPending) f.endedThisFrame = true;
+  }
+
+  framePointers_.Raise();
+
+  // Actions, in the order they were fed.
+  if (pending_.empty()) return;
+  std::swap(pending_, delivering_);
+  for (auto& p : delivering_) {
+    bool found = false;
+    for (auto& [name, v] : values_)
+      if (name == p.action) {
+        v = p.value;
+        found = true;
+      }
+    if (!found) values_.emplace_back(p.action, p.value);
+    const std::size_t n = bindings_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Binding& b = bindings_[i];
+      if (b.action != p.action) continue;
+      Component* c = b.receiver.get();
+      if (!c || !c->gameObject()->activeInHierarchy()) continue;
+      Handler h = b.handler;  // the handler may unbind itself
+      h(p.value);
+    }
+  }
+  delivering_.clear();
+}
+
+HandlerId InputSystem::Bind(std::string_view action, Ref<Component> receiver, Handler handler) {
+  bindings_.push_back({++lastBinding_, std::string(action), std::move(receiver), std::move(handler)});
+  return lastBinding_;
+}
+
+void InputSystem::Unbind(HandlerId id) {
+  std::erase_if(bindings_, [id](const Binding& b) { return b.id == id; });
+}
+
+void PlayerInput::BindFn(std::string_view action, Component* receiver, InputSystem::Handler handler) {
+  entries_.push_back({std::string(action), receiver, std::move(handler), 0});
+  if (isActiveAndEnabled())
+    entries_.back().id = InputSystem::Get().Bind(action, receiver, entries_.back().handler);
+}
+
+void PlayerInput::OnEnable() {
+  for (auto& e : entries_)
+    if (!e.id) e.id = InputSystem::Get().Bind(e.action, e.receiver, e.handler);
+}
+
+void PlayerInput::OnDisable() {
+  for (auto& e : entries_) {
+    InputSystem::Get().Unbind(e.id);
+    e.id = 0;
+  }
+}
+
+CursorLockMode Cursor::lockState() { return InputSystem::Get().cursorLockState(); }
+void Cursor::SetLockState(CursorLockMode mode) { InputSystem::Get().SetCursorLockState(mode); }
+bool Cursor::visible() { return InputSystem::Get().cursorVisible(); }
+void Cursor::SetVisible(bool v) { InputSystem::Get().SetCursorVisible(v); }
+int Screen::width() { return InputSystem::Get().screenWidth(); }
+int Screen::height() { return InputSystem::Get().screenHeight(); }
+
+}  // namespace engine

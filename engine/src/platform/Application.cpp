@@ -1,0 +1,29 @@
+#include "engine/platform/Application.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+RuntimePlatform g_platform = RuntimePlatform::LinuxPlayer;
+std::function<void(const std::string&)>& UrlHandler() {
+  static std::function<void(const std::string&)> h;
+  return h;
+}
+}  // namespace
+
+RuntimePlatform Application::platform() { return g_platform; }
+void Application::SetPlatform(RuntimePlatform p) { g_platform = p; }
+void Application::Quit() {
+  if (Engine::Exists()) Engine::Current().Quit();
+}
+void Application::OpenURL(std::string_view url) {
+  if (UrlHandler()) UrlHandler()(std::string(url));
+  else Log::Info("Open URL: " + std::string(url));
+}
+void Application::SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
+  UrlHandler() = std::move(handler);
+}
+std::string Application::version() { return AIMWELL_VERSION; }
+
+}  // namespace engine
