@@ -1,3 +1,29 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() { std::puts("aimwell"); return 0; }
+#include "app/Options.h"
+#include "app/Runs.h"
+
+int main(int argc, char** argv) {
+  using namespace aimwell::app;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("aimwell %s\n", AIMWELL_VERSION);
+    return 0;
+  }
+  if (o.exportStats) return RunExportStats(o);
+  if (o.autoplay) return RunAutoplay(o);
+  if (o.headless) return RunHeadless(o);
+  return RunWindow(o);
+}

@@ -1,0 +1,102 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace aimwell::app {
+namespace {
+bool ParseInt(const std::string& s, long long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+bool ParseFloat(const std::string& s, float& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: aimwell [options]\n"
+         "\n"
+         "  --help                 show this help and exit\n"
+         "  --version              print the version and exit\n"
+         "  --data-dir DIR         where records and settings live\n"
+         "                         (default $XDG_DATA_HOME/aimwell or ~/.local/share/aimwell)\n"
+         "  --mode NAME            go straight into a training mode:\n"
+         "                         Flicking, Tracking, Switching, Headshot, Strafing\n"
+         "  --fullscreen           start in fullscreen (F11 toggles)\n"
+         "  --vsync on|off         wait for the display's refresh (default on)\n"
+         "  --fps-cap N            cap frames per second (0: uncapped, the default)\n"
+         "  --gles                 use an OpenGL ES 3.0 context\n"
+         "  --headless             no window: fixed time step, nothing drawn\n"
+         "  --frames N             run N frames, then exit\n"
+         "  --autoplay             a simulated player plays one session of --mode\n"
+         "  --skill S              simulated player's skill, 0 to 1 (default 0.8)\n"
+         "  --seed N               random seed (default: random, printed)\n"
+         "  --hz H                 simulated frames per second (default 240)\n"
+         "  --seconds T            session length in seconds for this run\n"
+         "  --screenshot FILE      write a PNG of the window (after --frames N, or one\n"
+         "                         second after the results open with --autoplay)\n"
+         "  --export-stats [FILE]  print (or write) every mode's records as JSON\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  auto fail = [&](std::string msg) {
+    r.error = std::move(msg);
+    return r;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto needValue = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--gles") o.gles = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--data-dir") {
+      if (!needValue(o.dataDir) || o.dataDir.empty()) return fail("aimwell: --data-dir needs a folder");
+    } else if (a == "--mode") {
+      if (!needValue(o.mode)) return fail("aimwell: --mode needs a mode name");
+    } else if (a == "--vsync") {
+      if (!needValue(v) || (v != "on" && v != "off")) return fail("aimwell: --vsync takes on or off");
+      o.vsync = v == "on";
+    } else if (a == "--fps-cap") {
+      if (!needValue(v) || !ParseInt(v, n) || n < 0 || n > 100000) return fail("aimwell: --fps-cap takes a whole number 0 or above");
+      o.fpsCap = static_cast<int>(n);
+    } else if (a == "--frames") {
+      if (!needValue(v) || !ParseInt(v, n) || n < 0 || n > 1000000000) return fail("aimwell: --frames takes a whole number 0 or above");
+      o.frames = static_cast<int>(n);
+    } else if (a == "--skill") {
+      if (!needValue(v) || !ParseFloat(v, o.skill) || o.skill < 0.0f || o.skill > 1.0f) return fail("aimwell: --skill takes a number from 0 to 1");
+    } else if (a == "--seed") {
+      if (!needValue(v) || !ParseInt(v, n) || n < 0) return fail("aimwell: --seed takes a whole number 0 or above");
+      o.seed = static_cast<std::uint64_t>(n);
+    } else if (a == "--hz") {
+      if (!needValue(v) || !ParseInt(v, n) || n < 1 || n > 100000) return fail("aimwell: --hz takes a whole number from 1 to 100000");
+      o.hz = static_cast<int>(n);
+    } else if (a == "--seconds") {
+      float s = 0;
+      if (!needValue(v) || !ParseFloat(v, s) || s <= 0.0f) return fail("aimwell: --seconds takes a number above 0");
+      o.seconds = s;
+    } else if (a == "--screenshot") {
+      if (!needValue(o.screenshot) || o.screenshot.empty()) return fail("aimwell: --screenshot needs a file name");
+    } else if (a == "--export-stats") {
+      o.exportStats = true;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.exportFile = args[++i];
+    } else {
+      return fail("aimwell: unknown option '" + a + "' (see --help)");
+    }
+  }
+  return r;
+}
+
+}  // namespace aimwell::app

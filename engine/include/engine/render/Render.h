@@ -1,0 +1,124 @@
+#pragma once
+// What the game sees of rendering: meshes with their own material colour, the camera
+// with its field of view, a directional light, and small particle systems. Drawing is
+// done by the Renderer service (GL on the desktop, nothing when headless).
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+/// A renderer's own material: changing it tints only this renderer.
+struct Material {
+  Color color = Color::White();
+  bool unlit = false;
+  bool additive = false;
+};
+
+class MeshRenderer : public Component {
+ public:
+  PrimitiveType mesh = PrimitiveType::Cube;
+  Material& material() { return material_; }
+  const Material& material() const { return material_; }
+  Color color() const { return material_.color; }
+  void SetColor(Color c) { material_.color = c; }
+
+ private:
+  Material material_;
+};
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.05f;
+  float farClipPlane = 500.0f;
+  Color backgroundColor{0.45f, 0.55f, 0.68f, 1.0f};
+
+  /// The first enabled camera on an active object tagged "MainCamera", else nullptr.
+  static Camera* main();
+};
+
+class Light : public Component {
+ public:
+  Color color = Color::White();
+  float intensity = 1.0f;
+  Color ambient{0.35f, 0.36f, 0.40f, 1.0f};
+  // Shines along the object's forward direction.
+};
+
+enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
+
+/// A small CPU particle system: a burst of particles when played (and a steady rate
+/// while looping), each living `startLifetime` seconds of game time.
+class ParticleSystem : public Component {
+ public:
+  struct Particle {
+    Vec3 position;
+    Vec3 velocity;
+    float age;
+    float lifetime;
+  };
+
+  float duration = 0.1f;  // emitting time of one play
+  bool loop = false;
+  float startLifetime = 1.0f;
+  float startSpeed = 2.0f;
+  float startSize = 0.1f;
+  Color startColor{1.0f, 0.8f, 0.3f, 1.0f};
+  int burstCount = 8;
+  float rateOverTime = 0.0f;  // particles per second while emitting
+  int maxParticles = 64;
+  float spreadAngle = 25.0f;  // degrees around forward
+  bool playOnAwake = false;
+
+  /// Plays this system (and those below it when withChildren).
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true,
+            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmittingAndClear);
+  void Clear(bool withChildren = true);
+  bool isPlaying() const { return playing_; }
+  bool isEmitting() const { return emitting_; }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  /// Times Play started this system (diagnostics and tests).
+  int playCount() const { return playCount_; }
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void Emit(int count);
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  bool emitting_ = false;
+  float emitTime_ = 0.0f;
+  float emitCarry_ = 0.0f;
+  int playCount_ = 0;
+};
+
+/// Draws the engine's scenes. The base class draws nothing (headless runs).
+class Renderer : public EngineService {
+ public:
+  ~Renderer() override = default;
+  /// Reads the last rendered frame as tightly packed RGBA rows, top row first.
+  /// Returns false when nothing can be read (the null renderer).
+  virtual bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    (void)rgba;
+    (void)width;
+    (void)height;
+    return false;
+  }
+  /// Frames drawn so far.
+  long long framesRendered() const { return framesRendered_; }
+
+ protected:
+  long long framesRendered_ = 0;
+};
+
+}  // namespace engine

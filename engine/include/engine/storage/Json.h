@@ -1,0 +1,65 @@
+#pragma once
+// JSON for plain records. JsonValue is an ordered tree: object members keep the order
+// they were added in, so a record written member by member comes out in declaration
+// order. WriteJson gives the compact form (no spaces or line breaks).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace engine {
+
+class JsonValue {
+ public:
+  enum class Type { Null, Bool, Integer, Number, String, Array, Object };
+
+  JsonValue() = default;
+  static JsonValue Bool(bool b);
+  static JsonValue Integer(std::int64_t i);
+  static JsonValue Number(double d);
+  static JsonValue String(std::string s);
+  static JsonValue Array();
+  static JsonValue Object();
+
+  Type type() const { return type_; }
+  bool isNull() const { return type_ == Type::Null; }
+  bool isNumber() const { return type_ == Type::Integer || type_ == Type::Number; }
+  bool isString() const { return type_ == Type::String; }
+  bool isArray() const { return type_ == Type::Array; }
+  bool isObject() const { return type_ == Type::Object; }
+
+  bool asBool() const { return bool_; }
+  std::int64_t asInteger() const;  // numbers are truncated toward zero
+  double asNumber() const;
+  const std::string& asString() const { return string_; }
+
+  // Arrays.
+  JsonValue& Append(JsonValue v);
+  std::size_t size() const;
+  const JsonValue& operator[](std::size_t i) const { return items_[i].second; }
+  const std::vector<std::pair<std::string, JsonValue>>& items() const { return items_; }
+
+  // Objects.
+  JsonValue& Set(std::string key, JsonValue v);  // replaces an existing member
+  const JsonValue* Find(std::string_view key) const;
+  bool Has(std::string_view key) const { return Find(key) != nullptr; }
+
+ private:
+  Type type_ = Type::Null;
+  bool bool_ = false;
+  std::int64_t int_ = 0;
+  double number_ = 0.0;
+  std::string string_;
+  std::vector<std::pair<std::string, JsonValue>> items_;  // array items have empty keys
+};
+
+/// Compact JSON text.
+std::string WriteJson(const JsonValue& value);
+/// Parses JSON text; malformed input is an error.
+Result<JsonValue> ParseJson(std::string_view text);
+
+}  // namespace engine
