@@ -1,21 +1,13 @@
 #pragma once
 // Image: a picture or a plain filled rectangle in the user interface, tinted by
-// `color`. It is shown while its object is active.
+// `color`. It is shown while its object is active and the component enabled.
 
 #include <memory>
 
+#include "engine/render/Draw2D.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
-
-/// A picture for images: RGBA pixels, top row first.
-struct Sprite {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-  /// A filled anti-aliased circle of `size` pixels (the graph's dots, the joystick).
-  static std::shared_ptr<Sprite> Circle(int size);
-};
 
 class Image : public Graphic {
  public:

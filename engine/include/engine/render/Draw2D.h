@@ -1,0 +1,104 @@
+#pragma once
+// The 2D layer drawn over the 3D view: textured and coloured quads in screen pixels
+// (origin at the bottom-left corner, y up), drawn in the order they were added.
+// The user interface fills it; the renderer draws it. Text is laid out on the CPU by
+// Font into glyph quads that sample the font's atlas.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+/// A picture: RGBA pixels, top row first. `version` changes whenever the pixels do,
+/// so a renderer knows to upload it again.
+struct Sprite {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  std::uint64_t version = 1;
+  /// A filled anti-aliased white circle of `size` pixels (dots, joystick rings).
+  static std::shared_ptr<Sprite> Circle(int size);
+  /// A single-channel (alpha) atlas is stored as RGBA with white colour.
+};
+
+struct Quad2D {
+  Vec2 corners[4];  // bottom-left, bottom-right, top-right, top-left; screen pixels
+  Vec2 uv0{0.0f, 0.0f};  // texture coordinates of bottom-left (u right, v down from the top row)
+  Vec2 uv1{1.0f, 1.0f};  // of top-right
+  Color color = Color::White();
+  const Sprite* sprite = nullptr;  // none: a plain filled quad
+};
+
+class DrawList2D {
+ public:
+  void Clear() { quads_.clear(); }
+  void Add(const Quad2D& q) { quads_.push_back(q); }
+  /// An axis-aligned rectangle, optionally rotated by `degrees` (counter-clockwise)
+  /// about `pivot` (screen pixels).
+  void AddRect(Vec2 min, Vec2 max, Color color, const Sprite* sprite = nullptr, float degrees = 0.0f,
+               Vec2 pivot = Vec2(0.0f));
+  const std::vector<Quad2D>& quads() const { return quads_; }
+  std::size_t size() const { return quads_.size(); }
+
+ private:
+  std::vector<Quad2D> quads_;
+};
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+
+/// A TTF font rasterised into an atlas. Sizes are pixel heights of the em square.
+class Font {
+ public:
+  /// The game's default font (DejaVu Sans from the system, or the one under assets/).
+  static std::shared_ptr<Font> Default();
+  /// Loads a TTF file; an unreadable file is an error.
+  static Result<std::shared_ptr<Font>> Load(const std::string& path);
+
+  virtual ~Font() = default;
+  /// Width and height in pixels of `text` (one line per '\n') at `size`.
+  virtual Vec2 Measure(std::string_view text, float size) const = 0;
+  virtual float LineHeight(float size) const = 0;
+  /// Appends one quad per visible glyph: text laid out in the box [min, max] with the
+  /// alignment, rotated by `degrees` about `pivot`. Glyph quads sample `atlas()`.
+  virtual void Layout(std::string_view text, float size, Vec2 min, Vec2 max, TextAnchor alignment, Color color,
+                      float degrees, Vec2 pivot, DrawList2D& out) const = 0;
+  /// The largest size in [minSize, maxSize] (whole pixels) at which `text` fits the box
+  /// [width x height]; minSize when even that does not fit.
+  virtual float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const = 0;
+  virtual const Sprite& atlas() const = 0;
+};
+
+/// The per-engine 2D layer. Providers (the UI's canvases) append their quads when the
+/// renderer asks, once per drawn frame, in the order they were added.
+class Overlay2D : public EngineService {
+ public:
+  static Overlay2D& Get();
+  using Provider = std::function<void(DrawList2D&, int screenWidth, int screenHeight)>;
+  HandlerId AddProvider(Provider p);
+  void RemoveProvider(HandlerId id);
+  /// Clears the list and asks every provider to fill it.
+  const DrawList2D& Build(int screenWidth, int screenHeight);
+  const DrawList2D& list() const { return list_; }
+
+ private:
+  struct Entry {
+    HandlerId id;
+    Provider fn;
+  };
+  std::vector<Entry> providers_;
+  HandlerId last_ = 0;
+  DrawList2D list_;
+};
+
+}  // namespace engine
