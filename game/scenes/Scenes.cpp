@@ -1,12 +1,20 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Tags.h"
 
 namespace aimwell {
 
+void DefineTagsAndLayers() {
+  engine::Layers::Define(kEnemyLayer, kEnemyLayerName);
+  engine::Tags::Define(kFireTag);
+  engine::Tags::Define(kFinishTag);
+}
+
 void RegisterScenes() {
-  engine::SceneManager::RegisterScene(kInitScene, [](engine::Scene&) {});
-  engine::SceneManager::RegisterScene(kGameScene, [](engine::Scene&) {});
+  DefineTagsAndLayers();
+  engine::SceneManager::RegisterScene(kInitScene, [](engine::Scene&) { BuildInitScene(); });
+  engine::SceneManager::RegisterScene(kGameScene, [](engine::Scene&) { BuildGameScene(); });
 }
 
 }  // namespace aimwell

@@ -114,11 +114,24 @@ class Renderer : public EngineService {
     (void)height;
     return false;
   }
+  /// Size in pixels of the surface drawn into; the host sets it when the window changes.
+  virtual void SetDrawableSize(int width, int height) {
+    drawableWidth_ = width;
+    drawableHeight_ = height;
+  }
+  int drawableWidth() const { return drawableWidth_; }
+  int drawableHeight() const { return drawableHeight_; }
   /// Frames drawn so far.
   long long framesRendered() const { return framesRendered_; }
 
  protected:
   long long framesRendered_ = 0;
+  int drawableWidth_ = 1280;
+  int drawableHeight_ = 720;
 };
+
+/// The OpenGL renderer (GL 3.3 core, or GLES 3.0 when `gles`). Needs a current GL
+/// context; returns nullptr (after logging why) when the context is unusable.
+std::unique_ptr<Renderer> CreateGlRenderer(bool gles);
 
 }  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/scenes/Scenes.h"
+
+namespace aimwell {
+
+void BuildInitScene() {}
+
+}  // namespace aimwell
