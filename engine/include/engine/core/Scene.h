@@ -65,6 +65,19 @@ namespace detail {
 const std::vector<Component*>& AllComponents();
 }
 
+/// Calls fn(T*) for every component of type T on an active object, in creation
+/// order, without allocating (renderers and physics walk the scene with it).
+template <typename T, typename Fn>
+void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) {
+  const auto& all = detail::AllComponents();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    auto* t = dynamic_cast<T*>(all[i]);
+    if (!t || all[i]->gameObject()->isDestroyMarked()) continue;
+    if (!includeInactive && !all[i]->gameObject()->activeInHierarchy()) continue;
+    fn(t);
+  }
+}
+
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
