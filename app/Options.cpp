@@ -29,6 +29,7 @@ std::string UsageText() {
          "  --fps-cap N            cap frames per second (0: uncapped, the default)\n"
          "  --gles                 use an OpenGL ES 3.0 context\n"
          "  --headless             no window: fixed time step, nothing drawn\n"
+         "                         (without --frames: until the game quits or Ctrl+C)\n"
          "  --frames N             run N frames, then exit\n"
          "  --autoplay             a simulated player plays one session of --mode\n"
          "  --skill S              simulated player's skill, 0 to 1 (default 0.8)\n"

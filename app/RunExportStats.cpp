@@ -1,12 +1,63 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/Runs.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/session/Gamedatamanager.h"
+#include "game/session/HistoryJson.h"
+#include "game/session/RecordKeys.h"
 
 namespace aimwell::app {
+namespace {
 
-int RunExportStats(const Options&) {
-  std::fprintf(stderr, "aimwell: not available yet\n");
-  return 1;
+// {"modes":{"Flicking":{"highScore":0,"sessions":[...]}, ...}} with the modes in
+// enumeration order and each history as stored.
+std::string StatsJson() {
+  engine::JsonValue modes = engine::JsonValue::Object();
+  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES) {
+    engine::JsonValue entry = engine::JsonValue::Object();
+    entry.Set("highScore", engine::JsonValue::Integer(engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0)));
+    engine::JsonValue history = ModeHistoryToJson(Gamedatamanager::LoadHistory(mode));
+    const engine::JsonValue* sessions = history.Find("sessions");
+    entry.Set("sessions", sessions ? *sessions : engine::JsonValue::Array());
+    modes.Set(TrainingModeName(mode), std::move(entry));
+  }
+  engine::JsonValue root = engine::JsonValue::Object();
+  root.Set("modes", std::move(modes));
+  return engine::WriteJson(root);
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
+}
+
+}  // namespace
+
+int RunExportStats(const Options& options) {
+  engine::Engine engine;
+  if (!Boot(options, engine)) return 1;
+  const std::string line = StatsJson() + "\n";
+  Shutdown(engine);
+
+  if (options.exportFile.empty()) {
+    std::fputs(line.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  errno = 0;
+  if (!WriteFile(options.exportFile, line)) {
+    const int err = errno;
+    std::fprintf(stderr, "aimwell: cannot write '%s': %s\n", options.exportFile.c_str(),
+                 err ? std::strerror(err) : "write failed");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace aimwell::app

@@ -1,12 +1,152 @@
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
 
 #include "app/Runs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/render/Render.h"
+#include "engine/render/Screenshot.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
+#include "game/session/RecordKeys.h"
+#include "game/targets/SpawnManager.h"
 
 namespace aimwell::app {
+namespace {
 
-int RunWindow(const Options&) {
-  std::fprintf(stderr, "aimwell: not available yet\n");
-  return 1;
+// With --autoplay --screenshot and no --frames, the picture shows the results this
+// long after the session ended (seconds of real frame time).
+constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
+
+std::uint64_t AutoplaySeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  std::random_device device;
+  std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32u) ^ device();
+  seed &= 0x7FFFFFFFFFFFFFFFull;  // printable and accepted back by --seed
+  std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
+  return seed;
+}
+
+// Until the start button takes the click itself: Enter or a click in the scene
+// starts a session that has not started yet.
+void StartSessionIfWaiting() {
+  const auto& gm = Gamedatamanager::Instance;
+  if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return;
+  if (engine::SceneManager::GetActiveScene().name() != kGameScene) return;
+  if (SpawnManager* spawner = engine::FindObjectOfType<SpawnManager>()) spawner->StartSession();
+}
+
+}  // namespace
+
+// The desktop game: a window, real frame times, mouse, keyboard, controllers and
+// sound. --frames N stops after N frames (and --screenshot writes the last one);
+// --autoplay lets the simulated player play the session of --mode in the window.
+int RunWindow(const Options& options) {
+  std::optional<Gamedatamanager::TrainingMode> mode;
+  if (!options.mode.empty()) {
+    mode = TrainingModeFromName(options.mode);
+    if (!mode) {
+      std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
+                   options.mode.c_str());
+      return 2;
+    }
+  }
+  if (options.autoplay && !mode) {
+    std::fprintf(stderr, "aimwell: --autoplay needs --mode\n");
+    return 2;
+  }
+
+  engine::Engine engine;
+  if (options.autoplay) engine::Random::Seed(AutoplaySeed(options));
+  if (!Boot(options, engine)) return 1;
+
+  engine::DesktopHostOptions hostOptions;
+  hostOptions.fullscreen = options.fullscreen;
+  hostOptions.vsync = options.vsync;
+  hostOptions.fpsCap = options.fpsCap;
+  hostOptions.gles = options.gles;
+  auto created = engine::DesktopHost::Create(engine, hostOptions);
+  if (!created.ok()) {
+    std::fprintf(stderr, "aimwell: no display available (use --headless, or SDL_VIDEODRIVER=offscreen); %s\n",
+                 created.error().c_str());
+    Shutdown(engine);
+    return 2;
+  }
+  engine::DesktopHost& host = *created.value();
+
+  std::unique_ptr<AutoplayDriver> driver;
+  if (options.autoplay) {
+    AutoplayConfig config;
+    config.mode = *mode;
+    config.skill = options.skill;
+    config.sessionSeconds = options.seconds;
+    driver = std::make_unique<AutoplayDriver>(config);
+  } else if (mode && Gamedatamanager::Instance) {
+    Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
+  }
+
+  host.pressed().Add([&driver](engine::HostPress press) {
+    if (driver) return;  // the simulated player presses its own buttons
+    // Escape is kept for the settings panel.
+    if (press == engine::HostPress::Enter || press == engine::HostPress::Click) StartSessionIfWaiting();
+  });
+
+  int code = 0;
+  const auto wallStart = std::chrono::steady_clock::now();
+  bool reported = false;
+  float sinceFinished = 0.0f;
+  float lastDt = 0.0f;
+  const bool resultsShot = driver && !options.screenshot.empty() && !options.frames;
+  auto takeScreenshot = [&] {
+    engine::Renderer* renderer = engine.FindService<engine::Renderer>();
+    engine::Status saved = renderer ? engine::SaveScreenshot(*renderer, options.screenshot)
+                                    : engine::Status::Failure("no renderer");
+    if (!saved.ok()) {
+      std::fprintf(stderr, "aimwell: screenshot failed: %s\n", saved.error().c_str());
+      code = 1;
+    }
+    host.RequestClose();
+  };
+
+  host.beforeFrame = [&](float dt) {
+    lastDt = dt;
+    if (driver && !driver->finished()) driver->Tick();
+  };
+  host.afterFrame = [&] {
+    if (driver && driver->finished() && !reported) {
+      reported = true;
+      if (driver->phase() == AutoplayDriver::Phase::Finished) {
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        std::printf("%s\n", AutoplayResultJson(driver->result(), wallMs).c_str());
+        std::fflush(stdout);
+      } else {
+        std::fprintf(stderr, "aimwell: autoplay failed: %s\n", driver->error().c_str());
+        code = 1;
+        host.RequestClose();
+      }
+    }
+    if (resultsShot && reported && code == 0) {
+      sinceFinished += lastDt;
+      if (sinceFinished >= RESULTS_SCREENSHOT_DELAY) takeScreenshot();
+    }
+    if (options.frames && host.framesRun() >= *options.frames) {
+      if (!options.screenshot.empty()) takeScreenshot();
+      host.RequestClose();
+    }
+  };
+
+  if (!options.frames || *options.frames > 0) host.Run();
+  else if (!options.screenshot.empty()) takeScreenshot();  // --frames 0: nothing was drawn, so this fails
+
+  Shutdown(engine);
+  return code;
 }
 
 }  // namespace aimwell::app

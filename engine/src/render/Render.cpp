@@ -10,9 +10,12 @@
 namespace engine {
 
 Camera* Camera::main() {
-  for (Camera* c : FindObjectsOfType<Camera>())
-    if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;
-  return nullptr;
+  // Walked without allocating: the renderer asks every frame.
+  Camera* found = nullptr;
+  ForEachObjectOfType<Camera>([&found](Camera* c) {
+    if (!found && c->enabled() && c->gameObject()->CompareTag("MainCamera")) found = c;
+  });
+  return found;
 }
 
 void ParticleSystem::Awake() {

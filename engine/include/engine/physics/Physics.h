@@ -25,7 +25,8 @@ class Collider : public Component {
   void OnDestroy() override;
   ~Collider() override;
 
-  /// World-space bounds (min, max) of the shape as last synchronised.
+  /// World-space bounds (min, max) of the shape, brought up to date with its object's
+  /// transform. Both are zero while the collider is disabled or its object inactive.
   void GetBounds(Vec3& min, Vec3& max) const;
 
   // Implementation detail of the physics module.
@@ -72,6 +73,9 @@ class Physics {
                       unsigned layerMask = Layers::DefaultRaycastMask);
   /// Whether any collider on a layer of `layerMask` overlaps the sphere.
   static bool CheckSphere(Vec3 center, float radius, unsigned layerMask = Layers::DefaultRaycastMask);
+  /// Brings every collider's shape up to date with its object's transform. Queries do
+  /// this themselves; it costs nothing when no transform changed since the last time.
+  static void SyncTransforms();
   static bool queriesHitTriggers;
 };
 

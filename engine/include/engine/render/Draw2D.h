@@ -30,8 +30,10 @@ struct Sprite {
 
 struct Quad2D {
   Vec2 corners[4];  // bottom-left, bottom-right, top-right, top-left; screen pixels
-  Vec2 uv0{0.0f, 0.0f};  // texture coordinates of bottom-left (u right, v down from the top row)
-  Vec2 uv1{1.0f, 1.0f};  // of top-right
+  // Texture coordinates of the bottom-left and top-right corners: u runs right, v up
+  // from the picture's bottom row, so the defaults show the whole sprite upright.
+  Vec2 uv0{0.0f, 0.0f};
+  Vec2 uv1{1.0f, 1.0f};
   Color color = Color::White();
   const Sprite* sprite = nullptr;  // none: a plain filled quad
 };

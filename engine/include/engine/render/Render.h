@@ -18,7 +18,8 @@ enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 struct Material {
   Color color = Color::White();
   bool unlit = false;
-  bool additive = false;
+  bool additive = false;  // drawn after opaque meshes, adding light (flashes, glows)
+  bool grid = true;       // planes only: a faint 1 m checker and grid lines (floors read as floors)
 };
 
 class MeshRenderer : public Component {
@@ -39,6 +40,8 @@ class Camera : public Component {
   float nearClipPlane = 0.05f;
   float farClipPlane = 500.0f;
   Color backgroundColor{0.45f, 0.55f, 0.68f, 1.0f};
+  /// Distance fog towards backgroundColor, per metre: visibility exp(-(d * fogDensity)^2). 0: none.
+  float fogDensity = 0.012f;
 
   /// The first enabled camera on an active object tagged "MainCamera", else nullptr.
   static Camera* main();

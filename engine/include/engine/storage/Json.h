@@ -37,14 +37,14 @@ class JsonValue {
   double asNumber() const;
   const std::string& asString() const { return string_; }
 
-  // Arrays.
+  // Arrays. Append returns the stored item.
   JsonValue& Append(JsonValue v);
   std::size_t size() const;
   const JsonValue& operator[](std::size_t i) const { return items_[i].second; }
   const std::vector<std::pair<std::string, JsonValue>>& items() const { return items_; }
 
   // Objects.
-  JsonValue& Set(std::string key, JsonValue v);  // replaces an existing member
+  JsonValue& Set(std::string key, JsonValue v);  // replaces an existing member in place; returns the stored member
   const JsonValue* Find(std::string_view key) const;
   bool Has(std::string_view key) const { return Find(key) != nullptr; }
 
@@ -57,9 +57,11 @@ class JsonValue {
   std::vector<std::pair<std::string, JsonValue>> items_;  // array items have empty keys
 };
 
-/// Compact JSON text.
+/// Compact JSON text. Doubles are written in their shortest round-trip form (a
+/// non-finite one as null); text that is not UTF-8 has its bad bytes replaced by U+FFFD.
 std::string WriteJson(const JsonValue& value);
-/// Parses JSON text; malformed input is an error.
+/// Parses JSON text; malformed input (or nesting deeper than 256 levels) is an error
+/// with the parser's message. Integers that fit int64 are Integer, other numbers Number.
 Result<JsonValue> ParseJson(std::string_view text);
 
 }  // namespace engine

@@ -13,6 +13,13 @@ class Image : public Graphic {
  public:
   /// None draws a plain rectangle of `color`.
   std::shared_ptr<const Sprite> sprite;
+  /// Fits the picture inside the rectangle keeping its width-to-height ratio,
+  /// centred, instead of stretching it. Ignored without a picture.
+  bool preserveAspect = false;
+
+  void Populate(DrawList2D& out, const Rect& rect, const Affine2D& toScreen) override;
+  /// The part of `rect` the picture covers (all of it unless preserveAspect).
+  Rect DrawnRect(const Rect& rect) const;
 };
 
 }  // namespace engine

@@ -1,0 +1,124 @@
+// Start-up: time from nothing to the first presented frame of the game (store opened,
+// scenes registered, "Init" built, window, GL context, renderer, sound, first frame)
+// against a bare SDL window with a GL context that clears and swaps once. Each
+// iteration also tears everything down again, outside the measured time.
+//
+// Run with SDL_VIDEODRIVER=offscreen (set here when unset) and SDL_AUDIODRIVER=dummy.
+// The offscreen driver's swap does not wait, so both sides end with glFinish.
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+void PrepareEnvironment() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    static char dir[] = "/tmp/aimwell-bench-XXXXXX";
+    if (mkdtemp(dir)) setenv("XDG_RUNTIME_DIR", dir, 0);
+  }
+}
+
+std::string DataDir() {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/aimwell-startup-XXXXXX";
+    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
+  }();
+  return dir;
+}
+
+void Finish() {
+  using FinishFn = void (*)();
+  if (auto fn = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"))) fn();
+}
+
+void BM_BareWindowFirstFrame(benchmark::State& state) {
+  PrepareEnvironment();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) {
+      state.SkipWithError(SDL_GetError());
+      return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+      state.SkipWithError(SDL_GetError());
+      return;
+    }
+    using ClearColorFn = void (*)(float, float, float, float);
+    using ClearFn = void (*)(unsigned);
+    auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
+    auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
+    clearColor(0.45f, 0.55f, 0.68f, 1.0f);
+    clear(0x00004000u | 0x00000100u);  // colour and depth
+    SDL_GL_SwapWindow(window);
+    Finish();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// `intoMode`: also load the game scene of a mode and present its first frame.
+void GameFirstFrame(benchmark::State& state, bool intoMode) {
+  PrepareEnvironment();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      engine::Engine engine;
+      engine::PlayerPrefs::Open(DataDir());
+      aimwell::RegisterScenes();
+      engine.LoadSceneNow(aimwell::kInitScene);
+      engine::DesktopHostOptions o;
+      o.hidden = true;
+      o.vsync = false;
+      auto created = engine::DesktopHost::Create(engine, o);
+      if (!created.ok()) {
+        state.SkipWithError(created.error().c_str());
+        return;
+      }
+      engine::DesktopHost& host = *created.value();
+      host.RunOneFrame(1.0f / 60.0f);
+      if (intoMode && aimwell::Gamedatamanager::Instance) {
+        aimwell::Gamedatamanager::Instance->LoadGameMode(0);
+        host.RunOneFrame(1.0f / 60.0f);  // the load is applied at the end of this frame
+        host.RunOneFrame(1.0f / 60.0f);  // the first frame that draws the arena
+      }
+      Finish();
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      engine.Quit();
+      engine::PlayerPrefs::Close();
+    }
+  }
+}
+
+void BM_GameFirstFrame(benchmark::State& state) { GameFirstFrame(state, false); }
+BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_GameFirstFrameInMode(benchmark::State& state) { GameFirstFrame(state, true); }
+BENCHMARK(BM_GameFirstFrameInMode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();

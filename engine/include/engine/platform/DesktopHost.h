@@ -1,0 +1,123 @@
+#pragma once
+// The desktop host: an SDL2 window with an OpenGL 3.3 core (or OpenGL ES 3.0)
+// context, the GL renderer, SDL sound, and the event pump that feeds mouse,
+// keyboard, game controllers, touches and the gyroscope into the InputSystem.
+//
+// One iteration of its loop: wait for the frame cap (before polling, so the input
+// a frame sees is as fresh as possible) -> poll events -> feed InputSystem ->
+// engine.Frame(measured real frame time) -> swap.
+//
+// Input mapping:
+//   mouse motion while the cursor is locked -> "Look" (pixels, y up positive)
+//   left / right mouse button             -> "Fire" / "Ads" (a press the UI took is not "Fire")
+//   W A S D and the arrow keys            -> "Move" (x right, y forward, length at most 1)
+//   controller right / left stick         -> "Look" / "Move" (-1..1, y up, radial dead zone)
+//   controller right / left trigger       -> "Fire" / "Ads"
+//   fingers                               -> touches, in pixels from the bottom-left corner
+// Pointer and touch positions and the screen size are all in drawable pixels.
+//
+// The engine must outlive the host. The host installs its renderer and sound
+// backend as engine services and puts silent ones back when it goes.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+
+struct DesktopHostOptions {
+  int width = 1280;  // window size in screen coordinates
+  int height = 720;
+  std::string title = "Aimwell";
+  bool fullscreen = false;  // desktop fullscreen; F11 toggles
+  bool vsync = true;
+  int fpsCap = 0;  // frames per second the loop paces itself to; 0 = uncapped
+  bool gles = false;
+  bool hidden = false;  // a window that is never shown (tests, benchmarks)
+  bool audio = true;    // open an SDL audio device
+};
+
+/// Presses the host reports to the application (F11 it handles itself).
+enum class HostPress : std::uint8_t {
+  Enter,   // Return or keypad Enter
+  Escape,  //
+  Click,   // a left-button press that the UI did not take
+};
+
+class SdlInput;
+
+class DesktopHost {
+ public:
+  /// Real frame times above this (a hitch, a stop in a debugger) count as this, seconds.
+  static constexpr float MAX_FRAME_TIME = 0.1f;
+
+  /// Opens the window, the context and the renderer and installs the services.
+  /// Fails with SDL's reason when there is no display to open a window on.
+  static Result<std::unique_ptr<DesktopHost>> Create(Engine& engine, const DesktopHostOptions& options = {});
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  /// Runs paced frames until the window closes or the engine is asked to quit.
+  void Run();
+  /// One iteration without pacing: events, input, engine.Frame(dt), swap.
+  void RunOneFrame(float dt);
+  /// Applies the cursor state, polls the pending events and feeds the InputSystem.
+  void PumpEvents();
+
+  /// Neither closed nor asked to quit.
+  bool running() const;
+  bool closeRequested() const { return closeRequested_; }
+  void RequestClose() { closeRequested_ = true; }
+
+  bool fullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool on);
+  /// Whether the driver accepted the asked swap interval.
+  bool swapIntervalAccepted() const { return swapIntervalAccepted_; }
+
+  int windowWidth() const { return windowWidth_; }
+  int windowHeight() const { return windowHeight_; }
+  int drawableWidth() const { return drawableWidth_; }
+  int drawableHeight() const { return drawableHeight_; }
+  /// Frames run through RunOneFrame so far.
+  long long framesRun() const { return framesRun_; }
+
+  /// Raised while events are polled, before the frame that sees them.
+  Event<HostPress>& pressed() { return pressed_; }
+  /// Called once per iteration after the input is fed and before engine.Frame,
+  /// with that frame's time (simulated players, scripted runs).
+  std::function<void(float)> beforeFrame;
+  /// Called once per iteration after the swap (screenshots, frame limits).
+  std::function<void()> afterFrame;
+
+ private:
+  DesktopHost(Engine& engine, const DesktopHostOptions& options);
+  Result<bool> Open();
+  void UpdateSizes();
+  void WaitForFrameCap(std::uint64_t lastFrameStart);
+
+  Engine& engine_;
+  DesktopHostOptions options_;
+  void* window_ = nullptr;   // SDL_Window
+  void* context_ = nullptr;  // SDL_GLContext
+  std::unique_ptr<SdlInput> input_;
+  bool videoUp_ = false;
+  bool audioInstalled_ = false;
+  bool rendererInstalled_ = false;
+  bool closeRequested_ = false;
+  bool fullscreen_ = false;
+  bool swapIntervalAccepted_ = true;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
+  int drawableWidth_ = 0;
+  int drawableHeight_ = 0;
+  long long framesRun_ = 0;
+  Event<HostPress> pressed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// A GL context without a visible window, for tests, benchmarks and tools that render
+// offscreen. It uses SDL's offscreen video driver unless SDL_VIDEODRIVER says
+// otherwise (it sets SDL_VIDEODRIVER=offscreen and a private XDG_RUNTIME_DIR when
+// they are unset). Mesa's MESA_GL_VERSION_OVERRIDE / MESA_GLES_VERSION_OVERRIDE
+// apply as usual, so a GLES context can be held to 3.0.
+// The context is current after Create and stays current on this thread; objects
+// that own GL resources (the renderer) must be destroyed before it.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class OffscreenGl {
+ public:
+  /// A hidden window of width x height pixels with a GL 3.3 core context, or a
+  /// GLES 3.0 context when `gles`. Null (after logging why) when none can be made.
+  static std::unique_ptr<OffscreenGl> Create(int width, int height, bool gles);
+  ~OffscreenGl();
+  OffscreenGl(const OffscreenGl&) = delete;
+  OffscreenGl& operator=(const OffscreenGl&) = delete;
+
+  void MakeCurrent();
+  /// Presents the back buffer (its contents are undefined afterwards).
+  void Swap();
+  /// Waits until every GL command issued so far has finished (timing frames).
+  void Finish();
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool gles() const { return gles_; }
+  /// GL_VERSION of the context, e.g. "OpenGL ES 3.0 Mesa 22.3.6".
+  const std::string& versionString() const { return version_; }
+
+ private:
+  OffscreenGl() = default;
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  int width_ = 0;
+  int height_ = 0;
+  bool gles_ = false;
+  bool videoInitialised_ = false;
+  std::string version_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Text: a label in the user interface. The text is laid out in the element's
+// rectangle with `alignment` at `fontSize` layout units (or, with best fit, the
+// largest whole size between resizeTextMinSize and resizeTextMaxSize at which it
+// fits the rectangle). Glyph quads are cached: they are rebuilt only when the text,
+// the font, the size, the alignment, the colour or the rectangle on screen changes,
+// so a steady label costs a copy of its quads per frame and no allocation.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Draw2D.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  /// None means Font::Default(), taken when the label is created.
+  std::shared_ptr<Font> font;
+  int fontSize = 14;  // layout units
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+
+  Text();
+
+  /// The size the label is drawn at in layout units: fontSize, or the best-fit size
+  /// for the current text and rectangle.
+  float shownFontSize() const;
+  /// Width and height of the text in layout units at shownFontSize().
+  Vec2 preferredSize() const;
+
+  void Populate(DrawList2D& out, const Rect& rect, const Affine2D& toScreen) override;
+
+ private:
+  const Font* ResolvedFont() const;
+
+  // The key of the cached glyph quads.
+  std::string _cachedText;
+  const Font* _cachedFont = nullptr;
+  float _cachedPixelSize = -1.0f;
+  Vec2 _cachedMin{0.0f}, _cachedMax{0.0f};
+  float _cachedDegrees = 0.0f;
+  Color _cachedColor = Color::Clear();
+  TextAnchor _cachedAlignment = TextAnchor::UpperLeft;
+  bool _cachedBestFit = false;
+  int _cachedMinSize = 0, _cachedMaxSize = 0, _cachedFontSize = 0;
+  bool _cacheValid = false;
+  DrawList2D _quads;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "physics/PhysicsWorld.h"
+
+namespace engine {
+
+bool Physics::queriesHitTriggers = true;
+
+// A collider is in the world exactly while it is enabled on an active object: the
+// engine calls OnEnable / OnDisable on every such change, and OnDisable before
+// OnDestroy.
+void Collider::OnEnable() { PhysicsWorld::Get().Add(this); }
+
+void Collider::OnDisable() {
+  if (handle_) PhysicsWorld::Get().Remove(this);
+}
+
+void Collider::OnDestroy() {
+  if (handle_) PhysicsWorld::Get().Release(this);
+}
+
+Collider::~Collider() {
+  // Objects removed without callbacks (engine shutdown) still own a body.
+  if (handle_ && Engine::Exists())
+    if (auto* world = Engine::Current().FindService<PhysicsWorld>()) world->Release(this);
+}
+
+void Collider::GetBounds(Vec3& min, Vec3& max) const {
+  if (handle_ && Engine::Exists() && PhysicsWorld::Get().GetBounds(this, min, max)) return;
+  min = Vec3(0.0f);
+  max = Vec3(0.0f);
+}
+
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask) {
+  return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, queriesHitTriggers);
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, unsigned layerMask) {
+  return PhysicsWorld::Get().CheckSphere(center, radius, layerMask, queriesHitTriggers);
+}
+
+void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
+
+}  // namespace engine

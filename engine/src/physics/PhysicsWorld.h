@@ -1,0 +1,139 @@
+#pragma once
+// The engine's collision world: one btCollisionWorld per Engine, holding a body for
+// every enabled collider on an active object. Bodies mirror their object's world
+// transform lazily: every query first calls Sync(), which does nothing while
+// Transform::ChangeEpoch() has not moved since the last sync.
+// Private to the physics module; no Bullet type leaves engine/src/physics.
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+namespace physics_detail {
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+}  // namespace physics_detail
+
+/// Mirror of one collider in the collision world. Owned by the world; the collider
+/// points at it through its physics handle from first enable until it is destroyed.
+struct ColliderBody {
+  enum class Kind { Box, Sphere, Capsule };
+
+  Collider* collider = nullptr;
+  Kind kind = Kind::Box;
+  int axis = 1;  // capsule axis: 0 x, 1 y, 2 z
+  btCollisionObject object;
+  btCollisionShape* shape = nullptr;  // built in place in shapeStorage
+  void* shapeStorage = nullptr;
+  // State last pushed to Bullet, compared on sync.
+  Vec3 position{0.0f};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 dims{0.0f};  // box half extents; sphere (r); capsule (r, half cylinder length)
+  int layer = 0;
+  int activeIndex = -1;  // slot in PhysicsWorld's active list; -1 while out of the world
+};
+
+/// One blocking hit of a capsule sweep.
+struct SweepHit {
+  float distance = 0.0f;  // along the sweep direction, world units
+  Vec3 normal{0.0f};      // unit, pointing from the surface towards the capsule
+  Collider* collider = nullptr;
+};
+
+/// One penetration of a capsule placed in the world.
+struct Penetration {
+  Vec3 normal{0.0f};   // unit direction that moves the capsule out
+  float depth = 0.0f;  // > 0, world units
+};
+
+class PhysicsWorld : public EngineService {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// The running engine's world, created on first use.
+  static PhysicsWorld& Get();
+
+  /// Puts the collider's body into the world (making the body on first use).
+  void Add(Collider* collider);
+  /// Takes the collider's body out of the world; the body is kept for a later Add.
+  void Remove(Collider* collider);
+  /// Removes and frees the body; the collider's handle is cleared.
+  void Release(Collider* collider);
+
+  /// Brings every body up to date with its object (pose, scale, layer, shape fields).
+  /// Free when no transform changed and no collider was enabled since the last call;
+  /// allocation-free otherwise. A shape field (size, radius, centre, ...) changed
+  /// later is therefore picked up with the next transform change or re-enable.
+  void Sync();
+
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask, bool hitTriggers);
+  bool CheckSphere(Vec3 center, float radius, unsigned layerMask, bool hitTriggers);
+  /// World bounds of an enabled collider's shape; false when it is not in the world.
+  bool GetBounds(const Collider* collider, Vec3& min, Vec3& max);
+
+  // Capsule queries of the character mover: an upright capsule (y axis) of `radius`
+  // whose sphere centres are `halfCylinder` above and below `center`. Triggers,
+  // objects marked for destruction and colliders on `ignore` never block it.
+  /// Nearest surface met moving the capsule along `motion`, skipping surfaces the
+  /// motion leaves (normal along the motion).
+  bool SweepCapsule(float radius, float halfCylinder, Vec3 center, Vec3 motion, const GameObject* ignore,
+                    SweepHit& hit);
+  /// Penetrations of the capsule into colliders, at most `maxCount`; returns how many.
+  int CapsulePenetrations(float radius, float halfCylinder, Vec3 center, const GameObject* ignore, Penetration* out,
+                          int maxCount);
+
+  // For tests and benchmarks.
+  std::size_t bodyCount() const { return active_.size(); }
+  std::uint64_t syncPasses() const { return syncPasses_; }
+
+ private:
+  struct BodyState {
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 dims{0.0f};
+    int axis = 1;
+  };
+  static BodyState ComputeState(const ColliderBody& body);
+  static void BuildShape(ColliderBody& body, Vec3 dims, int axis);
+  void SetQueryCapsule(float radius, float halfCylinder);
+  /// Bodies whose broadphase bounds overlap [min, max], filtered; into candidates_.
+  void GatherCandidates(const btVector3& min, const btVector3& max, unsigned layerMask, bool hitTriggers,
+                        const GameObject* ignore);
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btCollisionWorld world_{&dispatcher_, &broadphase_, &config_};
+
+  std::vector<std::unique_ptr<ColliderBody>> bodies_;  // every body, in or out of the world
+  std::vector<ColliderBody*> active_;                  // bodies in the world
+  std::vector<ColliderBody*> candidates_;              // scratch of overlap queries
+  std::uint64_t syncedEpoch_ = ~std::uint64_t{0};
+  // A body was added since the last sync. Its fields may still be set right after
+  // AddComponent (outside a scene builder OnEnable runs at once), so the next sync
+  // re-reads every body even when no transform changed.
+  bool anyFresh_ = false;
+  std::uint64_t syncPasses_ = 0;
+
+  // Query shapes, reused so that queries never allocate.
+  btSphereShape querySphere_{0.5f};
+  btCollisionObject sphereObject_;
+  btCapsuleShape queryCapsule_{0.5f, 1.0f};
+  float capsuleRadius_ = 0.5f;
+  float capsuleHalfCylinder_ = 0.5f;
+  btCollisionObject capsuleObject_;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/platform/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include "engine/audio/SdlAudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Render.h"
+#include "platform/desktop/SdlInput.h"
+
+namespace engine {
+namespace {
+SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+
+// Below this much time left before a capped frame is due, the loop spins instead of
+// sleeping: a sleep can overshoot by a millisecond or more.
+constexpr double SPIN_SECONDS = 0.002;
+}  // namespace
+
+DesktopHost::DesktopHost(Engine& engine, const DesktopHostOptions& options) : engine_(engine), options_(options) {}
+
+Result<std::unique_ptr<DesktopHost>> DesktopHost::Create(Engine& engine, const DesktopHostOptions& options) {
+  std::unique_ptr<DesktopHost> host(new DesktopHost(engine, options));
+  Result<bool> opened = host->Open();
+  if (!opened.ok()) return Result<std::unique_ptr<DesktopHost>>::Failure(opened.error());
+  return Result<std::unique_ptr<DesktopHost>>(std::move(host));
+}
+
+Result<bool> DesktopHost::Open() {
+  // Touches are read as touches; SDL's mouse events made from them would fire the weapon.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) return Result<bool>::Failure(SDL_GetError());
+  videoUp_ = true;
+  // Without a display SDL falls back to a video driver that shows nothing. That is
+  // only wanted when asked for by name (tests, screenshots); a player would get an
+  // invisible window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string current = driver ? driver : "";
+  if ((current == "offscreen" || current == "dummy") && (!asked || current != asked))
+    return Result<bool>::Failure("SDL found only its " + current + " video driver");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
+    Log::Warning(std::string("Game controllers unavailable (") + SDL_GetError() + ")");
+
+  if (options_.gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(options_.width, 1), std::max(options_.height, 1), flags);
+  if (!window_) return Result<bool>::Failure(SDL_GetError());
+  fullscreen_ = options_.fullscreen;
+  context_ = SDL_GL_CreateContext(Win(window_));
+  if (!context_) return Result<bool>::Failure(SDL_GetError());
+  SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
+
+  if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) < 0) {
+    swapIntervalAccepted_ = false;
+    Log::Warning(std::string("Swap interval refused (") + SDL_GetError() + "); vsync " +
+                 (options_.vsync ? "on" : "off") + " is ignored");
+  }
+
+  std::unique_ptr<Renderer> renderer = CreateGlRenderer(options_.gles);
+  if (!renderer) {
+    // The game still runs (and can be quit); it only draws nothing.
+    Log::Error("No renderer for this context; the window stays blank");
+    renderer = std::make_unique<Renderer>();
+  }
+  engine_.InstallService<Renderer>(std::move(renderer));
+  rendererInstalled_ = true;
+
+  if (options_.audio) {
+    engine_.InstallService<AudioSystem>(std::make_unique<SdlAudioSystem>());
+    audioInstalled_ = true;
+  }
+
+  input_ = std::make_unique<SdlInput>(Win(window_), pressed_);
+  UpdateSizes();
+  Application::SetOpenUrlHandler([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+  });
+  return true;
+}
+
+DesktopHost::~DesktopHost() {
+  if (window_) Application::SetOpenUrlHandler(nullptr);
+  input_.reset();
+  // The silent services go back in first, so the GL renderer is destroyed while its
+  // context is current and the audio device closes before SDL does.
+  if (audioInstalled_) engine_.InstallService<AudioSystem>(std::make_unique<AudioSystem>());
+  if (rendererInstalled_) engine_.InstallService<Renderer>(std::make_unique<Renderer>());
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(Win(window_));
+  if (videoUp_) {
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+bool DesktopHost::running() const { return !closeRequested_ && !engine_.quitRequested(); }
+
+void DesktopHost::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(Win(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
+    Log::Warning(std::string("Fullscreen refused (") + SDL_GetError() + ")");
+    return;
+  }
+  fullscreen_ = on;
+  UpdateSizes();
+}
+
+void DesktopHost::UpdateSizes() {
+  SDL_GetWindowSize(Win(window_), &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(Win(window_), &drawableWidth_, &drawableHeight_);
+  if (drawableWidth_ <= 0 || drawableHeight_ <= 0) {
+    drawableWidth_ = windowWidth_;
+    drawableHeight_ = windowHeight_;
+  }
+  if (Renderer* r = engine_.FindService<Renderer>()) r->SetDrawableSize(drawableWidth_, drawableHeight_);
+  input_->SetSizes(windowWidth_, windowHeight_, drawableWidth_, drawableHeight_);
+}
+
+void DesktopHost::PumpEvents() {
+  InputSystem& in = engine_.Service<InputSystem>();
+  input_->ApplyCursor(in);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
+        break;
+      default: break;
+    }
+    input_->HandleEvent(e, in);
+  }
+  input_->FinishFrame(in);
+}
+
+void DesktopHost::RunOneFrame(float dt) {
+  PumpEvents();
+  if (beforeFrame) beforeFrame(dt);
+  engine_.Frame(dt);
+  SDL_GL_SwapWindow(Win(window_));
+  ++framesRun_;
+  if (afterFrame) afterFrame();
+}
+
+void DesktopHost::WaitForFrameCap(std::uint64_t lastFrameStart) {
+  if (options_.fpsCap <= 0) return;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const std::uint64_t due = lastFrameStart + static_cast<std::uint64_t>(freq / options_.fpsCap);
+  for (;;) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= due) return;
+    const double left = static_cast<double>(due - now) / freq;
+    if (left > SPIN_SECONDS) SDL_Delay(static_cast<Uint32>((left - SPIN_SECONDS) * 1000.0));
+  }
+}
+
+void DesktopHost::Run() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  std::uint64_t last = SDL_GetPerformanceCounter();
+  while (running()) {
+    // The wait comes before the events are read, never after: the frame then works
+    // on the newest input.
+    WaitForFrameCap(last);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / freq), MAX_FRAME_TIME);
+    last = now;
+    RunOneFrame(dt);
+  }
+}
+
+}  // namespace engine

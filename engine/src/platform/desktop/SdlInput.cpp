@@ -1,0 +1,270 @@
+#include "platform/desktop/SdlInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+// Largest length a stick value may have: the look component takes anything longer
+// than 1 for a pointer movement.
+constexpr float MAX_STICK_LENGTH = 0.9999f;
+constexpr float AXIS_RANGE = 32767.0f;
+
+float AxisUnit(Sint16 raw) { return std::clamp(static_cast<float>(raw) / AXIS_RANGE, -1.0f, 1.0f); }
+}  // namespace
+
+SdlInput::SdlInput(SDL_Window* window, Event<HostPress>& pressed) : window_(window), pressed_(pressed) {
+  controllers_.reserve(8);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_IsGameController(i)) OpenController(i);
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    sensorsUp_ = true;
+    for (int i = 0; i < SDL_NumSensors() && !gyro_; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) gyro_ = SDL_SensorOpen(i);
+  }
+}
+
+SdlInput::~SdlInput() {
+  for (Controller& c : controllers_) SDL_GameControllerClose(c.controller);
+  controllers_.clear();
+  if (gyro_) SDL_SensorClose(gyro_);
+  if (sensorsUp_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+  if (cursorApplied_ && locked_) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+void SdlInput::SetSizes(int windowW, int windowH, int drawableW, int drawableH) {
+  windowW_ = std::max(windowW, 1);
+  windowH_ = std::max(windowH, 1);
+  drawableW_ = std::max(drawableW, 1);
+  drawableH_ = std::max(drawableH, 1);
+}
+
+Vec2 SdlInput::ToPixels(float windowX, float windowY) const {
+  const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
+  const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
+  return Vec2(windowX * sx, static_cast<float>(drawableH_) - windowY * sy);
+}
+
+void SdlInput::ApplyCursor(InputSystem& in) {
+  const CursorLockMode lock = in.cursorLockState();
+  const bool visible = in.cursorVisible();
+  if (cursorApplied_ && lock == appliedLock_ && visible == appliedVisible_) return;
+  const bool wasLocked = locked_;
+  locked_ = lock == CursorLockMode::Locked;
+  if (!cursorApplied_ || locked_ != wasLocked) {
+    // Relative mode can be refused (no pointer device, offscreen video): the game
+    // still gets the motion SDL reports, so it is not an error.
+    SDL_SetRelativeMouseMode(locked_ ? SDL_TRUE : SDL_FALSE);
+    mouseDelta_ = Vec2(0.0f);
+  }
+  SDL_SetWindowGrab(window_, lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(visible && !locked_ ? SDL_ENABLE : SDL_DISABLE);
+  appliedLock_ = lock;
+  appliedVisible_ = visible;
+  cursorApplied_ = true;
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (const Controller& c : controllers_)
+    if (c.id == id) return;
+  SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+  if (!gc) {
+    Log::Warning(std::string("Game controller could not be opened (") + SDL_GetError() + ")");
+    return;
+  }
+  controllers_.push_back({gc, id});
+  Log::Info(std::string("Game controller connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "?"));
+}
+
+void SdlInput::CloseController(SDL_JoystickID id) {
+  for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+    if (it->id != id) continue;
+    SDL_GameControllerClose(it->controller);
+    controllers_.erase(it);
+    Log::Info("Game controller disconnected");
+    return;
+  }
+}
+
+Vec2 SdlInput::StickValue(Sint16 rawX, Sint16 rawY) {
+  Vec2 v(AxisUnit(rawX), -AxisUnit(rawY));
+  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  if (length <= STICK_DEAD_ZONE) return Vec2(0.0f);
+  // Rescale so the value grows from 0 at the edge of the dead zone: no jump there.
+  const float scaled = std::min((length - STICK_DEAD_ZONE) / (1.0f - STICK_DEAD_ZONE), MAX_STICK_LENGTH);
+  return v * (scaled / length);
+}
+
+Vec2 SdlInput::KeyboardMove() const {
+  Vec2 v(static_cast<float>(keyRight_) - static_cast<float>(keyLeft_),
+         static_cast<float>(keyForward_) - static_cast<float>(keyBack_));
+  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  return length > 1.0f ? v / length : v;  // diagonals are not faster
+}
+
+void SdlInput::UpdateButtons(InputSystem& in) {
+  const bool fire = mouseFire_ || triggerFire_;
+  if (fire != sentFire_) {
+    in.SetButton("Fire", fire);
+    sentFire_ = fire;
+  }
+  const bool ads = mouseRight_ || triggerAds_;
+  if (ads != sentAds_) {
+    in.SetButton("Ads", ads);
+    sentAds_ = ads;
+  }
+}
+
+void SdlInput::ReleaseAll(InputSystem& in) {
+  keyRight_ = keyLeft_ = keyForward_ = keyBack_ = false;
+  mouseLeft_ = mouseFire_ = mouseRight_ = false;
+  triggerFire_ = triggerAds_ = false;
+  mouseDelta_ = Vec2(0.0f);
+  UpdateButtons(in);
+}
+
+void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches are handled as touches
+      mousePosition_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (locked_) mouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      mousePosition_ = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        mouseLeft_ = down;
+        if (down) {
+          mouseLeftPressedThisFrame_ = true;
+          // While the game holds the pointer every press is a shot; otherwise a press
+          // on a widget belongs to the UI.
+          mouseFire_ = locked_ || !in.pointerOverUI();
+          if (!locked_ && mouseFire_) pressed_.Raise(HostPress::Click);
+        } else {
+          mouseFire_ = false;
+        }
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        mouseRight_ = down;
+      }
+      UpdateButtons(in);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const bool down = e.type == SDL_KEYDOWN;
+      switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_UP: keyForward_ = down; break;
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_DOWN: keyBack_ = down; break;
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_LEFT: keyLeft_ = down; break;
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_RIGHT: keyRight_ = down; break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+          if (down) pressed_.Raise(HostPress::Enter);
+          break;
+        case SDL_SCANCODE_ESCAPE:
+          if (down) pressed_.Raise(HostPress::Escape);
+          break;
+        default: break;
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      sawFinger_ = true;
+      const Vec2 p(e.tfinger.x * static_cast<float>(drawableW_), (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
+      const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) in.TouchDown(id, p);
+      else if (e.type == SDL_FINGERMOTION) in.TouchMove(id, p);
+      else in.TouchUp(id, p);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(in);
+      break;
+    default: break;
+  }
+}
+
+void SdlInput::FinishFrame(InputSystem& in) {
+  // Controllers: the sticks and triggers of every connected one add up.
+  Vec2 rightStick(0.0f), leftStick(0.0f);
+  float rightTrigger = 0.0f, leftTrigger = 0.0f;
+  for (const Controller& c : controllers_) {
+    SDL_GameController* gc = c.controller;
+    rightStick += StickValue(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTX),
+                             SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTY));
+    leftStick += StickValue(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTX),
+                            SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTY));
+    rightTrigger = std::max(rightTrigger, AxisUnit(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+    leftTrigger = std::max(leftTrigger, AxisUnit(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+  }
+  auto limit = [](Vec2 v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return length > MAX_STICK_LENGTH ? v * (MAX_STICK_LENGTH / length) : v;
+  };
+  rightStick = limit(rightStick);
+  leftStick = limit(leftStick);
+  triggerFire_ = triggerFire_ ? rightTrigger > TRIGGER_RELEASE : rightTrigger > TRIGGER_PRESS;
+  triggerAds_ = triggerAds_ ? leftTrigger > TRIGGER_RELEASE : leftTrigger > TRIGGER_PRESS;
+  UpdateButtons(in);
+
+  // "Look": the mouse while locked, else the stick. Mouse motion is sent as SDL's
+  // relative motion, y up. A movement no longer than 1 would be read as a stick deflection, so it is
+  // carried over until it adds up to more.
+  Vec2 look = rightStick;
+  if (!locked_) mouseDelta_ = Vec2(0.0f);
+  // Raw motion is not scaled to the drawable: the sensitivity must not depend on
+  // the display's pixel density.
+  const Vec2 pixels(mouseDelta_.x, -mouseDelta_.y);
+  if (pixels.x * pixels.x + pixels.y * pixels.y > 1.0f) {
+    look = pixels;
+    mouseDelta_ = Vec2(0.0f);
+  }
+  if (look != sentLook_) {
+    in.SetValue("Look", look);
+    sentLook_ = look;
+  }
+
+  Vec2 move = KeyboardMove();
+  if (move == Vec2(0.0f)) move = leftStick;
+  if (move != sentMove_) {
+    in.SetValue("Move", move);
+    sentMove_ = move;
+  }
+
+  // The pointer for the UI: while the game holds it, it rests at the centre and does
+  // not press widgets.
+  if (locked_) {
+    in.SetPointer(Vec2(static_cast<float>(drawableW_) * 0.5f, static_cast<float>(drawableH_) * 0.5f), false);
+  } else {
+    in.SetPointer(ToPixels(mousePosition_.x, mousePosition_.y), mouseLeft_ || mouseLeftPressedThisFrame_);
+  }
+  mouseLeftPressedThisFrame_ = false;
+
+  in.SetTouchscreenPresent(sawFinger_ || SDL_GetNumTouchDevices() > 0);
+  in.SetGyroscopePresent(gyro_ != nullptr);
+  if (gyro_) {
+    float w[3] = {0.0f, 0.0f, 0.0f};
+    if (SDL_SensorGetData(gyro_, w, 3) == 0)
+      if (Gyroscope* g = in.gyroscope()) g->SetAngularVelocity(Vec3(w[0], w[1], w[2]));
+  }
+  in.SetScreenSize(drawableW_, drawableH_);
+}
+
+}  // namespace engine

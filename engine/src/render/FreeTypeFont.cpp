@@ -1,0 +1,325 @@
+// Font on FreeType: glyphs are rasterised once at BASE_SIZE pixels into one atlas
+// (white RGBA with the coverage in alpha) and scaled for every other size, so text
+// of any size samples a single texture. ASCII is rasterised up front; any other
+// character the first time it is laid out or measured (the atlas's version changes then).
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Draw2D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int BASE_SIZE = 64;     // pixels per em in the atlas
+constexpr int ATLAS_SIZE = 1024;  // pixels on each side
+constexpr int PADDING = 4;        // empty pixels around each glyph (mipmaps blur into it)
+constexpr char32_t REPLACEMENT = U'?';
+
+// Next code point of UTF-8 text; malformed bytes give U+FFFD and advance one byte.
+char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = b0 & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+void RotateQuad(Quad2D& q, float degrees, Vec2 pivot) {
+  if (degrees == 0.0f) return;
+  const float c = std::cos(degrees * Mathf::Deg2Rad), s = std::sin(degrees * Mathf::Deg2Rad);
+  for (Vec2& p : q.corners) {
+    const Vec2 d = p - pivot;
+    p = pivot + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+  }
+}
+
+float HorizontalStart(TextAnchor a, float minX, float maxX, float lineWidth) {
+  switch (a) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft: return minX;
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter: return (minX + maxX - lineWidth) * 0.5f;
+    default: return maxX - lineWidth;
+  }
+}
+
+float BlockTop(TextAnchor a, float minY, float maxY, float blockHeight) {
+  switch (a) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight: return maxY;
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight: return (minY + maxY + blockHeight) * 0.5f;
+    default: return minY + blockHeight;
+  }
+}
+
+// Common to both fonts: per-line widths from a per-character advance.
+template <typename AdvanceFn>
+Vec2 MeasureLines(std::string_view text, float lineHeight, AdvanceFn advance) {
+  float widest = 0.0f, line = 0.0f;
+  int lines = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = DecodeUtf8(text, i);
+    if (cp == U'\n') {
+      widest = std::max(widest, line);
+      line = 0.0f;
+      ++lines;
+      continue;
+    }
+    line += advance(cp);
+  }
+  widest = std::max(widest, line);
+  return {widest, static_cast<float>(lines) * lineHeight};
+}
+
+float BestFit(const Font& font, std::string_view text, float width, float height, float minSize, float maxSize) {
+  int lo = static_cast<int>(std::ceil(minSize));
+  int hi = static_cast<int>(std::floor(maxSize));
+  auto fits = [&](int size) {
+    const Vec2 m = font.Measure(text, static_cast<float>(size));
+    return m.x <= width + 1e-3f && m.y <= height + 1e-3f;
+  };
+  if (hi < lo || !fits(lo)) return minSize;
+  // Measure grows with the size, so the sizes that fit are a prefix of [lo, hi].
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid - 1;
+  }
+  return static_cast<float>(lo);
+}
+
+class FreeTypeFont final : public Font {
+ public:
+  ~FreeTypeFont() override {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+
+  static Result<std::shared_ptr<Font>> Open(const std::string& path) {
+    auto font = std::shared_ptr<FreeTypeFont>(new FreeTypeFont());
+    if (FT_Init_FreeType(&font->library_) != 0)
+      return Result<std::shared_ptr<Font>>::Failure("FreeType could not start");
+    if (FT_New_Face(font->library_, path.c_str(), 0, &font->face_) != 0) {
+      font->face_ = nullptr;
+      return Result<std::shared_ptr<Font>>::Failure("cannot load font " + path);
+    }
+    if (FT_Set_Pixel_Sizes(font->face_, 0, BASE_SIZE) != 0)
+      return Result<std::shared_ptr<Font>>::Failure("font " + path + " has no scalable outlines");
+    const FT_Size_Metrics& m = font->face_->size->metrics;
+    font->ascender_ = static_cast<float>(m.ascender) / 64.0f;
+    font->lineHeight_ = static_cast<float>(m.height) / 64.0f;
+    font->atlas_.width = font->atlas_.height = ATLAS_SIZE;
+    font->atlas_.rgba.assign(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE * 4u, 255);
+    for (std::size_t i = 3; i < font->atlas_.rgba.size(); i += 4) font->atlas_.rgba[i] = 0;
+    for (char32_t c = 32; c < 127; ++c) font->Find(c);
+    font->atlas_.version = 1;
+    return std::shared_ptr<Font>(font);
+  }
+
+  Vec2 Measure(std::string_view text, float size) const override {
+    const float scale = size / BASE_SIZE;
+    return MeasureLines(text, lineHeight_ * scale, [&](char32_t cp) { return Find(cp).advance * scale; });
+  }
+
+  float LineHeight(float size) const override { return lineHeight_ * size / BASE_SIZE; }
+
+  void Layout(std::string_view text, float size, Vec2 min, Vec2 max, TextAnchor alignment, Color color, float degrees,
+              Vec2 pivot, DrawList2D& out) const override {
+    const float scale = size / BASE_SIZE;
+    const float lineHeight = lineHeight_ * scale;
+    const Vec2 block = Measure(text, size);
+    float lineTop = BlockTop(alignment, min.y, max.y, block.y);
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+      std::size_t lineEnd = text.find('\n', lineStart);
+      if (lineEnd == std::string_view::npos) lineEnd = text.size();
+      const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+      float pen = HorizontalStart(alignment, min.x, max.x, Measure(line, size).x);
+      const float baseline = lineTop - ascender_ * scale;
+      for (std::size_t i = 0; i < line.size();) {
+        const Glyph& g = Find(DecodeUtf8(line, i));
+        if (g.width > 0 && g.height > 0) {
+          Quad2D q;
+          const float x0 = pen + g.bearingX * scale, y1 = baseline + g.bearingY * scale;
+          const float x1 = x0 + static_cast<float>(g.width) * scale, y0 = y1 - static_cast<float>(g.height) * scale;
+          q.corners[0] = {x0, y0};
+          q.corners[1] = {x1, y0};
+          q.corners[2] = {x1, y1};
+          q.corners[3] = {x0, y1};
+          constexpr float INV = 1.0f / ATLAS_SIZE;
+          q.uv0 = {static_cast<float>(g.atlasX) * INV, 1.0f - static_cast<float>(g.atlasY + g.height) * INV};
+          q.uv1 = {static_cast<float>(g.atlasX + g.width) * INV, 1.0f - static_cast<float>(g.atlasY) * INV};
+          q.color = color;
+          q.sprite = &atlas_;
+          RotateQuad(q, degrees, pivot);
+          out.Add(q);
+        }
+        pen += g.advance * scale;
+      }
+      lineTop -= lineHeight;
+      lineStart = lineEnd + 1;
+    }
+  }
+
+  float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const override {
+    return BestFit(*this, text, width, height, minSize, maxSize);
+  }
+
+  const Sprite& atlas() const override { return atlas_; }
+
+ private:
+  struct Glyph {
+    bool loaded = false;
+    float advance = 0.0f;  // atlas pixels
+    float bearingX = 0.0f;
+    float bearingY = 0.0f;  // baseline to the bitmap's top row
+    int width = 0;
+    int height = 0;
+    int atlasX = 0;
+    int atlasY = 0;  // top row in the atlas (rows top first)
+  };
+
+  FreeTypeFont() = default;
+
+  const Glyph& Find(char32_t cp) const {
+    if (cp < latin_.size()) {
+      Glyph& g = latin_[cp];
+      if (!g.loaded && !Rasterise(cp, g)) return Fallback(cp);
+      return g;
+    }
+    for (auto& [code, g] : others_)
+      if (code == cp) return g;
+    Glyph g;
+    if (!Rasterise(cp, g)) return Fallback(cp);
+    others_.emplace_back(cp, g);
+    return others_.back().second;
+  }
+
+  const Glyph& Fallback(char32_t cp) const {
+    if (cp == REPLACEMENT) return latin_[0];  // nothing at all: an empty glyph
+    return Find(REPLACEMENT);
+  }
+
+  // Renders the glyph into free atlas space; false when the font lacks it or the
+  // atlas is full (the caller shows the replacement character instead).
+  bool Rasterise(char32_t cp, Glyph& g) const {
+    const FT_UInt index = FT_Get_Char_Index(face_, cp);
+    if (index == 0 && cp != U' ') return false;
+    if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER) != 0) return false;
+    const FT_GlyphSlot slot = face_->glyph;
+    const FT_Bitmap& bmp = slot->bitmap;
+    const int w = static_cast<int>(bmp.width), h = static_cast<int>(bmp.rows);
+    if (w > 0 && h > 0) {
+      if (shelfX_ + w + PADDING > ATLAS_SIZE) {
+        shelfX_ = PADDING;
+        shelfY_ += shelfHeight_ + PADDING;
+        shelfHeight_ = 0;
+      }
+      if (shelfY_ + h + PADDING > ATLAS_SIZE || w + 2 * PADDING > ATLAS_SIZE) {
+        if (!atlasFullLogged_) Log::Warning("Font atlas is full; further characters show as '?'");
+        atlasFullLogged_ = true;
+        return false;
+      }
+      g.atlasX = shelfX_;
+      g.atlasY = shelfY_;
+      for (int y = 0; y < h; ++y) {
+        const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(y) * bmp.pitch;
+        unsigned char* dst = &atlas_.rgba[(static_cast<std::size_t>(shelfY_ + y) * ATLAS_SIZE +
+                                           static_cast<std::size_t>(shelfX_)) * 4u];
+        for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
+      }
+      shelfX_ += w + PADDING;
+      shelfHeight_ = std::max(shelfHeight_, h);
+      ++atlas_.version;
+    }
+    g.loaded = true;
+    g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    g.bearingX = static_cast<float>(slot->bitmap_left);
+    g.bearingY = static_cast<float>(slot->bitmap_top);
+    g.width = w;
+    g.height = h;
+    return true;
+  }
+
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+  float ascender_ = 0.0f;
+  float lineHeight_ = 0.0f;
+  mutable Sprite atlas_;
+  mutable std::array<Glyph, 256> latin_{};
+  mutable std::vector<std::pair<char32_t, Glyph>> others_;
+  mutable int shelfX_ = PADDING, shelfY_ = PADDING, shelfHeight_ = 0;
+  mutable bool atlasFullLogged_ = false;
+};
+
+// Stands in when no font file can be read: text measures as a row of half-em boxes
+// and draws nothing, so layouts stay sane.
+class MissingFont final : public Font {
+ public:
+  MissingFont() {
+    atlas_.width = atlas_.height = 1;
+    atlas_.rgba = {255, 255, 255, 0};
+  }
+  Vec2 Measure(std::string_view text, float size) const override {
+    return MeasureLines(text, LineHeight(size), [size](char32_t) { return size * 0.5f; });
+  }
+  float LineHeight(float size) const override { return size * 1.17f; }
+  void Layout(std::string_view, float, Vec2, Vec2, TextAnchor, Color, float, Vec2, DrawList2D&) const override {}
+  float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const override {
+    return BestFit(*this, text, width, height, minSize, maxSize);
+  }
+  const Sprite& atlas() const override { return atlas_; }
+
+ private:
+  Sprite atlas_;
+};
+
+}  // namespace
+
+Result<std::shared_ptr<Font>> Font::Load(const std::string& path) { return FreeTypeFont::Open(path); }
+
+std::shared_ptr<Font> Font::Default() {
+  static std::shared_ptr<Font> font = [] {
+    const std::string candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                      std::string(AIMWELL_ASSET_DIR) + "/fonts/DejaVuSans.ttf"};
+    std::string tried;
+    for (const std::string& path : candidates) {
+      auto loaded = FreeTypeFont::Open(path);
+      if (loaded) return loaded.value();
+      tried += (tried.empty() ? "" : "; ") + loaded.error();
+    }
+    Log::Error("No font could be loaded (" + tried + "); text will not be drawn");
+    return std::shared_ptr<Font>(std::make_shared<MissingFont>());
+  }();
+  return font;
+}
+
+}  // namespace engine

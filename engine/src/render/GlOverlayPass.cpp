@@ -1,0 +1,106 @@
+#include "render/GlOverlayPass.h"
+
+#include <cstddef>
+
+namespace engine {
+
+GlQuadIndices::~GlQuadIndices() {
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+}
+
+void GlQuadIndices::BindFor(std::size_t quads) {
+  if (!buffer_) glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_);
+  if (quads <= capacity_) return;
+  std::size_t capacity = capacity_ ? capacity_ : 256;
+  while (capacity < quads) capacity *= 2;
+  std::vector<GLuint> indices(capacity * 6);
+  for (std::size_t q = 0; q < capacity; ++q) {
+    auto v = static_cast<GLuint>(q * 4);
+    GLuint* i = &indices[q * 6];
+    i[0] = v;
+    i[1] = v + 1;
+    i[2] = v + 2;
+    i[3] = v;
+    i[4] = v + 2;
+    i[5] = v + 3;
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+               GL_STATIC_DRAW);
+  capacity_ = capacity;
+}
+
+GlOverlayPass::~GlOverlayPass() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool GlOverlayPass::Init(bool gles, GlQuadIndices* indices) {
+  indices_ = indices;
+  if (!program_.Build("overlay", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, gles)) return false;
+  uScreenSize_ = program_.Uniform("uScreenSize");
+  uTexture_ = program_.Uniform("uTexture");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  indices_->BindFor(256);
+  glBindVertexArray(0);
+  return true;
+}
+
+void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long long frame) {
+  const auto& quads = list.quads();
+  vertices_.clear();
+  batches_.clear();
+  for (std::size_t i = 0; i < quads.size(); ++i) {
+    const Quad2D& q = quads[i];
+    GLuint texture = sprites_.Get(q.sprite, frame);
+    if (batches_.empty() || batches_.back().texture != texture)
+      batches_.push_back({texture, i, 0});
+    ++batches_.back().quadCount;
+    // uv v runs up from the picture's bottom row; the texture's t runs down from its top row.
+    const Vec2 uv[4] = {{q.uv0.x, 1.0f - q.uv0.y},
+                        {q.uv1.x, 1.0f - q.uv0.y},
+                        {q.uv1.x, 1.0f - q.uv1.y},
+                        {q.uv0.x, 1.0f - q.uv1.y}};
+    for (int c = 0; c < 4; ++c) vertices_.push_back({q.corners[c], uv[c], q.color});
+  }
+  sprites_.Evict(frame);
+  if (quads.empty()) return;
+
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_.id());
+  glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+  if (bytes > vboBytes_) {
+    vboBytes_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  indices_->BindFor(quads.size());
+  for (const Batch& b : batches_) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Draws the 2D layer: the quads of a DrawList2D in order, alpha blended, in screen
+// pixels with the origin at the bottom-left. Consecutive quads with the same sprite
+// go in one draw call.
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "GlProgram.h"
+#include "GlSpriteCache.h"
+#include "engine/render/Draw2D.h"
+
+namespace engine {
+
+/// An index buffer of quads (0 1 2, 0 2 3 per four vertices), grown on demand.
+class GlQuadIndices {
+ public:
+  ~GlQuadIndices();
+  /// Binds the buffer as GL_ELEMENT_ARRAY_BUFFER of the bound vertex array, holding at least `quads` quads.
+  void BindFor(std::size_t quads);
+
+ private:
+  GLuint buffer_ = 0;
+  std::size_t capacity_ = 0;  // quads
+};
+
+class GlOverlayPass {
+ public:
+  GlOverlayPass() = default;
+  ~GlOverlayPass();
+  GlOverlayPass(const GlOverlayPass&) = delete;
+  GlOverlayPass& operator=(const GlOverlayPass&) = delete;
+
+  bool Init(bool gles, GlQuadIndices* indices);
+  void Draw(const DrawList2D& list, int width, int height, long long frame);
+
+ private:
+  struct Vertex {
+    Vec2 position;  // pixels
+    Vec2 uv;        // texture coordinates, t = 0 at the top row
+    Color color;
+  };
+  struct Batch {
+    GLuint texture;
+    std::size_t firstQuad;
+    std::size_t quadCount;
+  };
+
+  GlProgram program_;
+  GLint uScreenSize_ = -1, uTexture_ = -1;
+  GLuint vao_ = 0, vbo_ = 0;
+  std::size_t vboBytes_ = 0;
+  GlQuadIndices* indices_ = nullptr;
+  GlSpriteCache sprites_;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+};
+
+}  // namespace engine

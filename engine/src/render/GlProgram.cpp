@@ -1,0 +1,181 @@
+#include "render/GlProgram.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// The bodies use only what GLSL 3.30 core and GLSL ES 3.00 share. World positions are
+// declared highp where they are used, so fog and the floor grid stay exact on GPUs
+// whose mediump is 16-bit.
+const char* const DESKTOP_HEADER = "#version 330 core\n";
+const char* const GLES_HEADER = "#version 300 es\nprecision mediump float;\n";
+
+GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles) {
+  GLuint shader = glCreateShader(stage);
+  const char* sources[2] = {gles ? GLES_HEADER : DESKTOP_HEADER, body};
+  glShaderSource(shader, 2, sources, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    Log::Error(std::string("Shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+               " failed to compile: " + log.data());
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+GlProgram::~GlProgram() {
+  if (program_) glDeleteProgram(program_);
+}
+
+bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles) {
+  GLuint vs = CompileStage(name, GL_VERTEX_SHADER, vertexBody, gles);
+  GLuint fs = vs ? CompileStage(name, GL_FRAGMENT_SHADER, fragmentBody, gles) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    Log::Error(std::string("Shader ") + name + " failed to link: " + log.data());
+    glDeleteProgram(program);
+    return false;
+  }
+  if (program_) glDeleteProgram(program_);
+  program_ = program;
+  return true;
+}
+
+namespace shaders {
+
+const char* const MESH_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform highp mat4 uModel;
+uniform highp mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out highp vec3 vWorldPos;
+out vec3 vNormal;
+void main() {
+  highp vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Lambert lighting from one directional light plus a sky-tinted ambient term, an
+// optional 1 m floor grid, and squared-exponential fog towards the clear colour.
+const char* const MESH_FRAGMENT = R"(
+in highp vec3 vWorldPos;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform highp vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uUnlit;
+uniform int uGrid;
+out vec4 fragColor;
+void main() {
+  vec3 base = uColor.rgb;
+  if (uGrid != 0) {
+    highp vec2 p = vWorldPos.xz;
+    highp vec2 w = max(fwidth(p), vec2(1e-4));
+    highp vec2 edge = abs(fract(p) - 0.5);
+    vec2 line = smoothstep(0.5 - 1.5 * w, 0.5 - 0.25 * w, edge);
+    float onLine = max(line.x, line.y);
+    float checker = mod(floor(p.x) + floor(p.y), 2.0);
+    base *= (1.0 - 0.06 * checker) * (1.0 - 0.22 * onLine);
+  }
+  vec3 rgb = base;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float sky = 0.8 + 0.2 * n.y;
+    rgb = base * (uAmbient * sky + uLightColor * diffuse);
+  }
+  highp float d = distance(vWorldPos, uCameraPos) * uFogDensity;
+  float fog = 1.0 - exp(-d * d);
+  fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 1.0)), uColor.a);
+}
+)";
+
+const char* const PARTICLE_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform highp mat4 uViewProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Additive (blend one, one): a soft disc whose brightness is the colour times alpha.
+const char* const PARTICLE_FRAGMENT = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float falloff = 1.0 - smoothstep(0.35, 1.0, length(vCorner));
+  float a = vColor.a * falloff;
+  fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+const char* const OVERLAY_VERTEX = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const OVERLAY_FRAGMENT = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace shaders
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// A linked GL shader program built from one shared GLSL body per stage, compiled as
+// GLSL 3.30 core or GLSL ES 3.00 by the header put in front of it.
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace engine {
+
+class GlProgram {
+ public:
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  /// Compiles and links; logs the compiler's or linker's message and returns false on failure.
+  bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles);
+  GLuint id() const { return program_; }
+  /// -1 (and GL ignores the uniform) when the program has no such active uniform.
+  GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+ private:
+  GLuint program_ = 0;
+};
+
+namespace shaders {
+extern const char* const MESH_VERTEX;
+extern const char* const MESH_FRAGMENT;
+extern const char* const PARTICLE_VERTEX;
+extern const char* const PARTICLE_FRAGMENT;
+extern const char* const OVERLAY_VERTEX;
+extern const char* const OVERLAY_FRAGMENT;
+}  // namespace shaders
+
+}  // namespace engine

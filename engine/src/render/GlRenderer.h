@@ -1,0 +1,86 @@
+#pragma once
+// The OpenGL renderer (GL 3.3 core or GLES 3.0). Each frame is drawn into a
+// framebuffer object the size of the drawable, then copied to the window's back
+// buffer, so ReadPixels can read the last frame at any time (the window's back
+// buffer is undefined after a swap).
+// Order within a frame: clear to the camera's background, opaque meshes front to
+// back, blended meshes back to front, additive particles, then the 2D layer.
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "GlOverlayPass.h"
+#include "GlProgram.h"
+#include "engine/math/Math.h"
+#include "engine/render/Render.h"
+
+namespace engine {
+
+class GlRenderer final : public Renderer {
+ public:
+  explicit GlRenderer(bool gles) : gles_(gles) {}
+  ~GlRenderer() override;
+
+  /// Compiles the shaders and uploads the primitive meshes; false when the context
+  /// cannot run them (logged).
+  bool Init();
+  void OnRender() override;
+  bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) override;
+
+ private:
+  struct MeshRange {
+    GLsizei count;       // indices
+    std::size_t offset;  // bytes into the index buffer
+  };
+  struct DrawItem {
+    const MeshRenderer* renderer;
+    Mat4 model;
+    float distance;  // from the camera, metres
+  };
+  struct ParticleVertex {
+    Vec3 position;
+    Vec2 corner;  // -1..1 across the billboard
+    Color color;
+  };
+  struct Lighting {
+    Vec3 direction;  // the way the light travels, unit length
+    Vec3 color;      // colour times intensity
+    Vec3 ambient;
+  };
+
+  bool EnsureTarget();
+  const Camera* FindCamera() const;
+  Lighting FindLight() const;
+  void DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos);
+  void DrawItems(const std::vector<DrawItem>& items, bool blended);
+  void DrawParticles(const Mat4& viewProj, const Quat& cameraRotation);
+  void BlitToWindow();
+
+  bool gles_;
+  GlProgram meshProgram_;
+  GlProgram particleProgram_;
+  GlQuadIndices quadIndices_;  // shared by particles and the 2D layer; outlives overlay_
+  GlOverlayPass overlay_;
+
+  GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
+  MeshRange meshes_[6]{};
+  GLuint particleVao_ = 0, particleVbo_ = 0;
+
+  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  bool targetFailedLogged_ = false;
+
+  // Mesh uniforms.
+  GLint uModel_ = -1, uViewProj_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
+        uAmbient_ = -1, uCameraPos_ = -1, uFogColor_ = -1, uFogDensity_ = -1, uUnlit_ = -1, uGrid_ = -1;
+  GLint uParticleViewProj_ = -1;
+
+  // Reused every frame so a steady frame allocates nothing.
+  std::vector<DrawItem> opaque_;
+  std::vector<DrawItem> blended_;
+  std::vector<ParticleVertex> particleVertices_;
+  std::size_t particleVboBytes_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// GL textures of the sprites the 2D layer draws, keyed by the Sprite's address.
+// A sprite is uploaded when first drawn and again when its `version` (or its pixel
+// buffer) changes; textures of sprites not drawn for EVICT_AFTER_FRAMES frames are
+// deleted, so sprites that went away do not pin GPU memory.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Draw2D.h"
+
+namespace engine {
+
+class GlSpriteCache {
+ public:
+  static constexpr long long EVICT_AFTER_FRAMES = 300;
+
+  GlSpriteCache() = default;
+  ~GlSpriteCache();
+  GlSpriteCache(const GlSpriteCache&) = delete;
+  GlSpriteCache& operator=(const GlSpriteCache&) = delete;
+
+  /// The texture of `sprite` (a 1x1 white texture for null or empty sprites), marked as used in `frame`.
+  GLuint Get(const Sprite* sprite, long long frame);
+  /// Deletes textures not used since `frame - EVICT_AFTER_FRAMES`.
+  void Evict(long long frame);
+  std::size_t size() const { return entries_.size(); }
+  /// Uploads so far (first uploads and re-uploads), for tests.
+  long long uploads() const { return uploads_; }
+
+ private:
+  struct Entry {
+    const Sprite* sprite;
+    const unsigned char* pixels;  // rgba.data() at upload: a new buffer means new pixels
+    int width;
+    int height;
+    std::uint64_t version;
+    GLuint texture;
+    long long lastUsed;
+  };
+  void Upload(Entry& e, const Sprite& s, bool sameSize);
+
+  std::vector<Entry> entries_;
+  GLuint white_ = 0;
+  long long uploads_ = 0;
+};
+
+}  // namespace engine

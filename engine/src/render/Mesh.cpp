@@ -1,0 +1,144 @@
+#include "engine/render/Mesh.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+constexpr int SEGMENTS = 24;  // around the y axis
+constexpr int RINGS = 16;     // pole to pole (even: capsules split at the equator)
+
+void AddVertex(MeshData& m, Vec3 p, Vec3 n) { m.vertices.push_back({p, n}); }
+
+void AddTriangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  m.indices.push_back(a);
+  m.indices.push_back(b);
+  m.indices.push_back(c);
+}
+
+// Rows of SEGMENTS + 1 vertices (the seam is duplicated so every row closes), joined
+// row to row. Triangles that collapse at a pole are left out.
+void AddLatheRows(MeshData& m, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals, float yOffsetTop,
+                  float yOffsetBottom, int splitRow) {
+  auto base = static_cast<std::uint32_t>(m.vertices.size());
+  const int rows = static_cast<int>(profile.size());
+  for (int r = 0; r < rows; ++r) {
+    float yOff = r < splitRow ? yOffsetTop : yOffsetBottom;
+    for (int s = 0; s <= SEGMENTS; ++s) {
+      float phi = 2.0f * PI * static_cast<float>(s) / SEGMENTS;
+      float c = std::cos(phi), sn = std::sin(phi);
+      Vec3 p(profile[r].x * c, profile[r].y + yOff, profile[r].x * sn);
+      Vec3 n(normals[r].x * c, normals[r].y, normals[r].x * sn);
+      AddVertex(m, p, Vector3::Normalized(n));
+    }
+  }
+  const auto stride = static_cast<std::uint32_t>(SEGMENTS + 1);
+  for (int r = 0; r + 1 < rows; ++r) {
+    for (int s = 0; s < SEGMENTS; ++s) {
+      std::uint32_t a = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+      std::uint32_t b = a + 1, c = a + stride, d = c + 1;
+      if (profile[r].x > 1e-6f) AddTriangle(m, a, b, d);
+      if (profile[r + 1].x > 1e-6f) AddTriangle(m, a, d, c);
+    }
+  }
+}
+
+// Sphere-like profile: (radius from the axis, height) from the top pole down.
+void SphereProfile(int fromRing, int toRing, std::vector<Vec2>& profile, std::vector<Vec2>& normals) {
+  for (int i = fromRing; i <= toRing; ++i) {
+    float theta = PI * static_cast<float>(i) / RINGS;
+    Vec2 n(std::sin(theta), std::cos(theta));
+    profile.push_back(n * 0.5f);
+    normals.push_back(n);
+  }
+}
+
+void BuildCube(MeshData& m) {
+  const Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vec3& n : axes) {
+    Vec3 u = std::fabs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    Vec3 v = Vector3::Cross(n, u);
+    auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int i = 0; i < 4; ++i) {
+      float su = (i == 1 || i == 2) ? 0.5f : -0.5f;
+      float sv = (i >= 2) ? 0.5f : -0.5f;
+      AddVertex(m, n * 0.5f + u * su + v * sv, n);
+    }
+    AddTriangle(m, base, base + 1, base + 2);
+    AddTriangle(m, base, base + 2, base + 3);
+  }
+}
+
+void BuildSphere(MeshData& m) {
+  std::vector<Vec2> profile, normals;
+  SphereProfile(0, RINGS, profile, normals);
+  AddLatheRows(m, profile, normals, 0.0f, 0.0f, RINGS + 1);
+}
+
+void BuildCapsule(MeshData& m) {
+  std::vector<Vec2> profile, normals;
+  SphereProfile(0, RINGS / 2, profile, normals);
+  const int split = static_cast<int>(profile.size());
+  SphereProfile(RINGS / 2, RINGS, profile, normals);  // the equator twice: the straight wall between
+  AddLatheRows(m, profile, normals, 0.5f, -0.5f, split);
+}
+
+void BuildCylinder(MeshData& m) {
+  std::vector<Vec2> wall{{0.5f, 1.0f}, {0.5f, -1.0f}};
+  std::vector<Vec2> wallNormals{{1, 0}, {1, 0}};
+  AddLatheRows(m, wall, wallNormals, 0.0f, 0.0f, 2);
+  for (float side : {1.0f, -1.0f}) {
+    auto centre = static_cast<std::uint32_t>(m.vertices.size());
+    Vec3 n(0, side, 0);
+    AddVertex(m, Vec3(0, side, 0), n);
+    for (int s = 0; s <= SEGMENTS; ++s) {
+      float phi = 2.0f * PI * static_cast<float>(s) / SEGMENTS;
+      AddVertex(m, Vec3(0.5f * std::cos(phi), side, 0.5f * std::sin(phi)), n);
+    }
+    for (int s = 0; s < SEGMENTS; ++s)
+      AddTriangle(m, centre, centre + 1 + static_cast<std::uint32_t>(s), centre + 2 + static_cast<std::uint32_t>(s));
+  }
+}
+
+void BuildFlat(MeshData& m, Vec3 u, Vec3 v, Vec3 n, float size) {
+  for (int i = 0; i < 4; ++i) {
+    float su = (i == 1 || i == 2) ? 0.5f : -0.5f;
+    float sv = (i >= 2) ? 0.5f : -0.5f;
+    AddVertex(m, (u * su + v * sv) * size, n);
+  }
+  AddTriangle(m, 0, 1, 2);
+  AddTriangle(m, 0, 2, 3);
+}
+
+// Makes every triangle face the way its vertex normals point (see the header),
+// whatever order the builders above produced.
+void OrientTriangles(MeshData& m) {
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const MeshVertex& a = m.vertices[m.indices[t]];
+    const MeshVertex& b = m.vertices[m.indices[t + 1]];
+    const MeshVertex& c = m.vertices[m.indices[t + 2]];
+    Vec3 n = a.normal + b.normal + c.normal;
+    if (Vector3::Dot(Vector3::Cross(b.position - a.position, c.position - a.position), n) > 0.0f)
+      std::swap(m.indices[t + 1], m.indices[t + 2]);
+  }
+}
+
+}  // namespace
+
+MeshData BuildPrimitiveMesh(PrimitiveType type) {
+  MeshData m;
+  switch (type) {
+    case PrimitiveType::Cube: BuildCube(m); break;
+    case PrimitiveType::Sphere: BuildSphere(m); break;
+    case PrimitiveType::Capsule: BuildCapsule(m); break;
+    case PrimitiveType::Cylinder: BuildCylinder(m); break;
+    case PrimitiveType::Plane: BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), 10.0f); break;
+    case PrimitiveType::Quad: BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1), 1.0f); break;
+  }
+  OrientTriangles(m);
+  return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,292 @@
+#include "PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine::storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+// Result codes that say the file itself is bad, as opposed to a lock held by another
+// process, a full disk or a transient I/O error. Only these make us move the file aside:
+// moving aside a healthy store that was merely busy would lose the player's data.
+bool IsFileFault(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FORMAT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Runs `sql` and collects the first column of every row as text.
+int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  rows.clear();
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    rows.emplace_back(text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))) : "");
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Reads a row's value into `out`; false when its type code and value disagree.
+bool DecodeRow(sqlite3_stmt* stmt, PrefValue& out) {
+  const int valueType = sqlite3_column_type(stmt, 2);
+  switch (sqlite3_column_int64(stmt, 1)) {
+    case 0: {
+      if (valueType != SQLITE_INTEGER) return false;
+      const sqlite3_int64 i = sqlite3_column_int64(stmt, 2);
+      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+      out.emplace<0>(static_cast<int>(i));
+      return true;
+    }
+    case 1:
+      if (valueType == SQLITE_NULL) {
+        out.emplace<1>(std::numeric_limits<float>::quiet_NaN());
+      } else if (valueType == SQLITE_FLOAT) {
+        out.emplace<1>(static_cast<float>(sqlite3_column_double(stmt, 2)));
+      } else {
+        return false;
+      }
+      return true;
+    case 2: {
+      if (valueType != SQLITE_TEXT) return false;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+      out.emplace<2>(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames the store to "<path>.corrupt-<timestamp>[-n]". A write-ahead log or rollback
+// journal with content goes along: left beside a new, empty database it would be replayed
+// into it. Empty ones and the shared-memory index (always rebuilt) are removed.
+Result<std::string> MoveAside(const std::string& path) {
+  const std::string base = path + ".corrupt-" + Timestamp();
+  std::string aside = base;
+  for (int n = 2; FileExists(aside); ++n) aside = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) return Result<std::string>::Failure(ec.message());
+  for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+    const std::string side = path + suffix;
+    if (!FileExists(side)) continue;
+    const bool keep = std::string_view(suffix) != "-shm" && fs::file_size(side, ec) > 0;
+    if (keep) fs::rename(side, aside + suffix, ec);
+    if (!keep || ec) fs::remove(side, ec);
+    if (ec) Log::Warning("Preference store: cannot move or remove " + side + " (" + ec.message() + ")");
+  }
+  return aside;
+}
+
+}  // namespace
+
+// Opens and validates one file; the steps live here so PrefsDatabase can keep its
+// statements private.
+class PrefsDatabaseOpener {
+ public:
+  struct Attempt {
+    std::unique_ptr<PrefsDatabase> db;  // null on failure
+    std::string reason;
+    bool badFile = false;  // the file exists and is not a usable store
+  };
+
+  static Attempt TryOpen(const std::string& path, PrefMap& values) {
+    Attempt attempt;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The handle must be closed even when opening failed.
+    auto db = std::make_unique<PrefsDatabase>(raw);
+    const auto fail = [&](int code, std::string reason) {
+      // Closing would checkpoint the log into the file; a bad file is kept as found,
+      // its log beside it, for whoever wants to rescue it.
+      if (raw) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      attempt.reason = std::move(reason);
+      attempt.badFile = IsFileFault(code) && FileExists(path);
+      values.clear();
+      return std::move(attempt);
+    };
+    const auto sqliteFail = [&](int code) { return fail(code, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)); };
+    if (rc != SQLITE_OK) return sqliteFail(rc);
+    sqlite3_busy_timeout(raw, PrefsDatabase::BUSY_TIMEOUT_MS);
+
+    std::vector<std::string> rows;
+    if ((rc = QueryTexts(raw, "PRAGMA quick_check", rows)) != SQLITE_OK) return sqliteFail(rc);
+    if (rows.size() != 1 || rows[0] != "ok")
+      return fail(SQLITE_CORRUPT, "quick check: " + (rows.empty() ? std::string("no result") : rows[0]));
+
+    if ((rc = QueryTexts(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", rows)) != SQLITE_OK)
+      return sqliteFail(rc);
+    if (rows.empty()) {
+      // A fresh file has no tables; one with tables but no prefs table belongs to something else.
+      if ((rc = QueryTexts(raw,
+                           "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                           "AND name NOT LIKE 'sqlite_%'",
+                           rows)) != SQLITE_OK)
+        return sqliteFail(rc);
+      if (!rows.empty()) return fail(SQLITE_FORMAT, "wrong schema: no prefs table, found '" + rows[0] + "'");
+    } else if (rows != std::vector<std::string>{"key", "type", "value"}) {
+      std::string columns;
+      for (const auto& c : rows) columns += (columns.empty() ? "" : ", ") + c;
+      return fail(SQLITE_FORMAT, "wrong schema: prefs has columns " + columns);
+    }
+
+    if ((rc = QueryTexts(raw, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return sqliteFail(rc);
+    if (rows.empty() || rows[0] != "wal")
+      Log::Warning("Preference store " + path + " runs in journal mode '" + (rows.empty() ? "" : rows[0]) +
+                   "' instead of 'wal'");
+    // FULL (2): every commit is synced before it returns.
+    if ((rc = QueryTexts(raw, "PRAGMA synchronous=FULL", rows)) != SQLITE_OK) return sqliteFail(rc);
+    if ((rc = QueryTexts(raw, "PRAGMA synchronous", rows)) != SQLITE_OK) return sqliteFail(rc);
+    if (rows.empty() || rows[0] != "2") Log::Warning("Preference store " + path + " could not set synchronous=FULL");
+
+    if ((rc = sqlite3_exec(raw, CREATE_TABLE_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return sqliteFail(rc);
+    if ((rc = Load(raw, path, values)) != SQLITE_OK) return sqliteFail(rc);
+
+    if ((rc = sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                                 &db->_upsert, nullptr)) != SQLITE_OK)
+      return sqliteFail(rc);
+    if ((rc = sqlite3_prepare_v2(raw, "DELETE FROM prefs WHERE key = ?1", -1, &db->_delete, nullptr)) != SQLITE_OK)
+      return sqliteFail(rc);
+    attempt.db = std::move(db);
+    return attempt;
+  }
+
+ private:
+  static int Load(sqlite3* db, const std::string& path, PrefMap& values) {
+    values.clear();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    int ignored = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      PrefValue value;
+      if (!key || !DecodeRow(stmt, value)) {
+        ++ignored;
+        continue;
+      }
+      values.insert_or_assign(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))),
+                              std::move(value));
+    }
+    sqlite3_finalize(stmt);
+    if (ignored > 0)
+      Log::Warning("Preference store " + path + ": ignored " + std::to_string(ignored) +
+                   " entries whose type and value disagree");
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+};
+
+Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& path, PrefMap& values) {
+  using R = Result<std::unique_ptr<PrefsDatabase>>;
+  PrefsDatabaseOpener::Attempt first = PrefsDatabaseOpener::TryOpen(path, values);
+  if (first.db) return std::move(first.db);
+  if (!first.badFile) {
+    std::string message =
+        "Preference store " + path + " cannot be opened (" + first.reason + "); preferences are kept in memory only";
+    Log::Error(message);
+    return R::Failure(std::move(message));
+  }
+
+  Result<std::string> aside = MoveAside(path);
+  if (!aside) {
+    std::string message = "Preference store " + path + " is unreadable (" + first.reason +
+                          ") and cannot be moved aside (" + aside.error() + "); preferences are kept in memory only";
+    Log::Error(message);
+    return R::Failure(std::move(message));
+  }
+  Log::Error("Preference store " + path + " is unreadable (" + first.reason + "); moved aside to " + aside.value() +
+             " and started empty");
+
+  PrefsDatabaseOpener::Attempt second = PrefsDatabaseOpener::TryOpen(path, values);
+  if (second.db) return std::move(second.db);
+  std::string message =
+      "Preference store " + path + " cannot be created (" + second.reason + "); preferences are kept in memory only";
+  Log::Error(message);
+  return R::Failure(std::move(message));
+}
+
+PrefsDatabase::~PrefsDatabase() {
+  sqlite3_finalize(_upsert);
+  sqlite3_finalize(_delete);
+  // The last connection to close checkpoints the WAL into the main file.
+  sqlite3_close_v2(_db);
+}
+
+Status PrefsDatabase::Commit(bool clearFirst, const PrefChanges& changes) {
+  if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return Status::Failure(sqlite3_errmsg(_db));
+  const auto rollback = [&] {
+    std::string message = sqlite3_errmsg(_db);
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return Status::Failure(std::move(message));
+  };
+  if (clearFirst && sqlite3_exec(_db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return rollback();
+
+  for (const auto& [key, change] : changes) {
+    sqlite3_stmt* stmt = change ? _upsert : _delete;
+    // The bound texts outlive the step; bindings are cleared right after it.
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (change) {
+      sqlite3_bind_int(stmt, 2, static_cast<int>(change->index()));
+      if (const int* i = std::get_if<0>(&*change)) {
+        sqlite3_bind_int(stmt, 3, *i);
+      } else if (const float* f = std::get_if<1>(&*change)) {
+        if (std::isnan(*f)) {
+          sqlite3_bind_null(stmt, 3);
+        } else {
+          sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+        }
+      } else {
+        const std::string& s = std::get<2>(*change);
+        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      }
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) return rollback();
+  }
+
+  if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return rollback();
+  return {};
+}
+
+}  // namespace engine::storage

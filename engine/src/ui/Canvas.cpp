@@ -1,0 +1,119 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Draw2D.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/UiRegistry.h"
+
+namespace engine {
+
+namespace {
+
+Vec2 CurrentScreenSize() {
+  const InputSystem& in = InputSystem::Get();
+  return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
+}
+
+bool Visible(const GameObject* g) { return g->activeSelf() && !g->isDestroyMarked(); }
+
+void PopulateTree(const GameObject* g, const Rect& parentRect, const Affine2D& parentToScreen, DrawList2D& out) {
+  if (!Visible(g)) return;
+  const RectTransform* rt = g->GetComponent<RectTransform>();
+  if (!rt) return;
+  Rect r;
+  Affine2D toParent;
+  rt->ResolveIn(parentRect, r, toParent);
+  Affine2D toScreen = parentToScreen * toParent;
+  for (const auto& c : g->components())
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+      graphic->Populate(out, r, toScreen);
+  for (const Transform* child : g->transform().children()) PopulateTree(child->gameObject(), r, toScreen, out);
+}
+
+Graphic* HitOwnGraphics(const GameObject* g, const Rect& r, const Affine2D& toScreen, Vec2 screenPoint) {
+  const auto& components = g->components();
+  bool inverted = false, invertible = false;
+  Vec2 local{0.0f};
+  for (auto it = components.rbegin(); it != components.rend(); ++it) {
+    auto* graphic = dynamic_cast<Graphic*>(it->get());
+    if (!graphic || !graphic->enabled() || !graphic->raycastTarget) continue;
+    if (!inverted) {
+      Affine2D inverse;
+      invertible = toScreen.Invert(inverse);
+      if (invertible) local = inverse.Apply(screenPoint);
+      inverted = true;
+    }
+    if (invertible && graphic->HitTest(local, r)) return graphic;
+  }
+  return nullptr;
+}
+
+Graphic* RaycastTree(const GameObject* g, const Rect& parentRect, const Affine2D& parentToScreen, Vec2 point) {
+  if (!Visible(g)) return nullptr;
+  const RectTransform* rt = g->GetComponent<RectTransform>();
+  if (!rt) return nullptr;
+  Rect r;
+  Affine2D toParent;
+  rt->ResolveIn(parentRect, r, toParent);
+  Affine2D toScreen = parentToScreen * toParent;
+  // Later siblings and children are drawn over earlier ones and over their parent.
+  const auto& children = g->transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (Graphic* hit = RaycastTree((*it)->gameObject(), r, toScreen, point)) return hit;
+  return HitOwnGraphics(g, r, toScreen, point);
+}
+
+}  // namespace
+
+float Canvas::ScaleFor(Vec2 screenSize, Vec2 reference, float match) {
+  if (!(screenSize.x > 0.0f && screenSize.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)) return 1.0f;
+  float logW = std::log2(screenSize.x / reference.x);
+  float logH = std::log2(screenSize.y / reference.y);
+  return std::exp2(Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(match)));
+}
+
+float Canvas::scaleFactor() const { return ScaleFor(CurrentScreenSize(), referenceResolution, matchWidthOrHeight); }
+
+Vec2 Canvas::canvasSize() const { return CurrentScreenSize() / scaleFactor(); }
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Canvas::Populate(DrawList2D& out, Vec2 screenSize) const {
+  const RectTransform* rt = rectTransform();
+  // A canvas below another UI element is drawn as part of that element's canvas.
+  if (!rt || rt->parentRect() || !gameObject()->activeInHierarchy() || gameObject()->isDestroyMarked()) return;
+  Rect r;
+  Affine2D toScreen;
+  rt->Resolve(screenSize, r, toScreen);
+  for (const auto& c : gameObject()->components())
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+      graphic->Populate(out, r, toScreen);
+  for (const Transform* child : transform().children()) PopulateTree(child->gameObject(), r, toScreen, out);
+}
+
+Graphic* Canvas::Raycast(Vec2 screenPoint, Vec2 screenSize) const {
+  const RectTransform* rt = rectTransform();
+  if (!rt || rt->parentRect() || !gameObject()->activeInHierarchy() || gameObject()->isDestroyMarked())
+    return nullptr;
+  Rect r;
+  Affine2D toScreen;
+  rt->Resolve(screenSize, r, toScreen);
+  const auto& children = transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (Graphic* hit = RaycastTree((*it)->gameObject(), r, toScreen, screenPoint)) return hit;
+  return HitOwnGraphics(gameObject(), r, toScreen, screenPoint);
+}
+
+const std::vector<Canvas*>& Canvas::ActiveCanvases() { return UiRegistry::Get().Canvases(); }
+
+void Canvas::OnEnable() { UiRegistry::Get().AddCanvas(this); }
+
+void Canvas::OnDisable() {
+  if (UiRegistry* reg = UiRegistry::Find()) reg->RemoveCanvas(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/services/AdManager.h"
+
+namespace aimwell {
+
+void AdManager::ShowAdIfReady() {}
+
+}  // namespace aimwell

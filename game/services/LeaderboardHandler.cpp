@@ -1,0 +1,7 @@
+#include "game/services/LeaderboardHandler.h"
+
+namespace aimwell {
+
+void LeaderboardHandler::ProcessScoreSubmission(bool) {}
+
+}  // namespace aimwell

@@ -1,0 +1,118 @@
+#pragma once
+// Gamedatamanager: the one session manager of the running game. It knows the chosen
+// training mode and the state of the current session, keeps the score, the countdown
+// and the shot, hit and kill counters, tells the rest of the game what happens
+// through four events, and at the end of a session stores the mode's high score and
+// its history of the last ten sessions in the preference store.
+//
+// Exactly one instance lives at a time: the first one created becomes `Instance` and
+// survives every scene load; one created later destroys its own object at creation.
+// Scene components that add handlers to its events remove them when they are
+// destroyed, since the manager outlives them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+namespace aimwell {
+
+class Gamedatamanager : public engine::Component {
+ public:
+  // Its value names are part of the preference keys ("HighScore_Flicking").
+  enum class TrainingMode : std::int32_t { Flicking = 0, Tracking = 1, Switching = 2, Headshot = 3, Strafing = 4 };
+  enum class WeaponType : std::int32_t { Pistol = 0, SMG = 1 };
+  enum class GameState : std::int32_t { Menu = 0, Playing = 1, Paused = 2, GameOver = 3 };
+
+  /// One stored history record.
+  struct SessionData {
+    std::int32_t score = 0;  // final score, after the accuracy scaling; may be negative
+    float accuracy = 0.0f;   // percent, 0 to 100; 0 when no shot was counted
+    std::string date;        // local time at the end of the session, "MM/dd HH:mm"
+  };
+  /// The stored history of one mode: oldest first, at most MAX_HISTORY_SESSIONS.
+  struct ModeHistory {
+    std::vector<SessionData> sessions;
+  };
+
+  static constexpr std::size_t MAX_HISTORY_SESSIONS = 10;
+
+  /// The live instance; empty until one is created, and again once it is destroyed.
+  /// Written only by the manager itself.
+  static inline engine::Ref<Gamedatamanager> Instance;
+
+  // Scene values.
+  std::string gameSceneName;  // the one scene in which every mode is played
+  TrainingMode currentMode = TrainingMode::Flicking;
+  WeaponType currentWeapon = WeaponType::Pistol;  // the weapon actually used follows the mode
+  float defaultGameDuration = 60.0f;              // seconds
+
+  // Handlers run synchronously in the order they were added.
+  engine::Event<std::int32_t> OnScoreChanged;  // the new score
+  engine::Event<float> OnTimerUpdated;         // the new remaining time, seconds
+  engine::Event<> OnGameStarted;
+  engine::Event<> OnGameEnded;
+
+  std::int32_t CurrentScore() const { return _currentScore; }
+  float TimeRemaining() const { return _timeRemaining; }
+  GameState CurrentState() const { return _currentState; }
+  std::int32_t TotalKills() const { return _totalKills; }
+  std::int32_t TotalShots() const { return _totalShots; }
+  std::int32_t TotalHits() const { return _totalHits; }
+  /// Hits per shot in percent (0 to 100); 0 when no shot was counted.
+  float Accuracy() const;
+
+  /// Sets the mode (any number is accepted and shows up as its decimal in the keys)
+  /// and loads the game scene.
+  void LoadGameMode(std::int32_t modeIndex);
+  /// Starts a session afresh, whatever the state: pointer locked and hidden, score
+  /// and counters 0, full time, `Playing`; then OnScoreChanged(0), OnTimerUpdated(full
+  /// time) and OnGameStarted, in this order.
+  void StartSession();
+  /// Score and counters change only while `Playing`.
+  void AddScore(std::int32_t amount);
+  void RegisterShot();
+  void RegisterHit();
+  void RegisterKill();
+  /// Ends the session: final score scaled by the accuracy, records stored, the
+  /// leaderboard client and the advertising component asked (when present), then
+  /// OnGameEnded. Called by the countdown.
+  void EndGame();
+  /// `Playing` -> `Paused` with time scale 0; otherwise nothing.
+  void PauseGame();
+  /// `Paused` -> `Playing` with time scale 1; otherwise nothing.
+  void ResumeGame();
+
+  /// The stored history of a mode; reads only the store, so any state and any mode
+  /// will do. An absent or unreadable record gives an empty history.
+  static ModeHistory LoadHistory(TrainingMode mode);
+  /// Stores the final score as the mode's high score when it beats the stored one;
+  /// returns whether it did. Used by EndGame.
+  bool SaveHighScore();
+  /// Appends this session to the mode's history, keeping the last ten. Used by EndGame.
+  void SaveSessionHistory();
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void OnSceneLoaded(const std::string& sceneName);
+
+  std::int32_t _currentScore = 0;
+  float _timeRemaining = 0.0f;  // seconds of scaled game time
+  GameState _currentState = GameState::Menu;
+  std::int32_t _totalShots = 0;
+  std::int32_t _totalHits = 0;
+  std::int32_t _totalKills = 0;
+
+  bool _isDuplicate = false;  // a later instance, going away at the end of the frame
+  engine::HandlerId _sceneLoadedHandler = 0;
+};
+
+}  // namespace aimwell

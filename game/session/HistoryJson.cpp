@@ -1,0 +1,89 @@
+#include "game/session/HistoryJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace aimwell {
+namespace {
+
+// The double nearest to the float's shortest round-trip decimal, so the writer shows
+// 33.333336 rather than the widened 33.33333587646484.
+double ShortestFloat(float value) {
+  char text[64];
+  auto written = std::to_chars(text, text + sizeof text, value);
+  double out = static_cast<double>(value);
+  if (written.ec == std::errc{}) std::from_chars(text, written.ptr, out);
+  return out;
+}
+
+std::optional<std::int32_t> ReadScore(const engine::JsonValue& v) {
+  if (v.type() == engine::JsonValue::Type::Integer) {
+    const std::int64_t i = v.asInteger();
+    if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+      return std::nullopt;
+    return static_cast<std::int32_t>(i);
+  }
+  if (v.type() == engine::JsonValue::Type::Number) {
+    const double d = v.asNumber();
+    if (!std::isfinite(d) || std::trunc(d) != d) return std::nullopt;
+    if (d < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
+        d > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+      return std::nullopt;
+    return static_cast<std::int32_t>(d);
+  }
+  return std::nullopt;
+}
+
+std::optional<float> ReadAccuracy(const engine::JsonValue& v) {
+  if (!v.isNumber()) return std::nullopt;
+  const double d = v.asNumber();
+  // Out of float range would not convert; no accuracy is that large anyway.
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+}  // namespace
+
+engine::JsonValue ModeHistoryToJson(const Gamedatamanager::ModeHistory& history) {
+  engine::JsonValue sessions = engine::JsonValue::Array();
+  for (const Gamedatamanager::SessionData& s : history.sessions) {
+    engine::JsonValue record = engine::JsonValue::Object();
+    record.Set("score", engine::JsonValue::Integer(s.score));
+    record.Set("accuracy", engine::JsonValue::Number(ShortestFloat(s.accuracy)));
+    record.Set("date", engine::JsonValue::String(s.date));
+    sessions.Append(std::move(record));
+  }
+  engine::JsonValue root = engine::JsonValue::Object();
+  root.Set("sessions", std::move(sessions));
+  return root;
+}
+
+std::string WriteModeHistory(const Gamedatamanager::ModeHistory& history) {
+  return engine::WriteJson(ModeHistoryToJson(history));
+}
+
+std::optional<Gamedatamanager::ModeHistory> ReadModeHistory(std::string_view text) {
+  engine::Result<engine::JsonValue> parsed = engine::ParseJson(text);
+  if (!parsed.ok() || !parsed->isObject()) return std::nullopt;
+  const engine::JsonValue* sessions = parsed->Find("sessions");
+  if (!sessions || !sessions->isArray()) return std::nullopt;
+  Gamedatamanager::ModeHistory history;
+  history.sessions.reserve(sessions->size());
+  for (std::size_t i = 0; i < sessions->size(); ++i) {
+    const engine::JsonValue& record = (*sessions)[i];
+    if (!record.isObject()) return std::nullopt;
+    const engine::JsonValue* score = record.Find("score");
+    const engine::JsonValue* accuracy = record.Find("accuracy");
+    const engine::JsonValue* date = record.Find("date");
+    if (!score || !accuracy || !date || !date->isString()) return std::nullopt;
+    std::optional<std::int32_t> s = ReadScore(*score);
+    std::optional<float> a = ReadAccuracy(*accuracy);
+    if (!s || !a) return std::nullopt;
+    history.sessions.push_back({*s, *a, date->asString()});
+  }
+  return history;
+}
+
+}  // namespace aimwell

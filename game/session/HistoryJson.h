@@ -1,0 +1,25 @@
+#pragma once
+// The stored form of a ModeHistory: the compact JSON object
+//   {"sessions":[{"score":333,"accuracy":33.333336,"date":"03/07 14:05"}, ...]}
+// with the records oldest first and their members in this order. "accuracy" is
+// written as the shortest decimal that reads back as the same 32-bit float; readers
+// take any JSON number form for it, and "score" as an integer (or a number with an
+// integral value).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/Json.h"
+#include "game/session/Gamedatamanager.h"
+
+namespace aimwell {
+
+engine::JsonValue ModeHistoryToJson(const Gamedatamanager::ModeHistory& history);
+std::string WriteModeHistory(const Gamedatamanager::ModeHistory& history);
+
+/// Nothing when the text is not a ModeHistory: malformed JSON, no "sessions" array,
+/// or a record without its three members of the right types.
+std::optional<Gamedatamanager::ModeHistory> ReadModeHistory(std::string_view text);
+
+}  // namespace aimwell

@@ -1,0 +1,31 @@
+#pragma once
+// Names of the training modes and the preference keys of the stored records. A key is
+// a fixed prefix and the mode's name as the enumeration spells it ("HighScore_Flicking");
+// a mode number without a name is written as its decimal ("HighScore_7").
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/session/Gamedatamanager.h"
+
+namespace aimwell {
+
+/// The five named modes in enumeration order.
+inline constexpr std::array<Gamedatamanager::TrainingMode, 5> ALL_TRAINING_MODES = {
+    Gamedatamanager::TrainingMode::Flicking, Gamedatamanager::TrainingMode::Tracking,
+    Gamedatamanager::TrainingMode::Switching, Gamedatamanager::TrainingMode::Headshot,
+    Gamedatamanager::TrainingMode::Strafing};
+
+/// "Flicking" ... "Strafing"; any other number as its decimal ("7", "-1").
+std::string TrainingModeName(Gamedatamanager::TrainingMode mode);
+/// The named mode spelled exactly like this, or nothing.
+std::optional<Gamedatamanager::TrainingMode> TrainingModeFromName(std::string_view name);
+
+/// "HighScore_<mode>": 32-bit integer, the best final score of the mode.
+std::string HighScoreKey(Gamedatamanager::TrainingMode mode);
+/// "History_<mode>": text, the compact JSON of the mode's ModeHistory.
+std::string HistoryKey(Gamedatamanager::TrainingMode mode);
+
+}  // namespace aimwell

@@ -1,0 +1,106 @@
+#include "game/targets/BotHealth.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
+#include "game/session/Gamedatamanager.h"
+#include "game/targets/BotDeathMarker.h"
+
+namespace aimwell {
+
+namespace {
+
+using Mode = Gamedatamanager::TrainingMode;
+using State = Gamedatamanager::GameState;
+
+constexpr float HEAD_DAMAGE = 100.0f;
+constexpr int HEAD_KILL_BONUS = 50;
+
+bool IsPlaying() {
+  Gamedatamanager* gm = Gamedatamanager::Instance.get();
+  return gm && gm->CurrentState() == State::Playing;
+}
+
+}  // namespace
+
+engine::Event<BotHealth*> BotHealth::OnBotDeath;
+
+void BotHealth::Awake() {
+  // The template has set the colours by now; these are what a flash fades back to.
+  _renderers.clear();
+  _originalColors.clear();
+  for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+    _renderers.emplace_back(r);
+    _originalColors.push_back(r->color());
+  }
+}
+
+void BotHealth::TakeDamage(float damageAmount) {
+  if (!IsPlaying()) return;
+  const Mode mode = Gamedatamanager::Instance->currentMode;
+  if (mode == Mode::Tracking) {
+    ShowDamageFlash();
+    return;
+  }
+  if (mode == Mode::Headshot && !isHead) return;
+  health -= isHead ? HEAD_DAMAGE : damageAmount;
+  ShowDamageFlash();
+  if (health <= 0.0f) Die();
+}
+
+void BotHealth::TakeTrackingHit() {
+  _trackingScoreAccumulator += trackingScorePerSecond * engine::Time::deltaTime();
+  if (_trackingScoreAccumulator >= 1.0f) {
+    const int points = static_cast<int>(std::floor(_trackingScoreAccumulator));
+    if (Gamedatamanager* gm = Gamedatamanager::Instance.get()) gm->AddScore(points);
+    // Whole points are used up even when the score does not take them (not Playing).
+    _trackingScoreAccumulator -= static_cast<float>(points);
+  }
+}
+
+void BotHealth::ShowDamageFlash() {
+  if (_renderers.empty()) return;
+  if (_damageFlashRoutine) StopCoroutine(_damageFlashRoutine);
+  _damageFlashRoutine = {};
+  _damageFlashRoutine = StartCoroutine(DamageFlash());
+}
+
+engine::Coroutine BotHealth::DamageFlash() {
+  float t = 0.0f;
+  for (auto& r : _renderers)
+    if (r) r->SetColor(damageFlashColor);
+  while (t < damageFlashDuration) {
+    t += engine::Time::deltaTime();
+    const float fraction = t / damageFlashDuration;
+    for (std::size_t i = 0; i < _renderers.size(); ++i)
+      if (_renderers[i]) _renderers[i]->SetColor(engine::Color::Lerp(damageFlashColor, _originalColors[i], fraction));
+    co_await engine::NextFrame{};
+  }
+  for (std::size_t i = 0; i < _renderers.size(); ++i)
+    if (_renderers[i]) _renderers[i]->SetColor(_originalColors[i]);
+  _damageFlashRoutine = {};
+}
+
+void BotHealth::Die() {
+  engine::GameObject* root = transform().root()->gameObject();
+  if (root->HasComponent<BotDeathMarker>()) return;
+  root->AddComponent<BotDeathMarker>();
+  for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>()) c->SetEnabled(false);
+  if (IsPlaying()) {
+    Gamedatamanager* gm = Gamedatamanager::Instance.get();
+    gm->RegisterKill();
+    gm->AddScore(isHead ? scorePerKill + HEAD_KILL_BONUS : scorePerKill);
+  }
+  OnBotDeath.Raise(this);
+  StartCoroutine(RemoveAfterDelay(root));
+}
+
+engine::Coroutine BotHealth::RemoveAfterDelay(engine::Ref<engine::GameObject> root) {
+  co_await engine::WaitForSeconds{deathDelay};
+  if (root) engine::Destroy(root.get());
+}
+
+}  // namespace aimwell

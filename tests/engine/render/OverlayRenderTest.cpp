@@ -1,0 +1,116 @@
+// The 2D layer on top of the 3D view: pixel coordinates with the origin at the
+// bottom-left, rotation, sprite orientation and re-upload, and drawn text.
+
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Draw2D.h"
+
+namespace rendertest {
+namespace {
+
+using namespace engine;
+
+const Color BACKGROUND = Camera().backgroundColor;
+
+class OverlayRenderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(renderer(), nullptr) << "no GL renderer on this machine";
+    AddCamera(Vec3(0.0f));
+    Overlay2D::Get().AddProvider([this](DrawList2D& list, int w, int h) {
+      screen = Vec2(static_cast<float>(w), static_cast<float>(h));
+      for (const Quad2D& q : quads) list.Add(q);
+      if (draw) draw(list);
+    });
+  }
+  std::vector<Quad2D> quads;
+  std::function<void(DrawList2D&)> draw;
+  Vec2 screen{0.0f};
+};
+
+TEST_F(OverlayRenderTest, PixelsCountFromTheBottomLeft) {
+  draw = [](DrawList2D& l) { l.AddRect(Vec2(10, 10), Vec2(30, 20), Color::Red()); };
+  const Box box = ForegroundBox(RenderFrame(), BACKGROUND);
+  EXPECT_EQ(screen, Vec2(WIDTH, HEIGHT));
+  // Rows of the picture count from the top.
+  EXPECT_EQ(box.x0, 10);
+  EXPECT_EQ(box.x1, 29);
+  EXPECT_EQ(box.y0, HEIGHT - 20);
+  EXPECT_EQ(box.y1, HEIGHT - 11);
+}
+
+TEST_F(OverlayRenderTest, RotatedQuadTurnsAboutItsPivot) {
+  // A 40 px square turned 45 degrees about its centre becomes a diamond.
+  const Vec2 c(80, 60);
+  draw = [c](DrawList2D& l) { l.AddRect(c - Vec2(20), c + Vec2(20), Color::Green(), nullptr, 45.0f, c); };
+  Picture p = RenderFrame();
+  auto isGreen = [&](float x, float y) {
+    Color px = p.At(static_cast<int>(x), HEIGHT - 1 - static_cast<int>(y));
+    return px.g > 0.9f && px.r < 0.1f;
+  };
+  EXPECT_TRUE(isGreen(c.x, c.y));
+  EXPECT_TRUE(isGreen(c.x + 26, c.y)) << "a tip reaches past the square's edge";
+  EXPECT_TRUE(isGreen(c.x, c.y + 26));
+  EXPECT_FALSE(isGreen(c.x + 17, c.y + 17)) << "the square's corner is cut off";
+  EXPECT_FALSE(isGreen(c.x - 17, c.y - 17));
+}
+
+TEST_F(OverlayRenderTest, QuadsDrawInOrderWithAlpha) {
+  draw = [](DrawList2D& l) {
+    l.AddRect(Vec2(0), Vec2(WIDTH, HEIGHT), Color(0, 0, 1, 1));
+    l.AddRect(Vec2(40, 40), Vec2(80, 80), Color(1, 0, 0, 0.5f));
+  };
+  Picture p = RenderFrame();
+  const Color mixed = p.Mean(50, HEIGHT - 70, 70, HEIGHT - 50);
+  EXPECT_NEAR(mixed.r, 0.5f, 0.02f);
+  EXPECT_NEAR(mixed.b, 0.5f, 0.02f);
+  EXPECT_NEAR(p.Mean(100, 10, 110, 20).b, 1.0f, 0.01f);
+}
+
+// The default texture coordinates show a sprite upright, and changing its pixels
+// (with a new version) shows the new pixels.
+TEST_F(OverlayRenderTest, SpritesShowUprightAndFollowTheirVersion) {
+  Sprite sprite;
+  sprite.width = sprite.height = 2;
+  sprite.rgba = {255, 0, 0, 255, 255, 0, 0, 255,   // top row: red
+                 0, 255, 0, 255, 0, 255, 0, 255};  // bottom row: green
+  draw = [&sprite](DrawList2D& l) { l.AddRect(Vec2(0), Vec2(WIDTH, HEIGHT), Color::White(), &sprite); };
+  Picture p = RenderFrame();
+  Color top = p.Mean(70, 5, 90, 15), bottom = p.Mean(70, HEIGHT - 15, 90, HEIGHT - 5);
+  EXPECT_GT(top.r, 0.9f);
+  EXPECT_LT(top.g, 0.1f);
+  EXPECT_GT(bottom.g, 0.9f);
+  EXPECT_LT(bottom.r, 0.1f);
+
+  for (int i = 0; i < 8; i += 4) {
+    sprite.rgba[static_cast<std::size_t>(i)] = 0;
+    sprite.rgba[static_cast<std::size_t>(i + 2)] = 255;
+  }
+  ++sprite.version;
+  top = RenderFrame().Mean(70, 5, 90, 15);
+  EXPECT_GT(top.b, 0.9f);
+  EXPECT_LT(top.r, 0.1f);
+}
+
+TEST_F(OverlayRenderTest, TextMatchesReference) {
+  auto font = Font::Default();
+  draw = [font](DrawList2D& l) {
+    font->Layout("Score 1200", 22.0f, Vec2(4, 70), Vec2(156, 116), TextAnchor::UpperLeft, Color::White(), 0.0f,
+                 Vec2(0), l);
+    font->Layout("60.0 s", 16.0f, Vec2(4, 4), Vec2(156, 60), TextAnchor::LowerRight, Color(1, 0.85f, 0.2f), 0.0f,
+                 Vec2(0), l);
+    font->Layout("Zielgenauigkeit \xc3\xa9", 12.0f, Vec2(0, 0), Vec2(160, 120), TextAnchor::MiddleCenter,
+                 Color::Black(), 15.0f, Vec2(80, 60), l);
+  };
+  Picture p = RenderFrame();
+  EXPECT_TRUE(MatchesGolden(p, "text"));
+  // The first line sits in the top-left corner of the picture.
+  const Box topLeft = ForegroundBox(p, BACKGROUND);
+  EXPECT_LE(topLeft.y0, 10);
+  EXPECT_LE(topLeft.x0, 8);
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -1,0 +1,222 @@
+// The `aimwell` executable's options, run as a separate process.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/Json.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/session/Gamedatamanager.h"
+#include "support/SessionFixture.h"
+
+extern char** environ;
+
+namespace {
+
+using aimwell::Gamedatamanager;
+
+struct RunResult {
+  int exitCode = -1;  // -1: did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Starts the binary with stdout and stderr sent to files in `dir`.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& dir) {
+  std::vector<std::string> all{AIMWELL_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, (dir + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, (dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  return rc == 0 ? pid : -1;
+}
+
+RunResult Finish(pid_t pid, const std::string& dir) {
+  RunResult r;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.out = ReadFile(dir + "/stdout");
+  r.err = ReadFile(dir + "/stderr");
+  return r;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  RunResult Run(const std::vector<std::string>& args) { return Finish(Spawn(args, outDir.path()), outDir.path()); }
+
+  testsupport::TempDir outDir;   // captured output
+  testsupport::TempDir dataDir;  // the store of the run
+};
+
+TEST_F(CommandLineTest, HelpListsTheOptions) {
+  RunResult r = Run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("Usage: aimwell", 0), 0u) << r.out;
+  for (const char* option : {"--headless", "--frames N", "--export-stats [FILE]", "--data-dir DIR", "--mode NAME"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  EXPECT_TRUE(r.err.empty());
+}
+
+TEST_F(CommandLineTest, VersionIsOneLine) {
+  RunResult r = Run({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+  EXPECT_EQ(r.out.rfind("aimwell ", 0), 0u) << r.out;
+  EXPECT_GT(r.out.size(), std::string("aimwell \n").size());
+}
+
+TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--frames", "three", "--headless"},
+      {"--headless", "--frames", "1", "--mode", "Sniping", "--data-dir", dataDir.path()},
+  };
+  for (const auto& args : cases) {
+    RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("aimwell: ", 0), 0u) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+  EXPECT_NE(Run({"--bogus"}).err.find("--bogus"), std::string::npos);
+  EXPECT_NE(
+      Run({"--headless", "--mode", "Sniping"}).err.find("valid: Flicking, Tracking, Switching, Headshot, Strafing"),
+      std::string::npos);
+}
+
+TEST_F(CommandLineTest, HeadlessFramesRunsAndExits) {
+  RunResult r = Run({"--headless", "--frames", "3", "--data-dir", dataDir.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_FALSE(std::filesystem::is_empty(dataDir.path())) << "the store is created in the data folder";
+
+  RunResult inMode = Run({"--headless", "--frames", "3", "--mode", "Strafing", "--data-dir", dataDir.path()});
+  EXPECT_EQ(inMode.exitCode, 0) << inMode.err;
+}
+
+TEST_F(CommandLineTest, HeadlessWithoutFramesRunsUntilAskedToStop) {
+  const pid_t pid = Spawn({"--headless", "--data-dir", dataDir.path()}, outDir.path());
+  ASSERT_GT(pid, 0);
+  // The stop handler is in place before the store is opened; wait for the store.
+  for (int i = 0; i < 2000 && std::filesystem::is_empty(dataDir.path()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(std::filesystem::is_empty(dataDir.path()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(pid, SIGTERM);
+  RunResult r = Finish(pid, outDir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// Sessions played through the manager in this process, then read by the binary.
+class ExportStatsTest : public testsupport::SessionTest {
+ protected:
+  RunResult Run(const std::vector<std::string>& args) { return Finish(Spawn(args, outDir.path()), outDir.path()); }
+
+  void PlaySession(Gamedatamanager::TrainingMode mode, int points, int hits, int shots) {
+    Gamedatamanager* m = Gamedatamanager::Instance.get();
+    m->currentMode = mode;
+    m->StartSession();
+    m->AddScore(points);
+    for (int i = 0; i < shots; ++i) m->RegisterShot();
+    for (int i = 0; i < hits; ++i) m->RegisterHit();
+    m->EndGame();
+  }
+
+  testsupport::TempDir outDir;
+};
+
+TEST_F(ExportStatsTest, EmptyStoreGivesEveryModeWithNothingInIt) {
+  engine::PlayerPrefs::Close();
+  RunResult r = Run({"--export-stats", "--data-dir", dataDir.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, R"({"modes":{"Flicking":{"highScore":0,"sessions":[]},"Tracking":{"highScore":0,"sessions":[]},)"
+                   R"("Switching":{"highScore":0,"sessions":[]},"Headshot":{"highScore":0,"sessions":[]},)"
+                   R"("Strafing":{"highScore":0,"sessions":[]}}})"
+                   "\n");
+}
+
+TEST_F(ExportStatsTest, PrintsStoredRecordsOrWritesThemToAFile) {
+  ASSERT_NE(LoadInit(), nullptr);
+  PlaySession(Gamedatamanager::TrainingMode::Flicking, 1000, 1, 3);
+  PlaySession(Gamedatamanager::TrainingMode::Flicking, 200, 1, 1);
+  PlaySession(Gamedatamanager::TrainingMode::Headshot, -200, 1, 2);
+  const std::string headshotHistory = engine::PlayerPrefs::GetString("History_Headshot");
+  engine::PlayerPrefs::Close();
+
+  RunResult r = Run({"--export-stats", "--data-dir", dataDir.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(Lines(r.out).size(), 1u);
+  auto parsed = engine::ParseJson(r.out);
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const engine::JsonValue* modes = parsed->Find("modes");
+  ASSERT_TRUE(modes && modes->isObject());
+  std::vector<std::string> names;
+  for (const auto& [name, value] : modes->items()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Flicking", "Tracking", "Switching", "Headshot", "Strafing"}));
+
+  const engine::JsonValue& flicking = *modes->Find("Flicking");
+  EXPECT_EQ(flicking.Find("highScore")->asInteger(), 333);
+  const engine::JsonValue& sessions = *flicking.Find("sessions");
+  ASSERT_EQ(sessions.size(), 2u);
+  EXPECT_EQ(sessions[0].Find("score")->asInteger(), 333);
+  EXPECT_EQ(static_cast<float>(sessions[0].Find("accuracy")->asNumber()), 33.333336f);
+  EXPECT_EQ(sessions[1].Find("score")->asInteger(), 200);
+  EXPECT_EQ(sessions[1].Find("date")->asString().size(), 11u);
+
+  const engine::JsonValue& headshot = *modes->Find("Headshot");
+  EXPECT_EQ(headshot.Find("highScore")->asInteger(), 0);
+  // The sessions appear exactly as stored.
+  EXPECT_NE(r.out.find(R"("Headshot":{"highScore":0,)" + headshotHistory.substr(1, headshotHistory.size() - 2) + "}"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(modes->Find("Tracking")->Find("sessions")->size(), 0u);
+
+  const std::string file = outDir.path() + "/stats.json";
+  RunResult toFile = Run({"--export-stats", file, "--data-dir", dataDir.path()});
+  EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+  EXPECT_TRUE(toFile.out.empty());
+  EXPECT_EQ(ReadFile(file), r.out);
+}
+
+TEST_F(ExportStatsTest, UnwritableFileIsOneLineAndExitOne) {
+  engine::PlayerPrefs::Close();
+  RunResult r = Run({"--export-stats", dataDir.path() + "/missing-folder/stats.json", "--data-dir", dataDir.path()});
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("missing-folder/stats.json"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+}  // namespace

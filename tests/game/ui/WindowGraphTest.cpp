@@ -1,0 +1,141 @@
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/ui/NumberFormat.h"
+#include "game/ui/WindowGraph.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using aimwell::WindowGraph;
+
+namespace {
+class WindowGraphTest : public testsupport::EngineTest {
+ protected:
+  WindowGraphTest() {
+    Canvas* canvas = ui::CreateCanvas("Canvas");
+    container = ui::CreateUiObject("GraphContainer", canvas->gameObject());
+    container->SetSize({300, 180});
+    graph = container->gameObject()->AddComponent<WindowGraph>();
+    graph->graphContainer = container;
+  }
+
+  RectTransform* Rt(std::size_t i) const { return graph->graphObjects[i]->GetComponent<RectTransform>(); }
+  Vec2 Dot(std::size_t valueIndex) const { return Rt(valueIndex == 0 ? 0 : 3 * valueIndex - 1)->anchoredPosition; }
+  std::string Label(std::size_t valueIndex) const {
+    return graph->graphObjects[valueIndex == 0 ? 1 : 3 * valueIndex]->GetComponent<Text>()->text;
+  }
+
+  RectTransform* container = nullptr;
+  WindowGraph* graph = nullptr;
+};
+
+void ExpectNear(Vec2 a, Vec2 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+}
+}  // namespace
+
+TEST_F(WindowGraphTest, ScoresDrawDotsLabelsAndLinesInTheirPlaces) {
+  graph->ShowGraph(std::vector<float>{100, 200, 300}, false);
+  ASSERT_EQ(graph->graphObjects.size(), 8u);  // dot, label; dot, label, line; dot, label, line
+  const char* names[] = {"circle", "label", "circle", "label", "dotConnection", "circle", "label", "dotConnection"};
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(graph->graphObjects[i]->name(), names[i]) << i;
+
+  ExpectNear(Dot(0), {0, 50});  // T = 360
+  ExpectNear(Dot(1), {150, 100});
+  ExpectNear(Dot(2), {300, 150});
+  EXPECT_EQ(Label(0), "100");
+  EXPECT_EQ(Label(2), "300");
+
+  RectTransform* label = Rt(1);
+  EXPECT_EQ(label->pivot, Vec2(0.5f, 0.0f));
+  ExpectNear(label->anchoredPosition, {0, 75});  // 25 above the dot centre
+  ExpectNear(label->size(), {36, 30});
+  EXPECT_TRUE(label->GetComponent<Text>()->resizeTextForBestFit);
+  EXPECT_EQ(label->GetComponent<Text>()->alignment, TextAnchor::LowerCenter);
+
+  RectTransform* line = Rt(4);
+  ExpectNear(line->anchoredPosition, {0, 50});
+  EXPECT_NEAR(line->size().x, 158.1139f, 1e-2f);
+  EXPECT_NEAR(line->size().y, 3.0f, 1e-4f);
+  EXPECT_NEAR(line->localRotationZ, 18.4349f, 1e-2f);
+  EXPECT_EQ(line->pivot, Vec2(0.0f, 0.5f));
+  EXPECT_EQ(line->anchorMin, Vec2(0.0f, 0.0f));
+  // Lines are drawn behind everything in the container.
+  EXPECT_EQ(Rt(7)->GetSiblingIndex(), 0);
+  EXPECT_EQ(Rt(4)->GetSiblingIndex(), 1);
+}
+
+TEST_F(WindowGraphTest, VerticalScaleRules) {
+  struct Case {
+    std::vector<float> values;
+    bool percent;
+    std::vector<float> ys;  // expected dot heights in a 180-high area
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {{-50, 100}, false, {-75, 150}, {"-50", "100"}},        // T = 120: -0.417 H
+      {{-50, -10}, false, {-75, -15}, {"-50", "-10"}},        // largest not above 0: T = 120
+      {{0, 0, 0}, false, {0, 0, 0}, {"0", "0", "0"}},
+      {{50, 100}, true, {90, 180}, {"50.0%", "100.0%"}},      // T = 100 for percentages
+      {{33.333336f, 120}, true, {60, 216}, {"33.3%", "120.0%"}},  // not clamped above the top
+      {{2.5f, 3.5f, -2.5f}, false, {}, {"2", "4", "-2"}},     // ties to even
+  };
+  for (const Case& c : cases) {
+    graph->ShowGraph(c.values, c.percent);
+    ASSERT_EQ(graph->graphObjects.size(), 3 * c.values.size() - 1);
+    for (std::size_t i = 0; i < c.ys.size(); ++i) EXPECT_NEAR(Dot(i).y, c.ys[i], 1e-2f) << c.values[0];
+    for (std::size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(Label(i), c.labels[i]);
+  }
+}
+
+TEST_F(WindowGraphTest, OneValueSitsInTheMiddleWithoutALine) {
+  graph->ShowGraph(std::vector<float>{500}, false);
+  ASSERT_EQ(graph->graphObjects.size(), 2u);
+  ExpectNear(Dot(0), {150, 150});  // T = 600
+}
+
+TEST_F(WindowGraphTest, EqualAndCoincidentDotsGiveFlatAndEmptyLines) {
+  graph->ShowGraph(std::vector<float>{40, 40}, false);
+  EXPECT_NEAR(Rt(4)->localRotationZ, 0.0f, 1e-4f);
+  EXPECT_NEAR(Rt(4)->size().x, 300.0f, 1e-3f);
+  container->SetSize({0, 180});  // both dots on the same spot
+  graph->ShowGraph(std::vector<float>{40, 40}, false);
+  EXPECT_NEAR(Rt(4)->size().x, 0.0f, 1e-6f);
+  EXPECT_NEAR(Rt(4)->localRotationZ, 0.0f, 1e-6f);
+}
+
+TEST_F(WindowGraphTest, EachCallReplacesTheDrawingAndEmptyClearsIt) {
+  graph->ShowGraph(std::vector<float>{1, 2, 3, 4}, false);
+  graph->ShowGraph(std::vector<float>{5, 6}, true);
+  host.Step();
+  EXPECT_EQ(graph->graphObjects.size(), 5u);
+  EXPECT_EQ(container->transform().childCount(), 5);
+  graph->ShowGraph(nullptr, false);
+  host.Step();
+  EXPECT_TRUE(graph->graphObjects.empty());
+  EXPECT_EQ(container->transform().childCount(), 0);
+  graph->ShowGraph(std::vector<float>{}, false);
+  EXPECT_TRUE(graph->graphObjects.empty());
+}
+
+TEST(NumberFormatTest, IntegersAndFixedPointWithTheLocaleSeparator) {
+  EXPECT_EQ(aimwell::FormatInt(-50), "-50");
+  EXPECT_EQ(aimwell::FormatInt(0), "0");
+  EXPECT_EQ(aimwell::FormatFixed(66.666664f, 1, '.'), "66.7");
+  EXPECT_EQ(aimwell::FormatFixed(0.0f, 1, '.'), "0.0");
+  EXPECT_EQ(aimwell::FormatFixed(100.0f, 1, '.'), "100.0");
+  EXPECT_EQ(aimwell::FormatFixed(1.5f, 2, ','), "1,50");
+  EXPECT_EQ(aimwell::FormatFixed(33.333336f, 1, ','), "33,3");
+  EXPECT_EQ(aimwell::CurrentDecimalSeparator(), '.');  // the C locale
+  EXPECT_EQ(aimwell::FormatF1(2.0f / 3.0f * 100.0f), "66.7");
+  EXPECT_EQ(aimwell::FormatF2(0.5f), "0.50");
+}
