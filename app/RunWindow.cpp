@@ -105,8 +105,8 @@ int RunWindow(const Options& options) {
   const bool resultsShot = driver && !options.screenshot.empty() && !options.frames;
   auto takeScreenshot = [&] {
     engine::Renderer* renderer = engine.FindService<engine::Renderer>();
-    engine::Status saved = renderer ? engine::SaveScreenshot(*renderer, options.screenshot)
-                                    : engine::Status::Failure("no renderer");
+    engine::Status saved =
+        renderer ? engine::SaveScreenshot(*renderer, options.screenshot) : engine::Status::Failure("no renderer");
     if (!saved.ok()) {
       std::fprintf(stderr, "aimwell: screenshot failed: %s\n", saved.error().c_str());
       code = 1;
@@ -142,8 +142,10 @@ int RunWindow(const Options& options) {
     }
   };
 
-  if (!options.frames || *options.frames > 0) host.Run();
-  else if (!options.screenshot.empty()) takeScreenshot();  // --frames 0: nothing was drawn, so this fails
+  if (!options.frames || *options.frames > 0)
+    host.Run();
+  else if (!options.screenshot.empty())
+    takeScreenshot();  // --frames 0: nothing was drawn, so this fails
 
   Shutdown(engine);
   return code;

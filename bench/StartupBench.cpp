@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -77,6 +79,7 @@ void BM_BareWindowFirstFrame(benchmark::State& state) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
+  state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -111,6 +114,7 @@ void GameFirstFrame(benchmark::State& state, bool intoMode) {
       engine::PlayerPrefs::Close();
     }
   }
+  state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 
 void BM_GameFirstFrame(benchmark::State& state) { GameFirstFrame(state, false); }
@@ -118,6 +122,54 @@ BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 void BM_GameFirstFrameInMode(benchmark::State& state) { GameFirstFrame(state, true); }
 BENCHMARK(BM_GameFirstFrameInMode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One steady-state host iteration on the "Init" scene with mouse motion and a button
+// in every frame: events, input feeding, the frame and the swap. allocs_per_frame
+// must stay 0.
+void BM_HostFrameWithInput(benchmark::State& state) {
+  PrepareEnvironment();
+  engine::Engine engine;
+  engine::PlayerPrefs::Open(DataDir());
+  aimwell::RegisterScenes();
+  engine.LoadSceneNow(aimwell::kInitScene);
+  engine::DesktopHostOptions o;
+  o.hidden = true;
+  o.vsync = false;
+  auto created = engine::DesktopHost::Create(engine, o);
+  if (!created.ok()) {
+    state.SkipWithError(created.error().c_str());
+    return;
+  }
+  engine::DesktopHost& host = *created.value();
+  long long frame = 0;
+  auto push = [&frame] {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 3 + static_cast<int>(frame % 5);
+    e.motion.yrel = -2;
+    SDL_PushEvent(&e);
+    SDL_Event b{};
+    b.type = frame % 2 ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+    b.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&b);
+    ++frame;
+  };
+  for (int i = 0; i < 120; ++i) {  // warm-up: buffers reach their steady size
+    push();
+    host.RunOneFrame(1.0f / 60.0f);
+  }
+  const long long before = benchsupport::Allocations();
+  for (auto _ : state) {
+    push();
+    host.RunOneFrame(1.0f / 60.0f);
+  }
+  Finish();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
+  engine.Quit();
+  engine::PlayerPrefs::Close();
+}
+BENCHMARK(BM_HostFrameWithInput)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

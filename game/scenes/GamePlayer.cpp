@@ -119,10 +119,13 @@ GameSceneRefs BuildPlayer() {
   fire->audioSource = audio;
   fire->gunshotClip = MakeGunshotClip();
 
+  // Handlers capture one pointer: the input system copies a handler for every
+  // delivery, and a capture this small stays inside std::function (no allocation
+  // per "Look" or "Fire" in play).
   auto* input = view->AddComponent<engine::PlayerInput>();
-  input->Bind("Fire", fire, &CharacterFire::OnFire);
-  input->Bind("Look", look, &CharacterLook::OnLook);
-  input->Bind("Ads", look, &CharacterLook::OnAds);
+  input->BindFn("Fire", fire, [fire](const engine::InputValue& v) { fire->OnFire(v); });
+  input->BindFn("Look", look, [look](const engine::InputValue& v) { look->OnLook(v); });
+  input->BindFn("Ads", look, [look](const engine::InputValue& v) { look->OnAds(v); });
 
   refs.player = body;
   refs.view = view;

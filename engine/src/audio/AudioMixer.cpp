@@ -110,8 +110,10 @@ void AudioMixer::Mix(float* out, int frames) {
       out[2 * f + 1] += x;
       v.position += v.step;
     }
-    if (v.position < size) voices_[static_cast<std::size_t>(kept++)] = v;
-    else ReportFinished(v.id);
+    if (v.position < size)
+      voices_[static_cast<std::size_t>(kept++)] = v;
+    else
+      ReportFinished(v.id);
   }
   voiceCount_ = kept;
   for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -9,21 +9,23 @@ namespace {
 
 struct GunshotShape {
   const char* name;
-  float length;        // seconds
-  float crackDecay;    // seconds to fall to 1/e
+  float length;      // seconds
+  float crackDecay;  // seconds to fall to 1/e
   float crackGain;
   float bodyDecay;
-  float bodyCutoff;    // Hz, one-pole low-pass of the body noise
-  float thumpStart;    // Hz, the thump sweeps down from here...
-  float thumpEnd;      // ...to here
+  float bodyCutoff;  // Hz, one-pole low-pass of the body noise
+  float thumpStart;  // Hz, the thump sweeps down from here...
+  float thumpEnd;    // ...to here
   float thumpDecay;
   float thumpGain;
   float tailDecay;
   float tailGain;
 };
 
-constexpr GunshotShape PISTOL{"Pistol gunshot", 0.45f, 0.006f, 0.9f, 0.050f, 1800.0f, 140.0f, 55.0f, 0.045f, 0.8f, 0.160f, 0.18f};
-constexpr GunshotShape RIFLE{"Rifle gunshot", 0.30f, 0.004f, 1.2f, 0.030f, 4200.0f, 180.0f, 75.0f, 0.025f, 0.5f, 0.090f, 0.12f};
+constexpr GunshotShape PISTOL{"Pistol gunshot", 0.45f, 0.006f, 0.9f, 0.050f, 1800.0f,
+                              140.0f,           55.0f, 0.045f, 0.8f, 0.160f, 0.18f};
+constexpr GunshotShape RIFLE{"Rifle gunshot", 0.30f, 0.004f, 1.2f, 0.030f, 4200.0f,
+                             180.0f,          75.0f, 0.025f, 0.5f, 0.090f, 0.12f};
 
 constexpr float ATTACK = 0.0015f;  // seconds of linear rise: a click-free but sharp onset
 constexpr float PEAK = 0.9f;
@@ -85,8 +87,7 @@ std::shared_ptr<const AudioClip> SynthesizeGunshot(GunshotKind kind, int sampleR
   }
   // Fade the last 5 ms so the clip ends without a click, then scale to the peak.
   const auto fade = std::min(n, static_cast<std::size_t>(0.005f * rate));
-  for (std::size_t k = 0; k < fade; ++k)
-    clip->samples[n - 1 - k] *= static_cast<float>(k) / static_cast<float>(fade);
+  for (std::size_t k = 0; k < fade; ++k) clip->samples[n - 1 - k] *= static_cast<float>(k) / static_cast<float>(fade);
   if (peak > 0.0f)
     for (float& s : clip->samples) s *= PEAK / peak;
   return clip;

@@ -51,9 +51,6 @@ void FreeShape(ColliderBody& body) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
-  // Broadphase bounds are refreshed by Sync alone; Bullet must not recompute every
-  // AABB on its own (it never steps here anyway).
-  world_.setForceUpdateAllAabbs(false);
   sphereObject_.setCollisionShape(&querySphere_);
   capsuleObject_.setCollisionShape(&queryCapsule_);
   active_.reserve(64);
@@ -202,7 +199,6 @@ void PhysicsWorld::Sync() {
   if (epoch == syncedEpoch_ && !anyFresh_) return;
   syncedEpoch_ = epoch;
   anyFresh_ = false;
-  ++syncPasses_;
   for (ColliderBody* body : active_) {
     const BodyState s = ComputeState(*body);
     const bool moved = s.position != body->position || s.rotation != body->rotation;
@@ -284,8 +280,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     btVector3 n = result.m_hitNormalLocal;
     if (!normalInWorldSpace) n = result.m_hitCollisionObject->getWorldTransform().getBasis() * n;
     const Vec3 world = Vector3::Normalized(FromBt(n));
-    // Sweeps that start touching report the surface at fraction 0 even when the
-    // motion leaves it; only surfaces the motion goes into block.
+    // A sweep that starts touching or inside a surface may report it at fraction 0
+    // whichever way it moves; only surfaces the motion goes into block.
     if (Vector3::Dot(world, direction) > -ALONG_MOTION_COS) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
     normal = world;

@@ -94,10 +94,6 @@ class PhysicsWorld : public EngineService {
   int CapsulePenetrations(float radius, float halfCylinder, Vec3 center, const GameObject* ignore, Penetration* out,
                           int maxCount);
 
-  // For tests and benchmarks.
-  std::size_t bodyCount() const { return active_.size(); }
-  std::uint64_t syncPasses() const { return syncPasses_; }
-
  private:
   struct BodyState {
     Vec3 position{0.0f};
@@ -125,7 +121,6 @@ class PhysicsWorld : public EngineService {
   // AddComponent (outside a scene builder OnEnable runs at once), so the next sync
   // re-reads every body even when no transform changed.
   bool anyFresh_ = false;
-  std::uint64_t syncPasses_ = 0;
 
   // Query shapes, reused so that queries never allocate.
   btSphereShape querySphere_{0.5f};

@@ -97,8 +97,7 @@ void Canvas::Populate(DrawList2D& out, Vec2 screenSize) const {
 
 Graphic* Canvas::Raycast(Vec2 screenPoint, Vec2 screenSize) const {
   const RectTransform* rt = rectTransform();
-  if (!rt || rt->parentRect() || !gameObject()->activeInHierarchy() || gameObject()->isDestroyMarked())
-    return nullptr;
+  if (!rt || rt->parentRect() || !gameObject()->activeInHierarchy() || gameObject()->isDestroyMarked()) return nullptr;
   Rect r;
   Affine2D toScreen;
   rt->Resolve(screenSize, r, toScreen);

@@ -80,8 +80,10 @@ void Dropdown::OnDisable() {
 
 void Dropdown::OnPointerClick(const PointerEventData&) {
   if (!IsInteractable()) return;
-  if (isExpanded()) Hide();
-  else Show();
+  if (isExpanded())
+    Hide();
+  else
+    Show();
 }
 
 void Dropdown::Show() {

@@ -122,8 +122,7 @@ void EventSystem::Process() {
   in.SetPointerOverUI(over);
 }
 
-void EventSystem::PointerFrame(int pointerId, PointerState& s, bool present, bool down, Vec2 position,
-                               bool canceled) {
+void EventSystem::PointerFrame(int pointerId, PointerState& s, bool present, bool down, Vec2 position, bool canceled) {
   PointerEventData e;
   e.pointerId = pointerId;
   e.position = position;

@@ -122,8 +122,7 @@ void RectTransform::SetAsLastSibling() { transform().SetAsLastSibling(); }
 void RectTransform::SetSiblingIndex(int index) { transform().SetSiblingIndex(index); }
 int RectTransform::GetSiblingIndex() const { return transform().GetSiblingIndex(); }
 
-bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screenPoint,
-                                                        Vec2& localPoint) {
+bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screenPoint, Vec2& localPoint) {
   if (!rect) return false;
   Affine2D inverse;
   if (!rect->localToScreen().Invert(inverse)) return false;

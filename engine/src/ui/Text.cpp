@@ -36,15 +36,15 @@ void Text::Populate(DrawList2D& out, const Rect& rect, const Affine2D& toScreen)
   Vec2 max = min + Vec2(rect.width * sx, rect.height * sy);
   Color c = shownColor();
 
-  bool same = _cacheValid && _cachedFont == f && _cachedMin == min && _cachedMax == max &&
-              _cachedDegrees == degrees && _cachedColor == c && _cachedAlignment == alignment &&
-              _cachedBestFit == resizeTextForBestFit && _cachedFontSize == fontSize &&
-              _cachedMinSize == resizeTextMinSize && _cachedMaxSize == resizeTextMaxSize && _cachedText == text;
+  bool same = _cacheValid && _cachedFont == f && _cachedMin == min && _cachedMax == max && _cachedDegrees == degrees &&
+              _cachedColor == c && _cachedAlignment == alignment && _cachedBestFit == resizeTextForBestFit &&
+              _cachedFontSize == fontSize && _cachedMinSize == resizeTextMinSize &&
+              _cachedMaxSize == resizeTextMaxSize && _cachedText == text;
   if (!same) {
-    float size = resizeTextForBestFit ? f->BestFitSize(text, rect.width, rect.height,
-                                                       static_cast<float>(resizeTextMinSize),
-                                                       static_cast<float>(resizeTextMaxSize))
-                                      : static_cast<float>(fontSize);
+    float size = resizeTextForBestFit
+                     ? f->BestFitSize(text, rect.width, rect.height, static_cast<float>(resizeTextMinSize),
+                                      static_cast<float>(resizeTextMaxSize))
+                     : static_cast<float>(fontSize);
     _quads.Clear();
     _cachedPixelSize = size * sy;
     if (c.a > 0.0f && _cachedPixelSize > 0.0f)

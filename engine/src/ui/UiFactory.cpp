@@ -122,8 +122,7 @@ Toggle* CreateToggle(std::string name, GameObject* parent, std::string label, in
   return toggle;
 }
 
-Dropdown* CreateDropdown(std::string name, GameObject* parent, const std::vector<std::string>& options,
-                         int fontSize) {
+Dropdown* CreateDropdown(std::string name, GameObject* parent, const std::vector<std::string>& options, int fontSize) {
   Image* background = CreateImage(std::move(name), parent, Color::White());
   RectTransform* rt = background->rectTransform();
   rt->sizeDelta = Vec2(400.0f, 56.0f);

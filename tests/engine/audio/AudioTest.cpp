@@ -56,10 +56,10 @@ TEST(AudioMixer, VolumeScalesAndTheSumIsClamped) {
   const struct {
     float sample, volumeA, volumeB, expected;
   } cases[] = {
-      {0.5f, 0.5f, 0.5f, 0.5f},   // two half-volume voices
-      {0.8f, 1.0f, 1.0f, 1.0f},   // 1.6 clamps to full scale
-      {-0.8f, 1.0f, 1.0f, -1.0f}, // and so does -1.6
-      {0.5f, 0.0f, -3.0f, 0.0f},  // negative volume counts as silence
+      {0.5f, 0.5f, 0.5f, 0.5f},    // two half-volume voices
+      {0.8f, 1.0f, 1.0f, 1.0f},    // 1.6 clamps to full scale
+      {-0.8f, 1.0f, 1.0f, -1.0f},  // and so does -1.6
+      {0.5f, 0.0f, -3.0f, 0.0f},   // negative volume counts as silence
   };
   for (const auto& c : cases) {
     AudioMixer m;
@@ -139,8 +139,10 @@ class ScopedEnv {
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (previous_.empty()) unsetenv(name_);
-    else setenv(name_, previous_.c_str(), 1);
+    if (previous_.empty())
+      unsetenv(name_);
+    else
+      setenv(name_, previous_.c_str(), 1);
   }
 
  private:

@@ -398,6 +398,20 @@ TEST_F(DesktopHostTest, ScreenSizeAndPresses) {
   EXPECT_EQ(host->drawableHeight(), HEIGHT);
 }
 
+TEST_F(DesktopHostTest, F11TogglesFullscreenAndIsNotPassedOn) {
+  std::vector<engine::HostPress> presses;
+  host->pressed().Add([&](engine::HostPress p) { presses.push_back(p); });
+  ASSERT_FALSE(host->fullscreen());
+  PushKey(SDL_SCANCODE_F11, true);
+  Frame();
+  EXPECT_TRUE(host->fullscreen());
+  PushKey(SDL_SCANCODE_F11, false);
+  PushKey(SDL_SCANCODE_F11, true);
+  Frame();
+  EXPECT_FALSE(host->fullscreen());
+  EXPECT_TRUE(presses.empty());
+}
+
 TEST_F(DesktopHostTest, StopsOnWindowCloseOrEngineQuit) {
   EXPECT_TRUE(host->running());
   SDL_Event e{};
@@ -444,8 +458,10 @@ TEST(DesktopHostAlone, NoDisplayIsAnErrorNotACrash) {
       {nullptr, "SDL would fall back to a driver that shows nothing"},
   };
   for (const auto& c : cases) {
-    if (c.driver) setenv("SDL_VIDEODRIVER", c.driver, 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (c.driver)
+      setenv("SDL_VIDEODRIVER", c.driver, 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
     engine::Engine engine;
     engine::DesktopHostOptions o;
     o.hidden = true;

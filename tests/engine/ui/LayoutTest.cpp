@@ -16,7 +16,7 @@ class LayoutTest : public uitest::UiTest {};
 struct LayoutCase {
   const char* name;
   Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
-  Rect rect;  // expected local rectangle
+  Rect rect;                  // expected local rectangle
   Vec2 screenMin, screenMax;  // expected bottom-left and top-right corners, pixels
 };
 
@@ -24,12 +24,34 @@ TEST_F(LayoutTest, AnchorsAndPivotsGiveRectanglesAndScreenCorners) {
   // Canvas at its reference resolution: one layout unit per pixel.
   const LayoutCase cases[] = {
       {"centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {100, 50}, {-50, -25, 100, 50}, {920, 535}, {1020, 585}},
-      {"stretch inset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, {-950, -520, 1900, 1040}, {10, 20}, {1910, 1060}},
-      {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}, {-200, -100, 200, 100}, {1710, 970},
+      {"stretch inset",
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {0, 0},
+       {-20, -40},
+       {-950, -520, 1900, 1040},
+       {10, 20},
+       {1910, 1060}},
+      {"top-right corner",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {200, 100},
+       {-200, -100, 200, 100},
+       {1710, 970},
        {1910, 1070}},
       {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {30, 40}, {10, 10}, {0, 0, 10, 10}, {30, 40}, {40, 50}},
       {"top strip", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 80}, {-960, -80, 1920, 80}, {0, 1000}, {1920, 1080}},
-      {"partial stretch, corner pivot", {.25f, 0}, {.75f, .5f}, {0, 0}, {5, 5}, {10, 0}, {0, 0, 970, 540}, {485, 5},
+      {"partial stretch, corner pivot",
+       {.25f, 0},
+       {.75f, .5f},
+       {0, 0},
+       {5, 5},
+       {10, 0},
+       {0, 0, 970, 540},
+       {485, 5},
        {1455, 545}},
   };
   Canvas* canvas = MakeCanvas();
@@ -76,11 +98,8 @@ TEST_F(LayoutTest, CanvasScaleMatchesWidthAndHeightHalfway) {
     float scale;
   };
   const Case cases[] = {
-      {1920, 1080, 1.0f},
-      {1280, 720, 2.0f / 3.0f},
-      {2400, 1080, std::sqrt(1.25f)},  // width 1.25x, height 1x
-      {3840, 2160, 2.0f},
-      {1080, 1920, 1.0f},  // portrait: the two ratios cancel
+      {1920, 1080, 1.0f}, {1280, 720, 2.0f / 3.0f}, {2400, 1080, std::sqrt(1.25f)},  // width 1.25x, height 1x
+      {3840, 2160, 2.0f}, {1080, 1920, 1.0f},                                        // portrait: the two ratios cancel
   };
   Canvas* canvas = MakeCanvas();
   for (const auto& c : cases) {

@@ -44,7 +44,7 @@ TEST_F(SliderTest, SetValueClampsAndNotifiesOnlyOnChange) {
   const Case cases[] = {
       {0, 1, false, 0.5f, 0.5f, true},  {0, 1, false, 0.5f, 0.5f, false},  // equal: silent
       {0, 1, false, 2.0f, 1.0f, true},  {0, 1, false, 7.0f, 1.0f, false},  // clamps to the same end
-      {0, 1, false, -1.0f, 0.0f, true}, {1, 10, true, 3.6f, 4.0f, true},  // whole numbers round
+      {0, 1, false, -1.0f, 0.0f, true}, {1, 10, true, 3.6f, 4.0f, true},   // whole numbers round
       {1, 10, true, 4.2f, 4.0f, false}, {0.1f, 1, false, 0.0f, 0.1f, true},
   };
   for (const auto& c : cases) {
@@ -55,8 +55,10 @@ TEST_F(SliderTest, SetValueClampsAndNotifiesOnlyOnChange) {
     changes.clear();
     slider->SetValue(c.set);
     EXPECT_FLOAT_EQ(slider->value(), c.expected);
-    if (c.notifies) EXPECT_EQ(changes, std::vector<float>{c.expected});
-    else EXPECT_TRUE(changes.empty());
+    if (c.notifies)
+      EXPECT_EQ(changes, std::vector<float>{c.expected});
+    else
+      EXPECT_TRUE(changes.empty());
   }
 }
 
@@ -66,7 +68,7 @@ TEST_F(SliderTest, RangeChangesReclampTheValueAndSilentSetsRaiseNothing) {
   slider->minValue = 1.0f;
   slider->maxValue = 10.0f;
   EXPECT_FLOAT_EQ(slider->value(), 1.0f);  // read within the new range
-  slider->SetValue(1.0f);  // equal to what it shows
+  slider->SetValue(1.0f);                  // equal to what it shows
   slider->SetValue(5.0f);
   EXPECT_EQ(changes, std::vector<float>{5.0f});
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 4.0f / 9.0f);

@@ -73,7 +73,7 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFitsBetweenTheBounds) {
   const Case cases[] = {
       {"100", {36, 30}, 10, 20},  // a graph label
       {"12345.6%", {120, 30}, 10, 40},
-      {"Final Score: 333", {2000, 400}, 10, 40},  // roomy: the largest
+      {"Final Score: 333", {2000, 400}, 10, 40},           // roomy: the largest
       {"A long label that cannot fit", {30, 10}, 10, 20},  // cramped: the smallest
   };
   for (const auto& c : cases) {

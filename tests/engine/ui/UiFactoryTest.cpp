@@ -28,7 +28,7 @@ TEST_F(UiFactoryTest, ControlsBuiltInASceneBuilderWork) {
     GameObject* root = canvas->gameObject();
     button = ui::CreateButton("Start", root, "Start");
     button->GetComponent<RectTransform>()->anchoredPosition = Vec2(0, 300);  // centred at (960, 840)
-    slider = ui::CreateSlider("Speed", root, 1.0f, 10.0f);  // 400 wide, centred at (960, 540)
+    slider = ui::CreateSlider("Speed", root, 1.0f, 10.0f);                   // 400 wide, centred at (960, 540)
     toggle = ui::CreateToggle("Gyro", root, "Gyroscope");
     toggle->GetComponent<RectTransform>()->anchoredPosition = Vec2(0, -300);  // box at x 760..804, y 218..262
   });

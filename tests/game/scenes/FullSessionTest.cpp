@@ -49,15 +49,6 @@ class FullSessionTest : public testsupport::SessionTest {
     config.sessionSeconds = SESSION_SECONDS;
     return AutoplayDriver(config);
   }
-
-  static int BotRootCount() {
-    int n = 0;
-    for (auto* h : engine::FindObjectsOfType<aimwell::BotHealth>())
-      if (!h->transform().parent()) ++n;
-    for (auto* h : engine::FindObjectsOfType<aimwell::BotHealth>())
-      if (h->transform().parent() && !h->transform().parent()->parent() && h->isHead) ++n;
-    return n;
-  }
 };
 
 struct ModeCase {
@@ -77,6 +68,7 @@ TEST_P(FullSessionModeTest, PlaysTheWholeSessionAndStoresItsRecords) {
 
   EXPECT_EQ(r.mode, c.name);
   EXPECT_NEAR(r.simSeconds, SESSION_SECONDS, 1.5 / 60.0);
+  EXPECT_NEAR(static_cast<double>(r.frames), SESSION_SECONDS * 60.0, 1.0);
   EXPECT_GT(r.shots, 0);
   EXPECT_GT(r.hits, 0);
   if (c.botsDie) {
@@ -121,20 +113,21 @@ class SimulatedInputTest : public FullSessionTest {
   InputLog PlayAndRecord(Mode mode) {
     InputLog log;
     AutoplayDriver driver = MakeDriver(mode);
-    bool bound = false;
+    std::vector<engine::HandlerId> bindings;
     long long frame = 0;
     Play(driver, [&] {
       ++frame;
-      if (bound) return;
+      if (!bindings.empty()) return;
       aimwell::GameSceneRefs refs = aimwell::FindGameSceneRefs();
       auto& input = engine::InputSystem::Get();
-      input.Bind("Look", refs.fire.get(), [&log](const engine::InputValue& v) { log.looks.push_back(v.vector); });
-      input.Bind("Fire", refs.fire.get(), [&log, &frame](const engine::InputValue& v) {
+      bindings.push_back(
+          input.Bind("Look", refs.fire.get(), [&log](const engine::InputValue& v) { log.looks.push_back(v.vector); }));
+      bindings.push_back(input.Bind("Fire", refs.fire.get(), [&log, &frame](const engine::InputValue& v) {
         log.fire.push_back(v.isPressed);
         log.fireFrame.push_back(frame);
-      });
-      bound = true;
+      }));
     });
+    for (engine::HandlerId id : bindings) engine::InputSystem::Get().Unbind(id);
     EXPECT_EQ(driver.phase(), AutoplayDriver::Phase::Finished);
     return log;
   }

@@ -17,8 +17,12 @@ class PlayerPrefs {
   /// Opens (creating when missing) the store in `dataDir`. A corrupt or unreadable
   /// store is logged as an error, moved aside and replaced by an empty one.
   /// Until Open is called, values live in memory only.
+  /// The store's contents replace what was set in memory before (an open store is
+  /// closed first). Fails, logged, only when no store can be opened in `dataDir`;
+  /// values then stay in memory only.
   static Status Open(const std::string& dataDir);
-  /// Saves pending writes and closes the store.
+  /// Saves pending writes and closes the store. The values stay readable in memory;
+  /// later writes are not stored.
   static void Close();
   static bool isOpen();
   /// Path of the database file ("" when not open).
@@ -32,8 +36,12 @@ class PlayerPrefs {
   static void SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
+  /// Empties the store, also of keys another running instance saved.
   static void DeleteAll();
-  /// Flushes pending writes to disk in one transaction.
+  /// Flushes pending writes to disk in one transaction. Only the keys this process
+  /// set or deleted since the last Save are written, so a second running instance's
+  /// saved keys survive. On failure (logged) the writes stay pending for the next Save.
+  /// A no-op success while no store is open.
   static Status Save();
 };
 

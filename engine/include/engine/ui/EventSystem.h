@@ -54,11 +54,11 @@ class EventSystem : public Component {
     bool pressOnUi = false;  // the press landed on a raycast target
     Vec2 position{0.0f};
     Vec2 pressPosition{0.0f};
-    Ref<GameObject> hovered;  // object of the graphic under the pointer
-    Ref<GameObject> press;  // object that took the press (receives the release)
-    Ref<GameObject> click;  // object of the click handler found at the press
+    Ref<GameObject> hovered;      // object of the graphic under the pointer
+    Ref<GameObject> press;        // object that took the press (receives the release)
+    Ref<GameObject> click;        // object of the click handler found at the press
     Ref<Component> clickHandler;  // clicked when the release is over it again
-    Ref<Component> dragHandler;  // receives the drags of this press
+    Ref<Component> dragHandler;   // receives the drags of this press
   };
 
   void PointerFrame(int pointerId, PointerState& s, bool present, bool down, Vec2 position, bool canceled);

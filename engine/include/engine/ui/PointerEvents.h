@@ -13,8 +13,8 @@ class GameObject;
 struct PointerEventData {
   /// -1 for the mouse; a touch's finger index (slot index, from 0) otherwise.
   int pointerId = -1;
-  Vec2 position{0.0f};  // screen pixels, bottom-left origin
-  Vec2 delta{0.0f};  // movement since the previous frame, pixels
+  Vec2 position{0.0f};       // screen pixels, bottom-left origin
+  Vec2 delta{0.0f};          // movement since the previous frame, pixels
   Vec2 pressPosition{0.0f};  // where the press began
   /// The object that received the press (valid for the duration of the call).
   GameObject* pointerPress = nullptr;

@@ -24,10 +24,10 @@ class RectTransform : public Component {
 
   Vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rectangle
   Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};  // fractions of this element's own rectangle
+  Vec2 pivot{0.5f, 0.5f};             // fractions of this element's own rectangle
   Vec2 anchoredPosition{0.0f, 0.0f};  // pivot relative to the anchors' reference point
-  Vec2 sizeDelta{100.0f, 100.0f};  // size minus the anchors' span
-  float localRotationZ = 0.0f;  // degrees, counter-clockwise with y up, about the pivot
+  Vec2 sizeDelta{100.0f, 100.0f};     // size minus the anchors' span
+  float localRotationZ = 0.0f;        // degrees, counter-clockwise with y up, about the pivot
   Vec2 localScale{1.0f, 1.0f};
 
   /// The local rectangle relative to the pivot, from the current layout of the chain.

@@ -33,8 +33,7 @@ Canvas* CreateCanvas(std::string name, int sortingOrder = 0);
 /// An object with an EventSystem (when the scene has none yet, else the existing one).
 EventSystem* CreateEventSystem(std::string name = "EventSystem");
 
-Image* CreateImage(std::string name, GameObject* parent, Color color,
-                   std::shared_ptr<const Sprite> sprite = nullptr);
+Image* CreateImage(std::string name, GameObject* parent, Color color, std::shared_ptr<const Sprite> sprite = nullptr);
 Text* CreateText(std::string name, GameObject* parent, std::string text, int fontSize,
                  TextAnchor alignment = TextAnchor::MiddleCenter, Color color = Color::White());
 /// A button with a background image of `color` and, when `caption` is not empty, a

@@ -141,15 +141,20 @@ void DesktopHost::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_QUIT:
+        closeRequested_ = true;
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+          closeRequested_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          UpdateSizes();
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
         break;
-      default: break;
+      default:
+        break;
     }
     input_->HandleEvent(e, in);
   }

@@ -78,7 +78,8 @@ void SdlInput::OpenController(int deviceIndex) {
     return;
   }
   controllers_.push_back({gc, id});
-  Log::Info(std::string("Game controller connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "?"));
+  Log::Info(std::string("Game controller connected: ") +
+            (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "?"));
 }
 
 void SdlInput::CloseController(SDL_JoystickID id) {
@@ -163,13 +164,21 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
       const bool down = e.type == SDL_KEYDOWN;
       switch (e.key.keysym.scancode) {
         case SDL_SCANCODE_W:
-        case SDL_SCANCODE_UP: keyForward_ = down; break;
+        case SDL_SCANCODE_UP:
+          keyForward_ = down;
+          break;
         case SDL_SCANCODE_S:
-        case SDL_SCANCODE_DOWN: keyBack_ = down; break;
+        case SDL_SCANCODE_DOWN:
+          keyBack_ = down;
+          break;
         case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT: keyLeft_ = down; break;
+        case SDL_SCANCODE_LEFT:
+          keyLeft_ = down;
+          break;
         case SDL_SCANCODE_D:
-        case SDL_SCANCODE_RIGHT: keyRight_ = down; break;
+        case SDL_SCANCODE_RIGHT:
+          keyRight_ = down;
+          break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
           if (down) pressed_.Raise(HostPress::Enter);
@@ -177,27 +186,36 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
         case SDL_SCANCODE_ESCAPE:
           if (down) pressed_.Raise(HostPress::Escape);
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      CloseController(e.cdevice.which);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       sawFinger_ = true;
       const Vec2 p(e.tfinger.x * static_cast<float>(drawableW_), (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
       const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN) in.TouchDown(id, p);
-      else if (e.type == SDL_FINGERMOTION) in.TouchMove(id, p);
-      else in.TouchUp(id, p);
+      if (e.type == SDL_FINGERDOWN)
+        in.TouchDown(id, p);
+      else if (e.type == SDL_FINGERMOTION)
+        in.TouchMove(id, p);
+      else
+        in.TouchUp(id, p);
       break;
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(in);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -260,6 +278,7 @@ void SdlInput::FinishFrame(InputSystem& in) {
   in.SetTouchscreenPresent(sawFinger_ || SDL_GetNumTouchDevices() > 0);
   in.SetGyroscopePresent(gyro_ != nullptr);
   if (gyro_) {
+    SDL_SensorUpdate();
     float w[3] = {0.0f, 0.0f, 0.0f};
     if (SDL_SensorGetData(gyro_, w, 3) == 0)
       if (Gyroscope* g = in.gyroscope()) g->SetAngularVelocity(Vec3(w[0], w[1], w[2]));

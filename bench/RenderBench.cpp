@@ -1,0 +1,230 @@
+// Frame time of a game-like scene at 1280x720 in an offscreen GL context (arena, four
+// bots, a muzzle-flash particle burst, HUD quads and text), timed with glFinish,
+// against a bare clear-and-swap loop of the same size on the same context.
+// Counters: frame_ms, bare_ms, ratio (goal <= 2.0), allocs_per_frame in the steady
+// state, cores and LP_NUM_THREADS (llvmpipe's thread count).
+// AIMWELL_BENCH_SCREENSHOT=FILE.png writes one frame of the scene.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "AllocCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/OffscreenGl.h"
+#include "engine/render/Render.h"
+#include "engine/render/Screenshot.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr int W = 1280;
+constexpr int H = 720;
+
+MeshRenderer* AddMesh(PrimitiveType type, Vec3 position, Vec3 scale, Color color, GameObject* parent = nullptr) {
+  GameObject* g = GameObject::Create("Mesh", parent);
+  g->transform().SetLocalPosition(position);
+  g->transform().SetLocalScale(scale);
+  auto* r = g->AddComponent<MeshRenderer>();
+  r->mesh = type;
+  r->SetColor(color);
+  return r;
+}
+
+void BuildArena() {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition(Vec3(0, 1.7f, -12));
+  cam->transform().SetEulerAngles(Vec3(4, 0, 0));
+  cam->AddComponent<Camera>();
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform().SetEulerAngles(Vec3(50, -30, 0));
+  sun->AddComponent<Light>();
+
+  const Color wall(0.62f, 0.64f, 0.68f), crate(0.55f, 0.45f, 0.32f);
+  AddMesh(PrimitiveType::Plane, Vec3(0), Vec3(4, 1, 4), Color(0.5f, 0.52f, 0.55f));
+  AddMesh(PrimitiveType::Cube, Vec3(0, 2, 20), Vec3(40, 4, 0.5f), wall);
+  AddMesh(PrimitiveType::Cube, Vec3(0, 2, -20), Vec3(40, 4, 0.5f), wall);
+  AddMesh(PrimitiveType::Cube, Vec3(20, 2, 0), Vec3(0.5f, 4, 40), wall);
+  AddMesh(PrimitiveType::Cube, Vec3(-20, 2, 0), Vec3(0.5f, 4, 40), wall);
+  for (int i = 0; i < 8; ++i) {
+    const float x = -14.0f + 4.0f * static_cast<float>(i);
+    AddMesh(PrimitiveType::Cube, Vec3(x, 0.5f, 8 + (i % 3) * 3.0f), Vec3(1), crate);
+    AddMesh(PrimitiveType::Cylinder, Vec3(x + 1.5f, 1.5f, 14), Vec3(0.6f, 1.5f, 0.6f), wall);
+  }
+  for (int b = 0; b < 4; ++b) {
+    GameObject* bot = GameObject::Create("Bot");
+    bot->transform().SetPosition(Vec3(-6.0f + 4.0f * static_cast<float>(b), 0, 2.0f + static_cast<float>(b)));
+    const Color skin(0.85f, 0.86f, 0.9f), dark(0.3f, 0.33f, 0.4f);
+    AddMesh(PrimitiveType::Capsule, Vec3(0, 1, 0), Vec3(0.7f, 0.55f, 0.7f), skin, bot);
+    AddMesh(PrimitiveType::Sphere, Vec3(0, 1.95f, 0), Vec3(0.45f), skin, bot);
+    AddMesh(PrimitiveType::Cube, Vec3(-0.5f, 1.15f, 0), Vec3(0.18f, 0.7f, 0.18f), dark, bot);
+    AddMesh(PrimitiveType::Cube, Vec3(0.5f, 1.15f, 0), Vec3(0.18f, 0.7f, 0.18f), dark, bot);
+  }
+  GameObject* flash = GameObject::Create("MuzzleFlash");
+  flash->transform().SetPosition(Vec3(0.3f, 1.45f, -11));
+  auto* ps = flash->AddComponent<ParticleSystem>();
+  ps->loop = true;
+  ps->duration = 1.0f;
+  ps->rateOverTime = 60.0f;
+  ps->startLifetime = 0.3f;
+  ps->startSize = 0.08f;
+  ps->maxParticles = 32;
+  ps->Play();
+}
+
+// A HUD like the game's: crosshair, score, timer, accuracy and a panel, laid out once
+// per text change (the UI caches glyph quads the same way).
+class Hud {
+ public:
+  Hud() : font_(Font::Default()) {
+    Relayout();
+  }
+  void Relayout() {
+    cached_.Clear();
+    font_->Layout("Score 12400", 36, Vec2(24, 620), Vec2(600, 696), TextAnchor::UpperLeft, Color::White(), 0, Vec2(0),
+                  cached_);
+    font_->Layout("42.3", 48, Vec2(540, 620), Vec2(740, 696), TextAnchor::UpperCenter, Color::White(), 0, Vec2(0),
+                  cached_);
+    font_->Layout("Accuracy 87.5%", 28, Vec2(900, 620), Vec2(1256, 696), TextAnchor::UpperRight,
+                  Color(1, 0.9f, 0.3f), 0, Vec2(0), cached_);
+  }
+  void Fill(DrawList2D& out, int w, int h) const {
+    const Vec2 c(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f);
+    const Color green(0.2f, 1, 0.3f, 0.9f);
+    out.AddRect(c + Vec2(-14, -1), c + Vec2(-4, 1), green);
+    out.AddRect(c + Vec2(4, -1), c + Vec2(14, 1), green);
+    out.AddRect(c + Vec2(-1, -14), c + Vec2(1, -4), green);
+    out.AddRect(c + Vec2(-1, 4), c + Vec2(1, 14), green);
+    out.AddRect(Vec2(0, 600), Vec2(static_cast<float>(w), 720), Color(0, 0, 0, 0.35f));
+    out.AddRect(Vec2(1180, 24), Vec2(1256, 100), Color(1, 1, 1, 0.8f), circle_.get());
+    for (const Quad2D& q : cached_.quads()) out.Add(q);
+  }
+
+ private:
+  std::shared_ptr<Font> font_;
+  std::shared_ptr<Sprite> circle_ = Sprite::Circle(64);
+  DrawList2D cached_;
+};
+
+struct Rig {
+  std::unique_ptr<OffscreenGl> gl;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<HeadlessHost> host;
+  Renderer* renderer = nullptr;
+  std::unique_ptr<Hud> hud;
+
+  bool Start() {
+    gl = OffscreenGl::Create(W, H, false);
+    if (!gl) return false;
+    engine = std::make_unique<Engine>();
+    host = std::make_unique<HeadlessHost>(*engine, 1.0f / 60.0f);
+    auto r = CreateGlRenderer(false);
+    if (!r) return false;
+    r->SetDrawableSize(W, H);
+    renderer = &engine->InstallService<Renderer>(std::move(r));
+    BuildArena();
+    hud = std::make_unique<Hud>();
+    Overlay2D::Get().AddProvider([this](DrawList2D& out, int w, int h) { hud->Fill(out, w, h); });
+    return true;
+  }
+  ~Rig() {
+    host.reset();
+    engine.reset();
+    gl.reset();
+  }
+};
+
+double BareFrameMs(OffscreenGl& gl, int frames) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, W, H);
+  auto t0 = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    glClearColor(0.45f, 0.55f, 0.68f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Swap();
+    glFinish();
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+}
+
+void BM_BareClearAndSwap(benchmark::State& state) {
+  auto gl = OffscreenGl::Create(W, H, false);
+  if (!gl) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(BareFrameMs(*gl, 1));
+}
+BENCHMARK(BM_BareClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GameLikeFrame(benchmark::State& state) {
+  Rig rig;
+  if (!rig.Start()) {
+    state.SkipWithError("no GL renderer");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) {  // shaders, uploads, first growth of the buffers
+    rig.host->Step(1);
+    rig.gl->Swap();
+  }
+  glFinish();
+  if (const char* shot = std::getenv("AIMWELL_BENCH_SCREENSHOT")) {
+    rig.host->Step(1);
+    (void)SaveScreenshot(*rig.renderer, shot);
+  }
+  const double bare = BareFrameMs(*rig.gl, 60);
+
+  long long frames = 0;
+  const long long allocsBefore = benchsupport::Allocations();
+  auto t0 = Clock::now();
+  for (auto _ : state) {
+    rig.host->Step(1);
+    rig.gl->Swap();
+    glFinish();
+    ++frames;
+  }
+  const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() /
+                         static_cast<double>(frames ? frames : 1);
+  state.counters["frame_ms"] = frameMs;
+  state.counters["bare_ms"] = bare;
+  state.counters["ratio"] = frameMs / bare;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(benchsupport::Allocations() - allocsBefore) / static_cast<double>(frames ? frames : 1);
+  state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  state.counters["LP_NUM_THREADS"] = lp ? std::atof(lp) : 0.0;
+}
+BENCHMARK(BM_GameLikeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Laying out a HUD line again, as the UI does when a number changes.
+void BM_TextRelayout(benchmark::State& state) {
+  auto font = Font::Default();
+  DrawList2D list;
+  long long runs = 0;
+  const long long allocsBefore = benchsupport::Allocations();
+  for (auto _ : state) {
+    list.Clear();
+    font->Layout("Score 12400", 36, Vec2(24, 620), Vec2(600, 696), TextAnchor::UpperLeft, Color::White(), 0, Vec2(0),
+                 list);
+    benchmark::DoNotOptimize(list.size());
+    ++runs;
+  }
+  state.counters["allocs_per_layout"] =
+      static_cast<double>(benchsupport::Allocations() - allocsBefore) / static_cast<double>(runs ? runs : 1);
+}
+BENCHMARK(BM_TextRelayout);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,111 @@
+// `aimwell --headless --autoplay`, run as a separate process.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/storage/Json.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+struct ProcessRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+ProcessRun Aimwell(const std::string& args, const testsupport::TempDir& scratch) {
+  const std::string errPath = scratch.path() + "/stderr";
+  const std::string cmd = std::string(AIMWELL_BINARY) + " " + args + " 2>" + errPath + " </dev/null";
+  ProcessRun r;
+  if (std::FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int status = pclose(p);
+    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  }
+  std::ifstream in(errPath);
+  std::stringstream s;
+  s << in.rdbuf();
+  r.err = s.str();
+  return r;
+}
+
+class AutoplayCommandLineTest : public ::testing::Test {
+ protected:
+  ProcessRun Autoplay(const std::string& mode, const std::string& extra, const testsupport::TempDir& data) {
+    return Aimwell("--headless --mode " + mode + " --autoplay --seconds 2 --hz 120 --data-dir " + data.path() + " " +
+                       extra,
+                   scratch);
+  }
+  testsupport::TempDir scratch;
+};
+
+engine::JsonValue ParseLine(const std::string& out) {
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+  auto parsed = engine::ParseJson(out);
+  EXPECT_TRUE(parsed.ok()) << out;
+  return parsed.ok() ? parsed.value() : engine::JsonValue::Object();
+}
+
+TEST_F(AutoplayCommandLineTest, PrintsTheSessionAsOneJsonLineAndTheSameSeedRepeatsIt) {
+  testsupport::TempDir dataA, dataB;
+  const ProcessRun a = Autoplay("Switching", "--seed 7", dataA);
+  const ProcessRun b = Autoplay("Switching", "--seed 7", dataB);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  engine::JsonValue ja = ParseLine(a.out);
+  engine::JsonValue jb = ParseLine(b.out);
+
+  const char* keys[] = {"mode", "score", "kills", "shots", "hits", "accuracy", "frames", "simSeconds", "wallMs"};
+  ASSERT_EQ(ja.items().size(), std::size(keys));
+  for (std::size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(ja.items()[i].first, keys[i]);
+  EXPECT_EQ(ja.Find("mode")->asString(), "Switching");
+  EXPECT_TRUE(ja.Find("accuracy")->isNumber());
+  EXPECT_NEAR(static_cast<double>(ja.Find("frames")->asInteger()), 240.0, 1.0);  // 2 s at 120 Hz
+  EXPECT_GT(ja.Find("shots")->asInteger(), 0);
+  EXPECT_EQ(a.err.find("seed:"), std::string::npos) << "a given seed is not printed";
+
+  for (const char* k : {"score", "kills", "shots", "hits", "accuracy", "frames", "simSeconds"})
+    EXPECT_EQ(ja.Find(k)->asNumber(), jb.Find(k)->asNumber()) << k;
+}
+
+TEST_F(AutoplayCommandLineTest, StoresTheRecordsThatExportStatsShows) {
+  testsupport::TempDir data;
+  const ProcessRun play = Autoplay("Flicking", "--seed 3", data);
+  ASSERT_EQ(play.exitCode, 0) << play.err;
+  const std::int64_t score = ParseLine(play.out).Find("score")->asInteger();
+
+  const ProcessRun stats = Aimwell("--export-stats --data-dir " + data.path(), scratch);
+  ASSERT_EQ(stats.exitCode, 0) << stats.err;
+  auto parsed = engine::ParseJson(stats.out);
+  ASSERT_TRUE(parsed.ok()) << stats.out;
+  const engine::JsonValue* flicking = parsed.value().Find("modes")->Find("Flicking");
+  ASSERT_NE(flicking, nullptr);
+  const engine::JsonValue* sessions = flicking->Find("sessions");
+  ASSERT_EQ(sessions->size(), 1u);
+  EXPECT_EQ((*sessions)[0].Find("score")->asInteger(), score);
+  EXPECT_EQ(flicking->Find("highScore")->asInteger(), score);
+}
+
+TEST_F(AutoplayCommandLineTest, ARandomSeedIsPrinted) {
+  testsupport::TempDir data;
+  const ProcessRun r = Autoplay("Tracking", "", data);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("seed: ", 0), 0u) << r.err;
+}
+
+TEST_F(AutoplayCommandLineTest, AnUnknownModeIsAnError) {
+  testsupport::TempDir data;
+  const ProcessRun r = Autoplay("Sniping", "--seed 1", data);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_EQ(r.err, "aimwell: unknown mode 'Sniping' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n");
+}
+
+}  // namespace
