@@ -34,13 +34,13 @@ class AutoPlayer : public engine::Component {
   engine::Ref<SpawnManager> spawnManager;
 
   // Derived from skill when the component starts (public so tests can pin them).
-  float reactionSeconds = 0.0f;      // mean delay after a new target
+  float reactionSeconds = 0.0f;  // mean delay after a new target
   float maxTurnDegreesPerSecond = 0.0f;
-  float aimGainPerSecond = 0.0f;     // how fast the remaining error is closed
-  float aimNoiseDegrees = 0.0f;      // radius of the aim-point error
+  float aimGainPerSecond = 0.0f;  // how fast the remaining error is closed
+  float aimNoiseDegrees = 0.0f;   // radius of the aim-point error
   /// Fire when the error is below this fraction of the aimed part's angular radius.
   float fireTolerance = 0.0f;
-  float minClickInterval = 0.0f;     // seconds between two presses
+  float minClickInterval = 0.0f;  // seconds between two presses
 
   /// Whether "Fire" is currently held by this player.
   bool isFireHeld() const { return _fireHeld; }
@@ -70,8 +70,8 @@ class AutoPlayer : public engine::Component {
   void RedrawNoise();
 
   engine::Ref<engine::GameObject> _target;
-  float _reactionLeft = 0.0f;   // seconds until the player starts moving to the target
-  engine::Vec2 _noise{0.0f};    // degrees of yaw and pitch added to the aim
+  float _reactionLeft = 0.0f;  // seconds until the player starts moving to the target
+  engine::Vec2 _noise{0.0f};   // degrees of yaw and pitch added to the aim
   float _noiseTimer = 0.0f;
   engine::Vec2 _lastDesired{0.0f};  // yaw, pitch of the target last frame, degrees
   bool _hasLastDesired = false;

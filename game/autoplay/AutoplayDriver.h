@@ -28,13 +28,13 @@ struct AutoplayConfig {
 };
 
 struct AutoplayResult {
-  std::string mode;  // the mode's name
+  std::string mode;        // the mode's name
   std::int32_t score = 0;  // final score, after the accuracy scaling
   std::int32_t kills = 0;
   std::int32_t shots = 0;
   std::int32_t hits = 0;
-  float accuracy = 0.0f;  // percent
-  long long frames = 0;   // frames stepped while the session was playing
+  float accuracy = 0.0f;    // percent
+  long long frames = 0;     // frames stepped while the session was playing
   double simSeconds = 0.0;  // game time from the start to the end of the session
 };
 

@@ -11,8 +11,8 @@ namespace aimwell::gamescene {
 
 namespace {
 
-constexpr float ARENA_HALF_WIDTH = 16.0f;   // x, metres
-constexpr float ARENA_NEAR_Z = -14.0f;      // behind the player
+constexpr float ARENA_HALF_WIDTH = 16.0f;  // x, metres
+constexpr float ARENA_NEAR_Z = -14.0f;     // behind the player
 constexpr float ARENA_FAR_Z = 20.0f;
 constexpr float WALL_HEIGHT = 4.0f;
 constexpr float WALL_THICKNESS = 0.5f;

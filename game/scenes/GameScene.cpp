@@ -1,4 +1,8 @@
 #include "game/scenes/GameScene.h"
+#include "game/scenes/GameHud.h"
+
+#include <utility>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
@@ -28,6 +32,7 @@ void BuildGameScene() {
 
   refs.spawnManager = spawner;
   refs.startButton = startButton;
+  // `refs` now holds every piece the scene's screens (HUD, results, settings) wire to.
 }
 
 GameSceneRefs FindGameSceneRefs() {

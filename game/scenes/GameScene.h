@@ -49,7 +49,7 @@ struct GameSceneRefs {
 
 namespace gamescene {
 
-inline constexpr float EYE_HEIGHT = 1.6f;  // metres above the floor
+inline constexpr float EYE_HEIGHT = 1.6f;                       // metres above the floor
 inline constexpr engine::Vec3 PLAYER_START{0.0f, 0.0f, -8.0f};  // feet
 
 /// Floor, walls, cover blocks and the directional light.

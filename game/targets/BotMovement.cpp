@@ -13,7 +13,7 @@ namespace {
 
 constexpr float MIN_CHANGE_INTERVAL = 0.5f;  // seconds
 constexpr float MAX_CHANGE_INTERVAL = 1.5f;
-constexpr float SWAY_HALF_WIDTH = 2.0f;      // units to either side of the start
+constexpr float SWAY_HALF_WIDTH = 2.0f;  // units to either side of the start
 
 }  // namespace
 
@@ -66,12 +66,14 @@ void BotMovement::PickRandomTarget() {
     return;
   }
   if (_currentTargetIndex < 0) {
-    _currentTargetIndex = _candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_candidates.size())))];
+    _currentTargetIndex =
+        _candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_candidates.size())))];
     return;
   }
   std::erase(_candidates, _currentTargetIndex);
   if (!_candidates.empty()) {
-    _currentTargetIndex = _candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_candidates.size())))];
+    _currentTargetIndex =
+        _candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_candidates.size())))];
   } else {
     // Only the present slot holds a waypoint: any slot, possibly an empty one that the
     // next frame replaces.

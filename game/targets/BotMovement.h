@@ -19,13 +19,14 @@ class BotMovement : public engine::Component {
   static constexpr int DEFAULT_TARGET_SLOTS = 5;
   static constexpr const char* WAYPOINT_TAG = "Finish";
 
-  float speed = 3.0f;               // units per second; also the sway speed
-  float rotationSpeed = 360.0f;     // degrees per second
-  float arriveDistance = 0.2f;      // horizontal units
-  float moveAngleThreshold = 10.0f; // degrees; walks only when facing this closely
+  float speed = 3.0f;                // units per second; also the sway speed
+  float rotationSpeed = 360.0f;      // degrees per second
+  float arriveDistance = 0.2f;       // horizontal units
+  float moveAngleThreshold = 10.0f;  // degrees; walks only when facing this closely
   /// Waypoints; slots may be empty. When none holds a waypoint before the first frame,
   /// the list is filled from the objects tagged "Finish".
-  std::vector<engine::Ref<engine::GameObject>> targets = std::vector<engine::Ref<engine::GameObject>>(DEFAULT_TARGET_SLOTS);
+  std::vector<engine::Ref<engine::GameObject>> targets =
+      std::vector<engine::Ref<engine::GameObject>>(DEFAULT_TARGET_SLOTS);
 
   /// Picks the next waypoint slot (never the present one while another exists).
   void PickRandomTarget();
@@ -50,9 +51,9 @@ class BotMovement : public engine::Component {
 
   int _currentTargetIndex = -1;
   engine::Vec3 _startPos{0.0f};
-  float _changeTargetTimer = 0.0f;      // seconds since the last change of waypoint
-  float _changeTargetInterval = 0.5f;   // seconds after which the waypoint changes anyway
-  std::vector<int> _candidates;         // scratch for PickRandomTarget, kept to avoid allocation
+  float _changeTargetTimer = 0.0f;     // seconds since the last change of waypoint
+  float _changeTargetInterval = 0.5f;  // seconds after which the waypoint changes anyway
+  std::vector<int> _candidates;        // scratch for PickRandomTarget, kept to avoid allocation
 };
 
 }  // namespace aimwell

@@ -71,58 +71,61 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
 
 namespace shaders {
 
+// Lighting and fog are worked out per vertex: on software GL the fragment stage is
+// what a frame pays for, and the primitives are tessellated finely enough (the floor
+// plane too) for Lambert light and fog to interpolate smoothly.
+// Light: one directional light (Lambert) plus an ambient term tinted brighter towards
+// the sky; fog: squared-exponential towards the clear colour.
 const char* const MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform highp mat4 uModel;
 uniform highp mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out highp vec3 vWorldPos;
-out vec3 vNormal;
-void main() {
-  highp vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorldPos = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uViewProj * world;
-}
-)";
-
-// Lambert lighting from one directional light plus a sky-tinted ambient term, an
-// optional 1 m floor grid, and squared-exponential fog towards the clear colour.
-const char* const MESH_FRAGMENT = R"(
-in highp vec3 vWorldPos;
-in vec3 vNormal;
-uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform highp vec3 uCameraPos;
-uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uUnlit;
+out highp vec2 vFloor;
+out vec3 vLight;
+out float vFog;
+void main() {
+  highp vec4 world = uModel * vec4(aPosition, 1.0);
+  vFloor = world.xz;
+  if (uUnlit != 0) {
+    vLight = vec3(1.0);
+  } else {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vLight = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse;
+  }
+  highp float d = distance(world.xyz, uCameraPos) * uFogDensity;
+  vFog = 1.0 - exp(-d * d);
+  gl_Position = uViewProj * world;
+}
+)";
+
+// The optional floor grid: a faint checker of 1 m tiles with anti-aliased lines.
+const char* const MESH_FRAGMENT = R"(
+in highp vec2 vFloor;
+in vec3 vLight;
+in float vFog;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
 uniform int uGrid;
 out vec4 fragColor;
 void main() {
   vec3 base = uColor.rgb;
   if (uGrid != 0) {
-    highp vec2 p = vWorldPos.xz;
-    highp vec2 w = max(fwidth(p), vec2(1e-4));
-    highp vec2 edge = abs(fract(p) - 0.5);
+    highp vec2 w = max(fwidth(vFloor), vec2(1e-4));
+    highp vec2 edge = abs(fract(vFloor) - 0.5);
     vec2 line = smoothstep(0.5 - 1.5 * w, 0.5 - 0.25 * w, edge);
-    float onLine = max(line.x, line.y);
-    float checker = mod(floor(p.x) + floor(p.y), 2.0);
-    base *= (1.0 - 0.06 * checker) * (1.0 - 0.22 * onLine);
+    float checker = mod(floor(vFloor.x) + floor(vFloor.y), 2.0);
+    base *= (1.0 - 0.06 * checker) * (1.0 - 0.22 * max(line.x, line.y));
   }
-  vec3 rgb = base;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    float sky = 0.8 + 0.2 * n.y;
-    rgb = base * (uAmbient * sky + uLightColor * diffuse);
-  }
-  highp float d = distance(vWorldPos, uCameraPos) * uFogDensity;
-  float fog = 1.0 - exp(-d * d);
-  fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 1.0)), uColor.a);
+  fragColor = vec4(mix(base * vLight, uFogColor, clamp(vFog, 0.0, 1.0)), uColor.a);
 }
 )";
 

@@ -61,9 +61,6 @@ GlRenderer::~GlRenderer() {
   if (meshVao_) glDeleteVertexArrays(1, &meshVao_);
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
-  if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
 }
 
 bool GlRenderer::Init() {
@@ -141,34 +138,6 @@ bool GlRenderer::Init() {
   return true;
 }
 
-bool GlRenderer::EnsureTarget() {
-  const int w = drawableWidth_, h = drawableHeight_;
-  if (w <= 0 || h <= 0) return false;
-  if (fbo_ && w == targetWidth_ && h == targetHeight_) return true;
-  if (!fbo_) {
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colorRb_);
-    glGenRenderbuffers(1, &depthRb_);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    if (!targetFailedLogged_) Log::Error("GL renderer: cannot make a " + std::to_string(w) + "x" +
-                                         std::to_string(h) + " framebuffer; nothing is drawn");
-    targetFailedLogged_ = true;
-    targetWidth_ = targetHeight_ = 0;
-    return false;
-  }
-  targetWidth_ = w;
-  targetHeight_ = h;
-  return true;
-}
-
 const Camera* GlRenderer::FindCamera() const {
   if (const Camera* main = Camera::main()) return main;
   const Camera* first = nullptr;
@@ -195,9 +164,11 @@ GlRenderer::Lighting GlRenderer::FindLight() const {
 }
 
 void GlRenderer::OnRender() {
-  if (!EnsureTarget()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, targetWidth_, targetHeight_);
+  if (drawableWidth_ <= 0 || drawableHeight_ <= 0) return;
+  frameWidth_ = drawableWidth_;
+  frameHeight_ = drawableHeight_;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frameWidth_, frameHeight_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -214,7 +185,7 @@ void GlRenderer::OnRender() {
     // The view looks along the camera's +z with +x right and +y up: a left-handed
     // projection keeps the game's frame on screen without mirroring.
     const Mat4 view = glm::mat4_cast(glm::conjugate(camRot)) * glm::translate(Mat4(1.0f), -camPos);
-    const float aspect = static_cast<float>(targetWidth_) / static_cast<float>(targetHeight_);
+    const float aspect = static_cast<float>(frameWidth_) / static_cast<float>(frameHeight_);
     const float fov = Mathf::Clamp(camera->fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad;
     const float nearPlane = std::max(camera->nearClipPlane, 1e-4f);
     const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
@@ -224,9 +195,9 @@ void GlRenderer::OnRender() {
   }
 
   if (auto* overlay = Engine::Current().FindService<Overlay2D>())
-    overlay_.Draw(overlay->Build(targetWidth_, targetHeight_), targetWidth_, targetHeight_, framesRendered_);
+    overlay_.Draw(overlay->Build(frameWidth_, frameHeight_), frameWidth_, frameHeight_, framesRendered_);
 
-  BlitToWindow();
+  if (keepLastFrame_) ReadBackBuffer(keptFrame_);
   ++framesRendered_;
 }
 
@@ -338,24 +309,25 @@ void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation)
   glBindVertexArray(0);
 }
 
-void GlRenderer::BlitToWindow() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+void GlRenderer::SetKeepLastFrame(bool keep) {
+  keepLastFrame_ = keep;
+  if (!keep) keptFrame_ = {};
+}
+
+void GlRenderer::ReadBackBuffer(std::vector<unsigned char>& rgba) const {
+  rgba.resize(static_cast<std::size_t>(frameWidth_) * static_cast<std::size_t>(frameHeight_) * 4u);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
 bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
-  if (!fbo_ || framesRendered_ == 0 || targetWidth_ <= 0) return false;
-  width = targetWidth_;
-  height = targetHeight_;
+  if (framesRendered_ == 0 || frameWidth_ <= 0 || frameHeight_ <= 0) return false;
+  if (keepLastFrame_ && !keptFrame_.empty()) rgba = keptFrame_;
+  else ReadBackBuffer(rgba);
+  width = frameWidth_;
+  height = frameHeight_;
   const std::size_t row = static_cast<std::size_t>(width) * 4u;
-  rgba.resize(row * static_cast<std::size_t>(height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // GL hands rows bottom first.
   for (int y = 0; y < height / 2; ++y)
     std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),

@@ -1,8 +1,10 @@
 #pragma once
-// The OpenGL renderer (GL 3.3 core or GLES 3.0). Each frame is drawn into a
-// framebuffer object the size of the drawable, then copied to the window's back
-// buffer, so ReadPixels can read the last frame at any time (the window's back
-// buffer is undefined after a swap).
+// The OpenGL renderer (GL 3.3 core or GLES 3.0). It draws straight into the
+// current context's default framebuffer (which needs a depth buffer), the drawable
+// size set by the host. A copy through an offscreen framebuffer would cost a
+// full-screen pass per frame on software GL, so the frame is read back only when
+// asked: ReadPixels reads the back buffer (after the engine frame, before the swap),
+// and with SetKeepLastFrame each frame is also copied out for reading after the swap.
 // Order within a frame: clear to the camera's background, opaque meshes front to
 // back, blended meshes back to front, additive particles, then the 2D layer.
 
@@ -27,6 +29,7 @@ class GlRenderer final : public Renderer {
   bool Init();
   void OnRender() override;
   bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) override;
+  void SetKeepLastFrame(bool keep) override;
 
  private:
   struct MeshRange {
@@ -49,13 +52,13 @@ class GlRenderer final : public Renderer {
     Vec3 ambient;
   };
 
-  bool EnsureTarget();
   const Camera* FindCamera() const;
   Lighting FindLight() const;
   void DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos);
   void DrawItems(const std::vector<DrawItem>& items, bool blended);
   void DrawParticles(const Mat4& viewProj, const Quat& cameraRotation);
-  void BlitToWindow();
+  /// Reads the default framebuffer's back buffer, rows bottom first as GL gives them.
+  void ReadBackBuffer(std::vector<unsigned char>& rgba) const;
 
   bool gles_;
   GlProgram meshProgram_;
@@ -67,9 +70,9 @@ class GlRenderer final : public Renderer {
   MeshRange meshes_[6]{};
   GLuint particleVao_ = 0, particleVbo_ = 0;
 
-  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-  int targetWidth_ = 0, targetHeight_ = 0;
-  bool targetFailedLogged_ = false;
+  int frameWidth_ = 0, frameHeight_ = 0;  // size of the last drawn frame
+  bool keepLastFrame_ = false;
+  std::vector<unsigned char> keptFrame_;  // bottom row first; filled with keepLastFrame_
 
   // Mesh uniforms.
   GLint uModel_ = -1, uViewProj_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,

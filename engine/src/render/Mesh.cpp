@@ -102,14 +102,22 @@ void BuildCylinder(MeshData& m) {
   }
 }
 
-void BuildFlat(MeshData& m, Vec3 u, Vec3 v, Vec3 n, float size) {
-  for (int i = 0; i < 4; ++i) {
-    float su = (i == 1 || i == 2) ? 0.5f : -0.5f;
-    float sv = (i >= 2) ? 0.5f : -0.5f;
-    AddVertex(m, (u * su + v * sv) * size, n);
-  }
-  AddTriangle(m, 0, 1, 2);
-  AddTriangle(m, 0, 2, 3);
+// A square of `size` metres in the plane of u and v, split into cells x cells (so
+// per-vertex lighting and fog have vertices to work with on a large floor).
+void BuildFlat(MeshData& m, Vec3 u, Vec3 v, Vec3 n, float size, int cells) {
+  const auto stride = static_cast<std::uint32_t>(cells + 1);
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      const float su = static_cast<float>(i) / static_cast<float>(cells) - 0.5f;
+      const float sv = static_cast<float>(j) / static_cast<float>(cells) - 0.5f;
+      AddVertex(m, (u * su + v * sv) * size, n);
+    }
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const std::uint32_t a = static_cast<std::uint32_t>(j) * stride + static_cast<std::uint32_t>(i);
+      AddTriangle(m, a, a + 1, a + stride + 1);
+      AddTriangle(m, a, a + stride + 1, a + stride);
+    }
 }
 
 // Makes every triangle face the way its vertex normals point (see the header),
@@ -134,8 +142,8 @@ MeshData BuildPrimitiveMesh(PrimitiveType type) {
     case PrimitiveType::Sphere: BuildSphere(m); break;
     case PrimitiveType::Capsule: BuildCapsule(m); break;
     case PrimitiveType::Cylinder: BuildCylinder(m); break;
-    case PrimitiveType::Plane: BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), 10.0f); break;
-    case PrimitiveType::Quad: BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1), 1.0f); break;
+    case PrimitiveType::Plane: BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), 10.0f, 10); break;
+    case PrimitiveType::Quad: BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1), 1.0f, 1); break;
   }
   OrientTriangles(m);
   return m;

@@ -2,6 +2,7 @@
 // plus measurements that pin down orientation, field of view, lighting, blending and
 // particles independently of any reference.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -225,6 +226,21 @@ TEST_F(SceneRenderTest, FollowsTheDrawableSize) {
   EXPECT_EQ(p.width, 80);
   EXPECT_EQ(p.height, 50);
   EXPECT_EQ(renderer()->framesRendered(), 1);
+}
+
+// A screenshot taken after the host has swapped (the back buffer is then undefined;
+// here it is wiped on purpose) still shows the frame when frames are kept.
+TEST_F(SceneRenderTest, KeptFrameSurvivesTheSwap) {
+  renderer()->SetKeepLastFrame(true);
+  BuildBotScene(*this, 60.0f);
+  Picture before = RenderFrame();
+  gl->Swap();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Picture after;
+  ASSERT_TRUE(renderer()->ReadPixels(after.rgba, after.width, after.height));
+  EXPECT_EQ(after.rgba, before.rgba);
+  EXPECT_TRUE(MatchesGolden(after, "bot"));
 }
 
 TEST_F(SceneRenderTest, NothingToReadBeforeTheFirstFrame) {

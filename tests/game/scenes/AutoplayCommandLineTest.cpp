@@ -39,9 +39,9 @@ ProcessRun Aimwell(const std::string& args, const testsupport::TempDir& scratch)
 class AutoplayCommandLineTest : public ::testing::Test {
  protected:
   ProcessRun Autoplay(const std::string& mode, const std::string& extra, const testsupport::TempDir& data) {
-    return Aimwell("--headless --mode " + mode + " --autoplay --seconds 2 --hz 120 --data-dir " + data.path() + " " +
-                       extra,
-                   scratch);
+    return Aimwell(
+        "--headless --mode " + mode + " --autoplay --seconds 2 --hz 120 --data-dir " + data.path() + " " + extra,
+        scratch);
   }
   testsupport::TempDir scratch;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -56,6 +57,7 @@ struct ModeCase {
   Mode mode;
   bool botsDie;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class FullSessionModeTest : public FullSessionTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FullSessionModeTest,
 // more than one pixel (or nothing), and presses released in the next frame.
 struct InputLog {
   std::vector<engine::Vec2> looks;
-  std::vector<bool> fire;      // value of each delivered "Fire"
+  std::vector<bool> fire;  // value of each delivered "Fire"
   std::vector<long long> fireFrame;
 };
 

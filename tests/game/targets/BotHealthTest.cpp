@@ -1,8 +1,9 @@
+#include <ostream>
 #include <vector>
 
+#include "TargetsFixture.h"
 #include "engine/core/Time.h"
 #include "game/targets/BotHealth.h"
-#include "TargetsFixture.h"
 
 namespace targetstest {
 namespace {
@@ -33,6 +34,7 @@ struct DamageCase {
   float healthLeft;  // of the part that was hit (when it lives)
   bool flashes;
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class BotHealthDamageTest : public BotHealthTest, public ::testing::WithParamInterface<DamageCase> {};
 

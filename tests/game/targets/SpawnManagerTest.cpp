@@ -1,9 +1,10 @@
+#include <ostream>
 #include <vector>
 
+#include "TargetsFixture.h"
 #include "engine/core/Time.h"
 #include "game/player/CharacterFire.h"
 #include "game/targets/SpawnManager.h"
-#include "TargetsFixture.h"
 
 namespace targetstest {
 namespace {
@@ -16,8 +17,9 @@ class SpawnManagerTest : public TargetsTest {
  protected:
   /// A spawn manager with the test bot, pistol and rifle objects and a weapon, in
   /// `mode`, with spawn points 4 m apart along x (unless given).
-  SpawnManager* MakeManager(Mode mode, std::vector<engine::Vec3> points = {{-6, 0, 10}, {-2, 0, 10}, {2, 0, 10},
-                                                                            {6, 0, 10}, {10, 0, 10}, {14, 0, 10}}) {
+  SpawnManager* MakeManager(Mode mode,
+                            std::vector<engine::Vec3> points = {
+                                {-6, 0, 10}, {-2, 0, 10}, {2, 0, 10}, {6, 0, 10}, {10, 0, 10}, {14, 0, 10}}) {
     session->currentMode = mode;
     engine::BuildScope scope;
     pistol = engine::GameObject::Create("Pistol");
@@ -77,6 +79,7 @@ struct ModeCase {
   int botsAtStart;
   int movingBots;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class SpawnManagerModeTest : public SpawnManagerTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -214,7 +217,7 @@ TEST_F(SpawnManagerTest, WithEveryPointOccupiedTheFirstIsUsedAndWithNoneNothing)
 
 TEST_F(SpawnManagerTest, SessionEndClearsEveryBotAndNothingReplacesThem) {
   SpawnManager* m = StartSession(Mode::Switching);
-  MakeBot({30, 0, 30});  // not placed by the manager: it goes too
+  MakeBot({30, 0, 30});                 // not placed by the manager: it goes too
   Kill(m->activeBots().front().get());  // its replacement is pending
   session->EndGame();
   EXPECT_TRUE(m->activeBots().empty());

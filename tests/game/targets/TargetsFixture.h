@@ -35,7 +35,7 @@ class TargetsTest : public testsupport::EngineTest {
     aimwell::DefineTagsAndLayers();
     {
       engine::BuildScope scope;
-        auto* g = engine::GameObject::Create("Gamedatamanager");
+      auto* g = engine::GameObject::Create("Gamedatamanager");
       session = g->AddComponent<aimwell::Gamedatamanager>();
       session->gameSceneName = aimwell::kGameScene;
       session->defaultGameDuration = 1000.0f;
@@ -81,8 +81,7 @@ class TargetsTest : public testsupport::EngineTest {
   /// Distinct bot roots that exist now (not marked for destruction).
   static std::set<engine::GameObject*> BotRoots() {
     std::set<engine::GameObject*> roots;
-    for (auto* h : engine::FindObjectsOfType<aimwell::BotHealth>())
-      roots.insert(h->transform().root()->gameObject());
+    for (auto* h : engine::FindObjectsOfType<aimwell::BotHealth>()) roots.insert(h->transform().root()->gameObject());
     return roots;
   }
 

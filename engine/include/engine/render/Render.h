@@ -110,13 +110,18 @@ class Renderer : public EngineService {
  public:
   ~Renderer() override = default;
   /// Reads the last rendered frame as tightly packed RGBA rows, top row first.
-  /// Returns false when nothing can be read (the null renderer).
+  /// Returns false when nothing can be read (the null renderer, or no frame yet).
+  /// A window's back buffer is undefined once it has been swapped: read after the
+  /// engine frame and before the swap, or turn on SetKeepLastFrame first.
   virtual bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
     (void)rgba;
     (void)width;
     (void)height;
     return false;
   }
+  /// Keeps a copy of every frame drawn from now on, so ReadPixels works after the
+  /// swap too (screenshot runs). Costs a read-back per frame; off by default.
+  virtual void SetKeepLastFrame(bool keep) { (void)keep; }
   /// Size in pixels of the surface drawn into; the host sets it when the window changes.
   virtual void SetDrawableSize(int width, int height) {
     drawableWidth_ = width;

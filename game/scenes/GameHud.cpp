@@ -1,0 +1,306 @@
+#include "game/scenes/GameHud.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/player/CharacterFire.h"
+#include "game/player/CharacterLook.h"
+#include "game/player/CharacterMovement.h"
+#include "game/player/TouchJoystickVisuals.h"
+#include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
+#include "game/targets/SpawnManager.h"
+#include "game/ui/HudSprites.h"
+#include "game/ui/NumberFormat.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/WindowGraph.h"
+
+namespace aimwell {
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color HUD_TEXT{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color HUD_BAR{0.0f, 0.0f, 0.0f, 0.35f};
+constexpr Color CROSSHAIR_GREEN{0.2f, 1.0f, 0.3f, 1.0f};
+constexpr Color WARNING_TEXT{1.0f, 0.35f, 0.2f, 1.0f};
+constexpr Color START_GREEN{0.25f, 0.8f, 0.35f, 1.0f};
+constexpr Color TOUCH_BUTTON{1.0f, 1.0f, 1.0f, 0.35f};
+constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color PLOT_BACKGROUND{1.0f, 1.0f, 1.0f, 0.06f};
+constexpr Color MENU_BUTTON{0.85f, 0.85f, 0.9f, 1.0f};
+
+constexpr float HUD_MARGIN = 40.0f;  // from the screen's edges, layout units
+
+// Places an element by one anchor point (both anchors there), its pivot, position and size.
+void Place(RectTransform* rt, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+  rt->SetAnchors(anchor);
+  rt->pivot = pivot;
+  rt->SetSize(size);
+  rt->anchoredPosition = position;
+}
+
+Text* Label(const char* name, GameObject* parent, std::string text, int fontSize, TextAnchor alignment, Vec2 anchor,
+            Vec2 pivot, Vec2 position, Vec2 size, Color color = HUD_TEXT) {
+  Text* label = engine::ui::CreateText(name, parent, std::move(text), fontSize, alignment, color);
+  Place(label->rectTransform(), anchor, pivot, position, size);
+  return label;
+}
+
+Button* TouchButton(const char* name, GameObject* parent, const char* caption, Vec2 anchor, Vec2 pivot,
+                    Vec2 position, float diameter, const std::shared_ptr<const engine::Sprite>& circle) {
+  Button* button = engine::ui::CreateButton(name, parent, caption, TOUCH_BUTTON, 40);
+  button->gameObject()->GetComponent<Image>()->sprite = circle;
+  Place(button->GetComponent<RectTransform>(), anchor, pivot, position, {diameter, diameter});
+  return button;
+}
+
+void BuildHudLabels(GameObject* root, GameHudRefs& out) {
+  Image* bar = engine::ui::CreateImage("HudTopBar", root, HUD_BAR);
+  bar->raycastTarget = false;
+  Place(bar->rectTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 130.0f});
+  bar->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});  // full width, 130 high
+
+  const Gamedatamanager* session = Gamedatamanager::Instance.get();
+  const float duration = session ? session->defaultGameDuration : 60.0f;
+  out.scoreText = Label("ScoreText", root, "Kill Points: 0", 52, TextAnchor::MiddleLeft, {0.0f, 1.0f},
+                        {0.0f, 1.0f}, {HUD_MARGIN, -25.0f}, {700.0f, 80.0f});
+  out.timerText = Label("TimerText", root, FormatInt(engine::Mathf::CeilToInt(duration)), 84,
+                        TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 110.0f});
+  out.accuracyText = Label("AccuracyText", root, "Accu: 0.0%", 52, TextAnchor::MiddleRight, {1.0f, 1.0f},
+                           {1.0f, 1.0f}, {-HUD_MARGIN, -25.0f}, {600.0f, 80.0f});
+}
+
+void BuildCentre(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
+  Image* crosshair = engine::ui::CreateImage("Crosshair", root, CROSSHAIR_GREEN, hudsprites::Crosshair(64));
+  crosshair->raycastTarget = false;
+  Place(crosshair->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {44.0f, 44.0f});
+  out.crosshair = crosshair;
+
+  // Shown by the weapon after a hit, fading out; hidden until then.
+  Image* hitMarker = engine::ui::CreateImage("HitMarker", root, Color::White(), hudsprites::HitMarker(64));
+  hitMarker->raycastTarget = false;
+  Place(hitMarker->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f});
+  hitMarker->gameObject()->SetActive(false);
+  out.hitMarker = hitMarker;
+  if (scene.fire) scene.fire->crosshairHitImage = hitMarker;
+
+  Text* warning = Label("StrafingWarning", root, "KEEP MOVING AND SHOOTING!", 64, TextAnchor::MiddleCenter,
+                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 220.0f}, {1400.0f, 100.0f}, WARNING_TEXT);
+  warning->gameObject()->SetActive(false);
+  out.warningMessage = warning->gameObject();
+}
+
+void BuildStartButton(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
+  // The scene's start button object (the spawn manager hides it) becomes the button.
+  GameObject* object = scene.startButton ? scene.startButton.get() : GameObject::Create("StartButton");
+  auto* rt = object->GetComponent<RectTransform>();
+  if (!rt) rt = object->AddComponent<RectTransform>();
+  rt->SetParent(root->GetComponent<RectTransform>());
+  Place(rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -160.0f}, {460.0f, 130.0f});
+  Image* background = object->AddComponent<Image>();
+  background->color = START_GREEN;
+  Button* button = object->AddComponent<Button>();
+  button->targetGraphic = background;
+  Text* caption = engine::ui::CreateText("Text", object, "START", 60, TextAnchor::MiddleCenter, Color::Black());
+  caption->rectTransform()->Stretch();
+  if (SpawnManager* spawner = scene.spawnManager.get()) button->onClick.Add([spawner] { spawner->StartSession(); });
+  out.startButton = button;
+}
+
+void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
+  auto circle = engine::Sprite::Circle(128);
+  Button* left = TouchButton("FireButtonLeft", root, "FIRE", {0.0f, 0.5f}, {0.0f, 0.5f}, {70.0f, 60.0f}, 220.0f, circle);
+  Button* right =
+      TouchButton("FireButtonRight", root, "FIRE", {1.0f, 0.5f}, {1.0f, 0.5f}, {-70.0f, 60.0f}, 220.0f, circle);
+  Button* aim = TouchButton("AimButton", root, "AIM", {1.0f, 0.0f}, {1.0f, 0.0f}, {-90.0f, 90.0f}, 170.0f, circle);
+  if (CharacterFire* fire = scene.fire.get()) {
+    for (Button* b : {left, right}) {
+      b->onPointerDown.Add([fire] { fire->OnUIFireDown(); });
+      b->onPointerUp.Add([fire] { fire->OnUIFireUp(); });
+    }
+  }
+  if (CharacterLook* look = scene.look.get()) aim->onClick.Add([look] { look->ToggleADS(); });
+
+  // Touch devices only; the settings choose the side of the fire button later.
+  const bool touch = engine::InputSystem::Get().touchscreen() != nullptr;
+  left->gameObject()->SetActive(touch);
+  right->gameObject()->SetActive(false);
+  aim->gameObject()->SetActive(touch);
+  out.leftFireButton = left;
+  out.rightFireButton = right;
+  out.aimButton = aim;
+
+  // The floating joystick: copies go on this full-screen layer, centred under the finger.
+  RectTransform* layer = engine::ui::CreateUiObject("TouchJoystick", root);
+  layer->Stretch();
+  auto* joystick = layer->gameObject()->AddComponent<TouchJoystickVisuals>();
+  joystick->spawnParent = layer;
+  std::shared_ptr<const engine::Sprite> ring = hudsprites::Ring(128, 0.06f);
+  joystick->leftJoystickTemplate = [ring, circle]() -> GameObject* {
+    Image* background = engine::ui::CreateImage("JoystickBackground", nullptr, {1.0f, 1.0f, 1.0f, 0.45f}, ring);
+    background->raycastTarget = false;
+    background->rectTransform()->SetSize({240.0f, 240.0f});
+    Image* handle = engine::ui::CreateImage("JoystickHandle", background->gameObject(), {1.0f, 1.0f, 1.0f, 0.7f},
+                                            circle);
+    handle->raycastTarget = false;
+    handle->rectTransform()->SetSize({110.0f, 110.0f});
+    return background->gameObject();
+  };
+  out.joystick = joystick;
+}
+
+Button* Tab(const char* name, GameObject* parent, const char* caption, float x) {
+  Button* tab = engine::ui::CreateButton(name, parent, caption, Color::White(), 34);
+  Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -270.0f}, {280.0f, 64.0f});
+  return tab;
+}
+
+void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
+  Image* dim = engine::ui::CreateImage("ResultsPanel", root, DIM);
+  dim->rectTransform()->Stretch();  // takes every press while open
+  GameObject* panel = dim->gameObject();
+
+  Image* window = engine::ui::CreateImage("ResultsWindow", panel, gamehud::RESULTS_WINDOW_COLOR);
+  Place(window->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1240.0f, 920.0f});
+  GameObject* w = window->gameObject();
+
+  out.finalScoreText = Label("FinalScoreText", w, "Final Score: 0", 76, TextAnchor::MiddleCenter, {0.5f, 1.0f},
+                             {0.5f, 1.0f}, {0.0f, -40.0f}, {1100.0f, 100.0f});
+  out.finalKillsText = Label("FinalKillsText", w, "Kills: 0", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f},
+                             {0.5f, 1.0f}, {-260.0f, -160.0f}, {480.0f, 70.0f});
+  out.finalAccuracyText = Label("FinalAccuracyText", w, "Accuracy: 0.0%", 48, TextAnchor::MiddleCenter,
+                                {0.5f, 1.0f}, {0.5f, 1.0f}, {260.0f, -160.0f}, {480.0f, 70.0f});
+
+  out.scoreTab = Tab("ScoreTab", w, "SCORE", -150.0f);
+  out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", 150.0f);
+
+  // The frame carries the plot background; the plot area inside it holds only what
+  // the graph draws, so the graph's lines can go behind everything else in it.
+  Image* frame = engine::ui::CreateImage("GraphFrame", w, PLOT_BACKGROUND);
+  frame->raycastTarget = false;
+  Place(frame->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f},
+        {gamehud::GRAPH_WIDTH + 120.0f, gamehud::GRAPH_HEIGHT + 110.0f});
+  RectTransform* plot = engine::ui::CreateUiObject("GraphContainer", frame->gameObject());
+  Place(plot, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {gamehud::GRAPH_WIDTH, gamehud::GRAPH_HEIGHT});
+  auto* graph = frame->gameObject()->AddComponent<WindowGraph>();
+  graph->graphContainer = plot;
+  graph->circleSprite = engine::Sprite::Circle(32);
+  graph->dotColor = {0.35f, 0.85f, 1.0f, 1.0f};
+  graph->lineColor = {0.35f, 0.85f, 1.0f, 0.6f};
+  graph->lineThickness = 4.0f;
+  graph->dotSize = 22.0f;
+  graph->maxFontSize = 28.0f;
+  graph->minFontSize = 14.0f;
+  out.graph = graph;
+
+  // Back to the menu; until a menu scene exists the button plays again.
+  const bool hasMenu = engine::SceneManager::HasScene(kMenuScene);
+  Button* menu = engine::ui::CreateButton("MenuButton", w, hasMenu ? "MAIN MENU" : "PLAY AGAIN", MENU_BUTTON, 40);
+  Place(menu->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {420.0f, 100.0f});
+  if (SpawnManager* spawner = scene.spawnManager.get()) {
+    menu->onClick.Add([spawner] {
+      spawner->ChangeSceneTo(engine::SceneManager::HasScene(kMenuScene) ? kMenuScene : kGameScene);
+    });
+  }
+  out.menuButton = menu;
+  panel->SetActive(false);  // opened by the HUD when the session ends
+  out.resultsPanel = panel;
+}
+
+void BuildMovement(const GameSceneRefs& scene, GameHudRefs& out) {
+  if (!scene.player) return;
+  GameObject* object = GameObject::Create("PlayerMovement", scene.player.get());
+  auto* movement = object->AddComponent<CharacterMovement>();
+  movement->playerBody = scene.player;
+  movement->joystickVisuals = out.joystick;
+  movement->warningMessageUI = out.warningMessage;
+  if (scene.input) scene.input->Bind("Move", movement, &CharacterMovement::OnMove);
+  out.movement = movement;
+}
+
+}  // namespace
+
+GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
+  GameHudRefs out;
+  engine::Canvas* canvas = engine::ui::CreateCanvas("HudCanvas");
+  canvas->referenceResolution = {gamehud::REFERENCE_WIDTH, gamehud::REFERENCE_HEIGHT};
+  canvas->matchWidthOrHeight = 1.0f;  // height decides: wide phones get more room at the sides
+  engine::ui::CreateEventSystem();
+  out.canvas = canvas;
+  GameObject* root = canvas->gameObject();
+
+  BuildHudLabels(root, out);
+  BuildCentre(root, scene, out);
+  BuildTouchControls(root, scene, out);
+  BuildStartButton(root, scene, out);
+  BuildResultsPanel(root, scene, out);
+  BuildMovement(scene, out);
+
+  auto* hud = root->AddComponent<UIManager>();
+  hud->characterFire = scene.fire;
+  hud->characterLook = scene.look;
+  hud->scoreText = out.scoreText;
+  hud->accuracyText = out.accuracyText;
+  hud->timerText = out.timerText;
+  hud->finalKillsText = out.finalKillsText;
+  hud->finalAccuracyText = out.finalAccuracyText;
+  hud->gameOverPanel = out.resultsPanel;
+  hud->finalScoreText = out.finalScoreText;
+  hud->windowGraph = out.graph;
+  hud->scoreTabButton = out.scoreTab;
+  hud->accuracyTabButton = out.accuracyTab;
+  out.uiManager = hud;
+  return out;
+}
+
+GameHudRefs FindGameHudRefs() {
+  GameHudRefs out;
+  UIManager* hud = engine::FindObjectOfType<UIManager>(true);
+  if (!hud) return out;
+  out.uiManager = hud;
+  out.canvas = hud->GetComponent<engine::Canvas>();
+  out.scoreText = hud->scoreText;
+  out.timerText = hud->timerText;
+  out.accuracyText = hud->accuracyText;
+  out.resultsPanel = hud->gameOverPanel;
+  out.finalScoreText = hud->finalScoreText;
+  out.finalKillsText = hud->finalKillsText;
+  out.finalAccuracyText = hud->finalAccuracyText;
+  out.graph = hud->windowGraph;
+  out.scoreTab = hud->scoreTabButton;
+  out.accuracyTab = hud->accuracyTabButton;
+  out.joystick = engine::FindObjectOfType<TouchJoystickVisuals>(true);
+  out.movement = engine::FindObjectOfType<CharacterMovement>(true);
+  if (out.movement) out.warningMessage = out.movement->warningMessageUI;
+  if (CharacterFire* fire = engine::FindObjectOfType<CharacterFire>(true)) out.hitMarker = fire->crosshairHitImage;
+  for (Image* image : hud->GetComponentsInChildren<Image>(true))
+    if (image->gameObject()->name() == "Crosshair") out.crosshair = image;
+  for (Button* button : hud->GetComponentsInChildren<Button>(true)) {
+    const std::string& name = button->gameObject()->name();
+    if (name == "StartButton") out.startButton = button;
+    else if (name == "FireButtonLeft") out.leftFireButton = button;
+    else if (name == "FireButtonRight") out.rightFireButton = button;
+    else if (name == "AimButton") out.aimButton = button;
+    else if (name == "MenuButton") out.menuButton = button;
+  }
+  return out;
+}
+
+}  // namespace aimwell

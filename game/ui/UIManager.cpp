@@ -1,0 +1,139 @@
+#include "game/ui/UIManager.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/player/CharacterFire.h"
+#include "game/player/CharacterLook.h"
+#include "game/session/Gamedatamanager.h"
+#include "game/ui/NumberFormat.h"
+#include "game/ui/WindowGraph.h"
+
+namespace aimwell {
+namespace {
+
+// Sets a label to a + b + c. An equal text is left alone (the label keeps its cached
+// glyphs), and a changed one is written into the label's own buffer, so the labels
+// refreshed every frame do not allocate once their buffers have grown.
+void SetText(engine::Text* label, std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+  if (!label) return;
+  std::string& text = label->text;
+  const std::string_view current = text;
+  if (current.size() == a.size() + b.size() + c.size() && current.starts_with(a) &&
+      current.substr(a.size(), b.size()) == b && current.ends_with(c))
+    return;
+  text.assign(a);
+  text.append(b);
+  text.append(c);
+}
+
+void SetTabColor(const engine::Ref<engine::Button>& tab, engine::Color color) {
+  if (!tab) return;
+  if (auto* image = tab->gameObject()->GetComponent<engine::Image>()) image->color = color;
+}
+
+void Hide(const engine::Ref<engine::Text>& label) {
+  if (label) label->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void UIManager::Start() {
+  if (!scoreText || !accuracyText || !timerText)
+    engine::Log::Error("UIManager: scoreText, accuracyText and timerText must be set; missing labels stay blank.");
+  if (gameOverPanel && !finalScoreText)
+    engine::Log::Error("UIManager: finalScoreText must be set when gameOverPanel is.");
+
+  _session = Gamedatamanager::Instance;
+  if (_session) {
+    _scoreHandler = _session->OnScoreChanged.Add([this](std::int32_t score) { UpdateScoreUI(score); });
+    _timerHandler = _session->OnTimerUpdated.Add([this](float time) { UpdateTimerUI(time); });
+    _startedHandler = _session->OnGameStarted.Add([this] { HandleGameStart(); });
+    _endedHandler = _session->OnGameEnded.Add([this] { HandleGameEnd(); });
+  } else {
+    engine::Log::Error("UIManager: no Gamedatamanager instance; the HUD will not follow the session.");
+  }
+
+  if (gameOverPanel) gameOverPanel->SetActive(false);
+  if (scoreTabButton) _scoreTabHandler = scoreTabButton->onClick.Add([this] { SwitchGraphMode(true); });
+  if (accuracyTabButton) _accuracyTabHandler = accuracyTabButton->onClick.Add([this] { SwitchGraphMode(false); });
+}
+
+void UIManager::OnDestroy() {
+  if (_session) {
+    _session->OnScoreChanged.Remove(_scoreHandler);
+    _session->OnTimerUpdated.Remove(_timerHandler);
+    _session->OnGameStarted.Remove(_startedHandler);
+    _session->OnGameEnded.Remove(_endedHandler);
+  }
+  _session.Reset();
+  // The tabs usually go with the same scene, but not necessarily before this component.
+  if (scoreTabButton) scoreTabButton->onClick.Remove(_scoreTabHandler);
+  if (accuracyTabButton) accuracyTabButton->onClick.Remove(_accuracyTabHandler);
+}
+
+void UIManager::UpdateScoreUI(std::int32_t newScore) { SetText(scoreText.get(), "Kill Points: ", FormatInt(newScore)); }
+
+void UIManager::UpdateTimerUI(float time) {
+  if (timerText) {
+    SetText(timerText.get(), FormatInt(engine::Mathf::CeilToInt(time)));
+    timerText->color = time <= TIMER_WARNING_SECONDS ? TIMER_WARNING_COLOR : TIMER_NORMAL_COLOR;
+  }
+  const float accuracy = _session ? _session->Accuracy() : 0.0f;
+  SetText(accuracyText.get(), "Accu: ", FormatF1(accuracy), "%");
+}
+
+void UIManager::HandleGameStart() {
+  if (gameOverPanel) gameOverPanel->SetActive(false);
+}
+
+void UIManager::HandleGameEnd() {
+  if (!gameOverPanel) return;
+  gameOverPanel->SetActive(true);
+
+  const Gamedatamanager* session = _session.get();
+  const std::int32_t finalScore = session ? session->CurrentScore() : 0;
+  SetText(finalScoreText.get(), "Final Score: ", FormatInt(finalScore));
+  if (finalKillsText) SetText(finalKillsText.get(), "Kills: ", FormatInt(session ? session->TotalKills() : 0));
+  if (finalAccuracyText)
+    SetText(finalAccuracyText.get(), "Accuracy: ", FormatF1(session ? session->Accuracy() : 0.0f), "%");
+
+  engine::Cursor::SetLockState(engine::CursorLockMode::None);
+  engine::Cursor::SetVisible(true);
+
+  SwitchGraphMode(true);
+
+  Hide(scoreText);
+  Hide(accuracyText);
+  Hide(timerText);
+
+  if (characterFire) characterFire->SetEnabled(false);
+  if (characterLook) characterLook->SetEnabled(false);
+}
+
+void UIManager::SwitchGraphMode(bool scoreMode) {
+  _showScoreGraph = scoreMode;
+  SetTabColor(scoreTabButton, scoreMode ? selectedTabColor : normalTabColor);
+  SetTabColor(accuracyTabButton, scoreMode ? normalTabColor : selectedTabColor);
+  if (!windowGraph) return;
+
+  // Without a manager there is no mode to read: the graph is cleared.
+  if (!_session) {
+    windowGraph->ShowGraph(nullptr, !scoreMode);
+    return;
+  }
+  const Gamedatamanager::ModeHistory history = Gamedatamanager::LoadHistory(_session->currentMode);
+  std::vector<float> values;
+  values.reserve(history.sessions.size());
+  for (const Gamedatamanager::SessionData& record : history.sessions)
+    values.push_back(scoreMode ? static_cast<float>(record.score) : record.accuracy);
+  windowGraph->ShowGraph(&values, !scoreMode);
+}
+
+}  // namespace aimwell

@@ -1,0 +1,85 @@
+#pragma once
+// UIManager: the heads-up display of the game scene and its results screen. During a
+// session it shows the running score, the remaining seconds and the running accuracy;
+// when the session ends it opens the results panel with the final score, kills and
+// accuracy, frees the pointer, stops the weapon and the look, and draws the history
+// graph of the current mode, with two tabs that switch between final scores and
+// accuracies.
+//
+// Everything comes from the session manager's four events and the stored history.
+// The handlers are added before the HUD's first frame and removed when it is
+// destroyed, since the manager outlives the scene. The end of a session is never
+// undone here: playing again means loading the game scene anew.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace aimwell {
+
+class CharacterFire;
+class CharacterLook;
+class Gamedatamanager;
+class WindowGraph;
+
+class UIManager : public engine::Component {
+ public:
+  // Required: disabled at the end of a session.
+  engine::Ref<CharacterFire> characterFire;
+  engine::Ref<CharacterLook> characterLook;
+  // Required running labels.
+  engine::Ref<engine::Text> scoreText;
+  engine::Ref<engine::Text> accuracyText;
+  engine::Ref<engine::Text> timerText;
+  // The results panel; without it the end of a session changes nothing here.
+  engine::Ref<engine::Text> finalKillsText;
+  engine::Ref<engine::Text> finalAccuracyText;
+  engine::Ref<engine::GameObject> gameOverPanel;
+  engine::Ref<engine::Text> finalScoreText;  // required when gameOverPanel is set
+  engine::Ref<WindowGraph> windowGraph;
+  /// Tabs; the colour of a tab is that of the Image on the button's own object.
+  engine::Ref<engine::Button> scoreTabButton;
+  engine::Ref<engine::Button> accuracyTabButton;
+  engine::Color selectedTabColor{0.0f, 1.0f, 0.0f, 1.0f};
+  engine::Color normalTabColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+  /// Timer colour at 5 seconds or less, and above.
+  static constexpr engine::Color TIMER_WARNING_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+  static constexpr engine::Color TIMER_NORMAL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+  /// Remaining seconds at or below which the timer turns red.
+  static constexpr float TIMER_WARNING_SECONDS = 5.0f;
+
+  void UpdateScoreUI(std::int32_t newScore);
+  /// Remaining seconds, rounded up, and the running accuracy.
+  void UpdateTimerUI(float time);
+  void HandleGameStart();
+  void HandleGameEnd();
+  /// true: the score graph; false: the accuracy graph.
+  void SwitchGraphMode(bool scoreMode);
+
+  bool ShowScoreGraph() const { return _showScoreGraph; }
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  bool _showScoreGraph = true;
+  engine::Ref<Gamedatamanager> _session;  // the manager our handlers were added to
+  engine::HandlerId _scoreHandler = 0;
+  engine::HandlerId _timerHandler = 0;
+  engine::HandlerId _startedHandler = 0;
+  engine::HandlerId _endedHandler = 0;
+  engine::HandlerId _scoreTabHandler = 0;
+  engine::HandlerId _accuracyTabHandler = 0;
+};
+
+}  // namespace aimwell
