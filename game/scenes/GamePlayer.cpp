@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Gunshot.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -13,6 +14,7 @@
 #include "game/player/CharacterLook.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
 
 namespace aimwell::gamescene {
 
@@ -66,21 +68,15 @@ engine::GameObject* BuildRifle(engine::GameObject* parent) {
   return rifle;
 }
 
-/// A short noise burst with a fast decay, made once per scene load (no asset files).
-std::shared_ptr<const engine::AudioClip> MakeGunshotClip() {
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = "gunshot";
-  clip->sampleRate = 22050;
-  const int count = clip->sampleRate / 8;  // 0.125 s
-  clip->samples.resize(static_cast<std::size_t>(count));
-  std::uint32_t state = 0x9E3779B9u;  // fixed: the clip must not consume game randomness
-  for (int i = 0; i < count; ++i) {
-    state = state * 1664525u + 1013904223u;
-    const float noise = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-    const float envelope = std::exp(-static_cast<float>(i) / (0.02f * static_cast<float>(clip->sampleRate)));
-    clip->samples[static_cast<std::size_t>(i)] = 0.8f * noise * envelope;
-  }
-  return clip;
+/// The gunshot of the weapon the mode puts in hand (the rifle in Tracking and
+/// Strafing). Synthesized once per process: the samples never change.
+std::shared_ptr<const engine::AudioClip> GunshotForCurrentMode() {
+  static const auto pistol = engine::SynthesizeGunshot(engine::GunshotKind::Pistol);
+  static const auto rifle = engine::SynthesizeGunshot(engine::GunshotKind::Rifle);
+  if (!Gamedatamanager::Instance) return pistol;
+  auto mode = Gamedatamanager::Instance->currentMode;
+  bool rifleMode = mode == Gamedatamanager::TrainingMode::Tracking || mode == Gamedatamanager::TrainingMode::Strafing;
+  return rifleMode ? rifle : pistol;
 }
 
 }  // namespace
@@ -117,15 +113,12 @@ GameSceneRefs BuildPlayer() {
   fire->characterLook = look;
   fire->weaponsParent = weapons;
   fire->audioSource = audio;
-  fire->gunshotClip = MakeGunshotClip();
+  fire->gunshotClip = GunshotForCurrentMode();
 
-  // Handlers capture one pointer: the input system copies a handler for every
-  // delivery, and a capture this small stays inside std::function (no allocation
-  // per "Look" or "Fire" in play).
   auto* input = view->AddComponent<engine::PlayerInput>();
-  input->BindFn("Fire", fire, [fire](const engine::InputValue& v) { fire->OnFire(v); });
-  input->BindFn("Look", look, [look](const engine::InputValue& v) { look->OnLook(v); });
-  input->BindFn("Ads", look, [look](const engine::InputValue& v) { look->OnAds(v); });
+  input->Bind("Fire", fire, &CharacterFire::OnFire);
+  input->Bind("Look", look, &CharacterLook::OnLook);
+  input->Bind("Ads", look, &CharacterLook::OnAds);
 
   refs.player = body;
   refs.view = view;

@@ -33,6 +33,7 @@ void BuildGameScene() {
   refs.spawnManager = spawner;
   refs.startButton = startButton;
   // `refs` now holds every piece the scene's screens (HUD, results, settings) wire to.
+  BuildGameHud(refs);
 }
 
 GameSceneRefs FindGameSceneRefs() {

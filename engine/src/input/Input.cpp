@@ -103,26 +103,31 @@ void InputSystem::OnFrameInput() {
         found = true;
       }
     if (!found) values_.emplace_back(p.action, p.value);
+    deliveringActions_ = true;
     const std::size_t n = bindings_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Binding& b = bindings_[i];
-      if (b.action != p.action) continue;
-      Component* c = b.receiver.get();
+      Binding* b = bindings_[i].get();
+      if (b->dead || b->action != p.action) continue;
+      Component* c = b->receiver.get();
       if (!c || !c->gameObject()->activeInHierarchy()) continue;
-      Handler h = b.handler;  // the handler may unbind itself
-      h(p.value);
+      b->handler(p.value);
     }
+    deliveringActions_ = false;
+    std::erase_if(bindings_, [](const std::unique_ptr<Binding>& b) { return b->dead; });
   }
   delivering_.clear();
 }
 
 HandlerId InputSystem::Bind(std::string_view action, Ref<Component> receiver, Handler handler) {
-  bindings_.push_back({++lastBinding_, std::string(action), std::move(receiver), std::move(handler)});
+  bindings_.push_back(
+      std::make_unique<Binding>(Binding{++lastBinding_, std::string(action), std::move(receiver), std::move(handler)}));
   return lastBinding_;
 }
 
 void InputSystem::Unbind(HandlerId id) {
-  std::erase_if(bindings_, [id](const Binding& b) { return b.id == id; });
+  for (auto& b : bindings_)
+    if (b->id == id) b->dead = true;
+  if (!deliveringActions_) std::erase_if(bindings_, [](const std::unique_ptr<Binding>& b) { return b->dead; });
 }
 
 void PlayerInput::BindFn(std::string_view action, Component* receiver, InputSystem::Handler handler) {

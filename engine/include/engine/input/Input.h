@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,6 +146,7 @@ class InputSystem : public EngineService {
     std::string action;
     Ref<Component> receiver;
     Handler handler;
+    bool dead = false;
   };
   struct Pending {
     std::string action;
@@ -164,7 +166,10 @@ class InputSystem : public EngineService {
   };
   Finger* FindFinger(std::int64_t id);
 
-  std::vector<Binding> bindings_;
+  // Heap-held so a handler may bind or unbind while actions are delivered without
+  // moving the binding being called; unbinding during delivery only marks it.
+  std::vector<std::unique_ptr<Binding>> bindings_;
+  bool deliveringActions_ = false;
   HandlerId lastBinding_ = 0;
   std::vector<Pending> pending_;
   std::vector<Pending> delivering_;
