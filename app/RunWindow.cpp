@@ -79,6 +79,9 @@ int RunWindow(const Options& options) {
     return 2;
   }
   engine::DesktopHost& host = *created.value();
+  // The picture is read after the swap, when the window's back buffer is undefined.
+  if (!options.screenshot.empty())
+    if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepLastFrame(true);
 
   std::unique_ptr<AutoplayDriver> driver;
   if (options.autoplay) {

@@ -9,8 +9,8 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -87,17 +87,15 @@ void BuildArena() {
 // per text change (the UI caches glyph quads the same way).
 class Hud {
  public:
-  Hud() : font_(Font::Default()) {
-    Relayout();
-  }
+  Hud() : font_(Font::Default()) { Relayout(); }
   void Relayout() {
     cached_.Clear();
     font_->Layout("Score 12400", 36, Vec2(24, 620), Vec2(600, 696), TextAnchor::UpperLeft, Color::White(), 0, Vec2(0),
                   cached_);
     font_->Layout("42.3", 48, Vec2(540, 620), Vec2(740, 696), TextAnchor::UpperCenter, Color::White(), 0, Vec2(0),
                   cached_);
-    font_->Layout("Accuracy 87.5%", 28, Vec2(900, 620), Vec2(1256, 696), TextAnchor::UpperRight,
-                  Color(1, 0.9f, 0.3f), 0, Vec2(0), cached_);
+    font_->Layout("Accuracy 87.5%", 28, Vec2(900, 620), Vec2(1256, 696), TextAnchor::UpperRight, Color(1, 0.9f, 0.3f),
+                  0, Vec2(0), cached_);
   }
   void Fill(DrawList2D& out, int w, int h) const {
     const Vec2 c(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f);
@@ -194,8 +192,8 @@ void BM_GameLikeFrame(benchmark::State& state) {
     glFinish();
     ++frames;
   }
-  const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() /
-                         static_cast<double>(frames ? frames : 1);
+  const double frameMs =
+      std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / static_cast<double>(frames ? frames : 1);
   state.counters["frame_ms"] = frameMs;
   state.counters["bare_ms"] = bare;
   state.counters["ratio"] = frameMs / bare;

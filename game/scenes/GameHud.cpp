@@ -168,7 +168,7 @@ void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRef
 
 Button* Tab(const char* name, GameObject* parent, const char* caption, float x) {
   Button* tab = engine::ui::CreateButton(name, parent, caption, Color::White(), 34);
-  Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -270.0f}, {280.0f, 64.0f});
+  Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -250.0f}, {280.0f, 64.0f});
   return tab;
 }
 
@@ -196,9 +196,9 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   Image* frame = engine::ui::CreateImage("GraphFrame", w, PLOT_BACKGROUND);
   frame->raycastTarget = false;
   Place(frame->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f},
-        {gamehud::GRAPH_WIDTH + 120.0f, gamehud::GRAPH_HEIGHT + 110.0f});
+        {gamehud::GRAPH_WIDTH + 120.0f, gamehud::GRAPH_HEIGHT + 50.0f});
   RectTransform* plot = engine::ui::CreateUiObject("GraphContainer", frame->gameObject());
-  Place(plot, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {gamehud::GRAPH_WIDTH, gamehud::GRAPH_HEIGHT});
+  Place(plot, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f}, {gamehud::GRAPH_WIDTH, gamehud::GRAPH_HEIGHT});
   auto* graph = frame->gameObject()->AddComponent<WindowGraph>();
   graph->graphContainer = plot;
   graph->circleSprite = engine::Sprite::Circle(32);

@@ -176,11 +176,11 @@ void Engine::EndBuild() {
 }
 
 void Engine::ActivationChanged(GameObject* g, bool nowActive) {
-  // Children that are inactive themselves do not change.
-  std::vector<Component*> comps;
-  comps.reserve(g->components_.size());
-  for (auto& c : g->components_) comps.push_back(c.get());
-  for (Component* c : comps) {
+  // By index, without copies: showing and hiding objects happens in play (the hit
+  // marker) and must not allocate. Hooks may add components or children; the loops
+  // re-read the sizes, and the flags make a second visit harmless.
+  for (std::size_t i = 0; i < g->components_.size(); ++i) {
+    Component* c = g->components_[i].get();
     if (nowActive) {
       if (!c->awoken_) {
         if (buildDepth_ == 0) Awaken(c);
@@ -188,17 +188,19 @@ void Engine::ActivationChanged(GameObject* g, bool nowActive) {
         c->enabledCalled_ = true;
         c->OnEnable();
       }
-    } else if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      c->OnDisable();
-      StopAllOf(c);
     } else {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
       StopAllOf(c);
     }
   }
-  std::vector<Transform*> children = g->transform_.children();
-  for (Transform* t : children)
-    if (t->gameObject()->activeSelf_) ActivationChanged(t->gameObject(), nowActive);
+  // Children that are inactive themselves do not change.
+  for (std::size_t i = 0; i < g->transform_.children_.size(); ++i) {
+    GameObject* child = g->transform_.children_[i]->gameObject();
+    if (child->activeSelf_) ActivationChanged(child, nowActive);
+  }
 }
 
 void Engine::MarkDestroy(GameObject* g) {

@@ -60,11 +60,14 @@ float HorizontalStart(TextAnchor a, float minX, float maxX, float lineWidth) {
   switch (a) {
     case TextAnchor::UpperLeft:
     case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft: return minX;
+    case TextAnchor::LowerLeft:
+      return minX;
     case TextAnchor::UpperCenter:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::LowerCenter: return (minX + maxX - lineWidth) * 0.5f;
-    default: return maxX - lineWidth;
+    case TextAnchor::LowerCenter:
+      return (minX + maxX - lineWidth) * 0.5f;
+    default:
+      return maxX - lineWidth;
   }
 }
 
@@ -72,11 +75,14 @@ float BlockTop(TextAnchor a, float minY, float maxY, float blockHeight) {
   switch (a) {
     case TextAnchor::UpperLeft:
     case TextAnchor::UpperCenter:
-    case TextAnchor::UpperRight: return maxY;
+    case TextAnchor::UpperRight:
+      return maxY;
     case TextAnchor::MiddleLeft:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::MiddleRight: return (minY + maxY + blockHeight) * 0.5f;
-    default: return minY + blockHeight;
+    case TextAnchor::MiddleRight:
+      return (minY + maxY + blockHeight) * 0.5f;
+    default:
+      return minY + blockHeight;
   }
 }
 
@@ -110,8 +116,10 @@ float BestFit(const Font& font, std::string_view text, float width, float height
   // Measure grows with the size, so the sizes that fit are a prefix of [lo, hi].
   while (lo < hi) {
     const int mid = lo + (hi - lo + 1) / 2;
-    if (fits(mid)) lo = mid;
-    else hi = mid - 1;
+    if (fits(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
   }
   return static_cast<float>(lo);
 }
@@ -252,8 +260,8 @@ class FreeTypeFont final : public Font {
       g.atlasY = shelfY_;
       for (int y = 0; y < h; ++y) {
         const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(y) * bmp.pitch;
-        unsigned char* dst = &atlas_.rgba[(static_cast<std::size_t>(shelfY_ + y) * ATLAS_SIZE +
-                                           static_cast<std::size_t>(shelfX_)) * 4u];
+        unsigned char* dst =
+            &atlas_.rgba[(static_cast<std::size_t>(shelfY_ + y) * ATLAS_SIZE + static_cast<std::size_t>(shelfX_)) * 4u];
         for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
       }
       shelfX_ += w + PADDING;

@@ -63,14 +63,11 @@ void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long lon
   for (std::size_t i = 0; i < quads.size(); ++i) {
     const Quad2D& q = quads[i];
     GLuint texture = sprites_.Get(q.sprite, frame);
-    if (batches_.empty() || batches_.back().texture != texture)
-      batches_.push_back({texture, i, 0});
+    if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, i, 0});
     ++batches_.back().quadCount;
     // uv v runs up from the picture's bottom row; the texture's t runs down from its top row.
-    const Vec2 uv[4] = {{q.uv0.x, 1.0f - q.uv0.y},
-                        {q.uv1.x, 1.0f - q.uv0.y},
-                        {q.uv1.x, 1.0f - q.uv1.y},
-                        {q.uv0.x, 1.0f - q.uv1.y}};
+    const Vec2 uv[4] = {
+        {q.uv0.x, 1.0f - q.uv0.y}, {q.uv1.x, 1.0f - q.uv0.y}, {q.uv1.x, 1.0f - q.uv1.y}, {q.uv0.x, 1.0f - q.uv1.y}};
     for (int c = 0; c < 4; ++c) vertices_.push_back({q.corners[c], uv[c], q.color});
   }
   sprites_.Evict(frame);

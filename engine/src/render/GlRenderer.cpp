@@ -176,7 +176,11 @@ void GlRenderer::OnRender() {
   const Camera* camera = FindCamera();
   const Color bg = camera ? camera->backgroundColor : DEFAULT_BACKGROUND;
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
-  glClearDepthf(1.0f);
+  // glClearDepthf is not in desktop GL 3.3 core.
+  if (gles_)
+    glClearDepthf(1.0f);
+  else
+    glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (camera) {
@@ -214,7 +218,8 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
   });
   if (opaque_.empty() && blended_.empty()) return;
   // Front to back lets the depth test skip hidden fragments; blended ones go back to front.
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   std::sort(blended_.begin(), blended_.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
@@ -255,8 +260,10 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     // A mirroring scale turns the winding around.
     glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
     if (blended) {
-      if (m.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (m.additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -323,8 +330,10 @@ void GlRenderer::ReadBackBuffer(std::vector<unsigned char>& rgba) const {
 
 bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
   if (framesRendered_ == 0 || frameWidth_ <= 0 || frameHeight_ <= 0) return false;
-  if (keepLastFrame_ && !keptFrame_.empty()) rgba = keptFrame_;
-  else ReadBackBuffer(rgba);
+  if (keepLastFrame_ && !keptFrame_.empty())
+    rgba = keptFrame_;
+  else
+    ReadBackBuffer(rgba);
   width = frameWidth_;
   height = frameHeight_;
   const std::size_t row = static_cast<std::size_t>(width) * 4u;

@@ -25,9 +25,9 @@ void GlSpriteCache::Upload(Entry& e, const Sprite& s, bool sameSize) {
 }
 
 GLuint GlSpriteCache::Get(const Sprite* sprite, long long frame) {
-  const bool usable = sprite && sprite->width > 0 && sprite->height > 0 &&
-                      sprite->rgba.size() >= static_cast<std::size_t>(sprite->width) *
-                                                 static_cast<std::size_t>(sprite->height) * 4u;
+  const bool usable =
+      sprite && sprite->width > 0 && sprite->height > 0 &&
+      sprite->rgba.size() >= static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4u;
   if (!usable) {
     if (!white_) {
       const unsigned char px[4] = {255, 255, 255, 255};

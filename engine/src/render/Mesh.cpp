@@ -138,12 +138,24 @@ void OrientTriangles(MeshData& m) {
 MeshData BuildPrimitiveMesh(PrimitiveType type) {
   MeshData m;
   switch (type) {
-    case PrimitiveType::Cube: BuildCube(m); break;
-    case PrimitiveType::Sphere: BuildSphere(m); break;
-    case PrimitiveType::Capsule: BuildCapsule(m); break;
-    case PrimitiveType::Cylinder: BuildCylinder(m); break;
-    case PrimitiveType::Plane: BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), 10.0f, 10); break;
-    case PrimitiveType::Quad: BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1), 1.0f, 1); break;
+    case PrimitiveType::Cube:
+      BuildCube(m);
+      break;
+    case PrimitiveType::Sphere:
+      BuildSphere(m);
+      break;
+    case PrimitiveType::Capsule:
+      BuildCapsule(m);
+      break;
+    case PrimitiveType::Cylinder:
+      BuildCylinder(m);
+      break;
+    case PrimitiveType::Plane:
+      BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), 10.0f, 10);
+      break;
+    case PrimitiveType::Quad:
+      BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1), 1.0f, 1);
+      break;
   }
   OrientTriangles(m);
   return m;

@@ -52,8 +52,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, bool gle
   gl->window_ = window;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    Log::Error(std::string("Offscreen GL: no ") + (gles ? "GLES 3.0" : "GL 3.3 core") +
-               " context: " + SDL_GetError());
+    Log::Error(std::string("Offscreen GL: no ") + (gles ? "GLES 3.0" : "GL 3.3 core") + " context: " + SDL_GetError());
     return nullptr;
   }
   gl->context_ = context;

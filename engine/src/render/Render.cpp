@@ -18,6 +18,18 @@ Camera* Camera::main() {
   return found;
 }
 
+namespace {
+// Every particle system on `g` and below it, hidden ones included, in hierarchy
+// order, without allocating (the muzzle flash plays on every shot).
+template <typename Fn>
+void ForEachSystemBelow(GameObject* g, Fn&& fn) {
+  for (const auto& c : g->components())
+    if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) fn(p);
+  const auto& children = g->transform().children();
+  for (std::size_t i = 0; i < children.size(); ++i) ForEachSystemBelow(children[i]->gameObject(), fn);
+}
+}  // namespace
+
 void ParticleSystem::Awake() {
   particles_.reserve(static_cast<std::size_t>(maxParticles));
   if (playOnAwake) Play(false);
@@ -25,7 +37,7 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Play(bool withChildren) {
   if (withChildren) {
-    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true)) p->Play(false);
+    ForEachSystemBelow(gameObject(), [](ParticleSystem* p) { p->Play(false); });
     return;
   }
   playing_ = true;
@@ -38,7 +50,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
   if (withChildren) {
-    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true)) p->Stop(false, behavior);
+    ForEachSystemBelow(gameObject(), [behavior](ParticleSystem* p) { p->Stop(false, behavior); });
     return;
   }
   emitting_ = false;
@@ -50,7 +62,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 
 void ParticleSystem::Clear(bool withChildren) {
   if (withChildren) {
-    for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true)) p->Clear(false);
+    ForEachSystemBelow(gameObject(), [](ParticleSystem* p) { p->Clear(false); });
     return;
   }
   particles_.clear();
@@ -83,8 +95,10 @@ void ParticleSystem::Update() {
       Emit(n);
     }
     if (emitTime_ >= duration) {
-      if (loop) emitTime_ = 0.0f;
-      else emitting_ = false;
+      if (loop)
+        emitTime_ = 0.0f;
+      else
+        emitting_ = false;
     }
   }
   if (!emitting_ && particles_.empty()) playing_ = false;

@@ -90,9 +90,9 @@ struct AlignCase {
 
 TEST_F(FontTest, LayoutAlignsTheBlockInItsBox) {
   const AlignCase cases[] = {
-      {TextAnchor::UpperLeft, -1, 1},    {TextAnchor::UpperCenter, 0, 1},  {TextAnchor::UpperRight, 1, 1},
-      {TextAnchor::MiddleLeft, -1, 0},   {TextAnchor::MiddleCenter, 0, 0}, {TextAnchor::MiddleRight, 1, 0},
-      {TextAnchor::LowerLeft, -1, -1},   {TextAnchor::LowerCenter, 0, -1}, {TextAnchor::LowerRight, 1, -1},
+      {TextAnchor::UpperLeft, -1, 1},  {TextAnchor::UpperCenter, 0, 1},  {TextAnchor::UpperRight, 1, 1},
+      {TextAnchor::MiddleLeft, -1, 0}, {TextAnchor::MiddleCenter, 0, 0}, {TextAnchor::MiddleRight, 1, 0},
+      {TextAnchor::LowerLeft, -1, -1}, {TextAnchor::LowerCenter, 0, -1}, {TextAnchor::LowerRight, 1, -1},
   };
   const Vec2 boxMin(100, 200), boxMax(500, 400);
   const float size = 30.0f;
@@ -135,8 +135,7 @@ TEST_F(FontTest, LayoutAlignsTheBlockInItsBox) {
 
 TEST_F(FontTest, LinesStackDownwardsAndCentreOnTheirOwn) {
   DrawList2D list;
-  font->Layout("WWWW\ni", 20.0f, Vec2(0), Vec2(400, 200), TextAnchor::UpperCenter, Color::White(), 0.0f, Vec2(0),
-               list);
+  font->Layout("WWWW\ni", 20.0f, Vec2(0), Vec2(400, 200), TextAnchor::UpperCenter, Color::White(), 0.0f, Vec2(0), list);
   ASSERT_EQ(list.size(), 5u);
   const Quad2D& i = list.quads().back();
   const Bounds first = [&] {
@@ -151,10 +150,10 @@ TEST_F(FontTest, LinesStackDownwardsAndCentreOnTheirOwn) {
 TEST_F(FontTest, RotationTurnsTheLayoutAboutThePivot) {
   const Vec2 pivot(300, 300);
   DrawList2D flat, turned;
-  font->Layout("Rotated", 24.0f, Vec2(200, 280), Vec2(400, 320), TextAnchor::MiddleCenter, Color::White(), 0.0f,
-               pivot, flat);
-  font->Layout("Rotated", 24.0f, Vec2(200, 280), Vec2(400, 320), TextAnchor::MiddleCenter, Color::White(), 90.0f,
-               pivot, turned);
+  font->Layout("Rotated", 24.0f, Vec2(200, 280), Vec2(400, 320), TextAnchor::MiddleCenter, Color::White(), 0.0f, pivot,
+               flat);
+  font->Layout("Rotated", 24.0f, Vec2(200, 280), Vec2(400, 320), TextAnchor::MiddleCenter, Color::White(), 90.0f, pivot,
+               turned);
   const Bounds a = BoundsOf(flat), b = BoundsOf(turned);
   EXPECT_NEAR(b.size().x, a.size().y, 0.5f);
   EXPECT_NEAR(b.size().y, a.size().x, 0.5f);

@@ -74,8 +74,8 @@ TEST_F(OverlayRenderTest, QuadsDrawInOrderWithAlpha) {
 TEST_F(OverlayRenderTest, SpritesShowUprightAndFollowTheirVersion) {
   Sprite sprite;
   sprite.width = sprite.height = 2;
-  sprite.rgba = {255, 0, 0, 255, 255, 0, 0, 255,   // top row: red
-                 0, 255, 0, 255, 0, 255, 0, 255};  // bottom row: green
+  sprite.rgba = {255, 0,   0, 255, 255, 0,   0, 255,   // top row: red
+                 0,   255, 0, 255, 0,   255, 0, 255};  // bottom row: green
   draw = [&sprite](DrawList2D& l) { l.AddRect(Vec2(0), Vec2(WIDTH, HEIGHT), Color::White(), &sprite); };
   Picture p = RenderFrame();
   Color top = p.Mean(70, 5, 90, 15), bottom = p.Mean(70, HEIGHT - 15, 90, HEIGHT - 5);
@@ -97,8 +97,8 @@ TEST_F(OverlayRenderTest, SpritesShowUprightAndFollowTheirVersion) {
 TEST_F(OverlayRenderTest, TextMatchesReference) {
   auto font = Font::Default();
   draw = [font](DrawList2D& l) {
-    font->Layout("Score 1200", 22.0f, Vec2(4, 70), Vec2(156, 116), TextAnchor::UpperLeft, Color::White(), 0.0f,
-                 Vec2(0), l);
+    font->Layout("Score 1200", 22.0f, Vec2(4, 70), Vec2(156, 116), TextAnchor::UpperLeft, Color::White(), 0.0f, Vec2(0),
+                 l);
     font->Layout("60.0 s", 16.0f, Vec2(4, 4), Vec2(156, 60), TextAnchor::LowerRight, Color(1, 0.85f, 0.2f), 0.0f,
                  Vec2(0), l);
     font->Layout("Zielgenauigkeit \xc3\xa9", 12.0f, Vec2(0, 0), Vec2(160, 120), TextAnchor::MiddleCenter,

@@ -17,8 +17,8 @@ namespace rendertest {
 using namespace engine;
 
 Color Picture::At(int x, int y) const {
-  const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                  static_cast<std::size_t>(x)) * 4u];
+  const unsigned char* p =
+      &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -40,12 +40,13 @@ Color Picture::Mean(int x0, int y0, int x1, int y1) const {
 
 Box ForegroundBox(const Picture& p, Color background, int threshold) {
   Box box{p.width, p.height, -1, -1};
-  const int bg[3] = {static_cast<int>(std::lround(background.r * 255)), static_cast<int>(std::lround(background.g * 255)),
+  const int bg[3] = {static_cast<int>(std::lround(background.r * 255)),
+                     static_cast<int>(std::lround(background.g * 255)),
                      static_cast<int>(std::lround(background.b * 255))};
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
-      const unsigned char* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
-                                         static_cast<std::size_t>(x)) * 4u];
+      const unsigned char* px =
+          &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4u];
       bool differs = false;
       for (int c = 0; c < 3; ++c) differs = differs || std::abs(px[c] - bg[c]) > threshold;
       if (!differs) continue;
@@ -99,8 +100,8 @@ Difference Compare(const Picture& a, const Picture& b) {
   const std::string out = name + ".actual.png";
   (void)WritePng(out, actual.rgba, actual.width, actual.height);
   return ::testing::AssertionFailure() << name << ": mean difference " << d.meanAbsolute << ", " << d.differingPixels
-                                       << " pixels differ (allowed 1.0 and " << allowedPixels
-                                       << "); actual picture in " << std::filesystem::absolute(out).string();
+                                       << " pixels differ (allowed 1.0 and " << allowedPixels << "); actual picture in "
+                                       << std::filesystem::absolute(out).string();
 }
 
 RenderTest::RenderTest(bool gles) {

@@ -31,7 +31,8 @@ Bot BuildBotScene(RenderTest& t, float fov) {
   t.AddLight(Vec3(50.0f, -30.0f, 0.0f));
   t.AddMesh(PrimitiveType::Plane, Vec3(0.0f), Vec3(2.0f, 1.0f, 2.0f), Color(0.55f, 0.57f, 0.6f));
   Bot bot;
-  bot.body = t.AddMesh(PrimitiveType::Capsule, Vec3(0.0f, 1.0f, 0.0f), Vec3(0.8f, 0.5f, 0.8f), Color(0.9f, 0.9f, 0.92f));
+  bot.body =
+      t.AddMesh(PrimitiveType::Capsule, Vec3(0.0f, 1.0f, 0.0f), Vec3(0.8f, 0.5f, 0.8f), Color(0.9f, 0.9f, 0.92f));
   bot.head = t.AddMesh(PrimitiveType::Sphere, Vec3(0.0f, 1.85f, 0.0f), Vec3(0.45f), Color(0.9f, 0.9f, 0.92f));
   t.AddMesh(PrimitiveType::Cube, Vec3(-0.55f, 1.1f, 0.0f), Vec3(0.2f, 0.7f, 0.2f), Color(0.3f, 0.35f, 0.45f));
   t.AddMesh(PrimitiveType::Cylinder, Vec3(0.55f, 1.1f, 0.0f), Vec3(0.2f, 0.35f, 0.2f), Color(0.3f, 0.35f, 0.45f));
@@ -122,6 +123,8 @@ struct OrientationCase {
   bool visible;
 };
 
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
+
 class OrientationTest : public RenderTest, public ::testing::WithParamInterface<OrientationCase> {};
 
 // The game's frame on screen: x right, y up, z forward; a positive yaw turns right and
@@ -143,16 +146,15 @@ TEST_P(OrientationTest, CubeLandsWhereTheFrameSays) {
   EXPECT_EQ(side((box.y0 + box.y1) * 0.5f, (HEIGHT - 1) * 0.5f), c.expectY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frame, OrientationTest,
-    ::testing::Values(OrientationCase{"ahead", Vec3(0), Vec3(0, 0, 8), 0, 0, true},
-                      OrientationCase{"right", Vec3(0), Vec3(3, 0, 8), 1, 0, true},
-                      OrientationCase{"up", Vec3(0), Vec3(0, 2, 8), 0, -1, true},
-                      OrientationCase{"behind", Vec3(0), Vec3(0, 0, -8), 0, 0, false},
-                      OrientationCase{"yaw_right", Vec3(0, 20, 0), Vec3(0, 0, 8), -1, 0, true},
-                      OrientationCase{"pitch_down", Vec3(10, 0, 0), Vec3(0, 0, 8), 0, -1, true},
-                      OrientationCase{"roll", Vec3(0, 0, 30), Vec3(3, 0, 8), 1, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frame, OrientationTest,
+                         ::testing::Values(OrientationCase{"ahead", Vec3(0), Vec3(0, 0, 8), 0, 0, true},
+                                           OrientationCase{"right", Vec3(0), Vec3(3, 0, 8), 1, 0, true},
+                                           OrientationCase{"up", Vec3(0), Vec3(0, 2, 8), 0, -1, true},
+                                           OrientationCase{"behind", Vec3(0), Vec3(0, 0, -8), 0, 0, false},
+                                           OrientationCase{"yaw_right", Vec3(0, 20, 0), Vec3(0, 0, 8), -1, 0, true},
+                                           OrientationCase{"pitch_down", Vec3(10, 0, 0), Vec3(0, 0, 8), 0, -1, true},
+                                           OrientationCase{"roll", Vec3(0, 0, 30), Vec3(3, 0, 8), 1, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The light shines along its object's forward: the side of a sphere facing where the
 // light comes from is the bright one.
@@ -169,8 +171,10 @@ TEST_F(SceneRenderTest, LightShinesAlongItsForward) {
     Picture p = RenderFrame();
     const Color left = p.Mean(WIDTH / 2 - 30, HEIGHT / 2 - 5, WIDTH / 2 - 20, HEIGHT / 2 + 5);
     const Color right = p.Mean(WIDTH / 2 + 20, HEIGHT / 2 - 5, WIDTH / 2 + 30, HEIGHT / 2 + 5);
-    if (c.leftBrighter) EXPECT_GT(left.r, right.r + 0.2f);
-    else EXPECT_GT(right.r, left.r + 0.2f);
+    if (c.leftBrighter)
+      EXPECT_GT(left.r, right.r + 0.2f);
+    else
+      EXPECT_GT(right.r, left.r + 0.2f);
     Destroy(light);
     Destroy(cameraObject);
     Destroy(sphere->gameObject());

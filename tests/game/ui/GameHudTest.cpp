@@ -1,0 +1,145 @@
+// The Game scene's screens as a player meets them: the start button and the touch
+// controls take real presses, and the menu button leaves the results.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/CharacterFire.h"
+#include "game/player/CharacterLook.h"
+#include "game/player/CharacterMovement.h"
+#include "game/scenes/GameHud.h"
+#include "game/scenes/GameScene.h"
+#include "game/targets/SpawnManager.h"
+#include "game/ui/UIManager.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+using aimwell::Gamedatamanager;
+using engine::InputSystem;
+using engine::Vec2;
+using Mode = Gamedatamanager::TrainingMode;
+
+Vec2 Centre(const engine::Ref<engine::Button>& button) {
+  Vec2 corners[4];
+  button->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
+  return (corners[0] + corners[2]) * 0.5f;
+}
+
+class GameHudTest : public testsupport::SessionTest {
+ protected:
+  void LoadGame(Mode mode, bool touchscreen) {
+    gm = LoadInit();
+    ASSERT_NE(gm, nullptr);
+    InputSystem::Get().SetTouchscreenPresent(touchscreen);
+    gm->LoadGameMode(static_cast<std::int32_t>(mode));
+    host.Step(2);
+    scene = aimwell::FindGameSceneRefs();
+    hud = aimwell::FindGameHudRefs();
+    ASSERT_TRUE(hud.uiManager);
+  }
+
+  void MouseClick(Vec2 at) {
+    InputSystem::Get().SetPointer(at, true);
+    host.Step();
+    InputSystem::Get().SetPointer(at, false);
+    host.Step();
+  }
+
+  Gamedatamanager* gm = nullptr;
+  aimwell::GameSceneRefs scene;
+  aimwell::GameHudRefs hud;
+};
+
+TEST_F(GameHudTest, TheStartButtonStartsTheSessionAndGoes) {
+  LoadGame(Mode::Flicking, false);
+  ASSERT_TRUE(hud.startButton);
+  EXPECT_EQ(scene.spawnManager->StartButton.get(), hud.startButton->gameObject());
+  MouseClick(Centre(hud.startButton));
+  EXPECT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Playing);
+  EXPECT_FALSE(hud.startButton->gameObject()->activeSelf());
+  EXPECT_EQ(scene.fire->crosshairHitImage.get(), hud.hitMarker.get());
+  EXPECT_FALSE(hud.hitMarker->gameObject()->activeSelf());
+}
+
+TEST_F(GameHudTest, TouchControlsAppearOnlyWithATouchscreen) {
+  struct Case {
+    bool touchscreen;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    LoadGame(Mode::Flicking, c.touchscreen);
+    EXPECT_EQ(hud.leftFireButton->gameObject()->activeSelf(), c.touchscreen);
+    EXPECT_EQ(hud.aimButton->gameObject()->activeSelf(), c.touchscreen);
+    EXPECT_FALSE(hud.rightFireButton->gameObject()->activeSelf());  // the settings pick the side
+  }
+}
+
+TEST_F(GameHudTest, TouchFireButtonHoldsFireAndTheAimButtonToggles) {
+  LoadGame(Mode::Tracking, true);
+  scene.spawnManager->StartSession();
+  InputSystem& input = InputSystem::Get();
+
+  const Vec2 fireAt = Centre(hud.leftFireButton);
+  input.TouchDown(1, fireAt);
+  host.Step();
+  EXPECT_TRUE(scene.fire->IsFireHeldDown());
+  input.TouchUp(1, fireAt);
+  host.Step();
+  EXPECT_FALSE(scene.fire->IsFireHeldDown());
+
+  const Vec2 aimAt = Centre(hud.aimButton);
+  input.TouchDown(2, aimAt);
+  host.Step();
+  input.TouchUp(2, aimAt);
+  host.Step();
+  EXPECT_TRUE(scene.look->IsAiming());
+}
+
+TEST_F(GameHudTest, StrafingMovesThePlayerWithTheMoveAction) {
+  LoadGame(Mode::Strafing, false);
+  ASSERT_TRUE(hud.movement);
+  EXPECT_TRUE(hud.movement->enabled());
+  EXPECT_EQ(hud.movement->warningMessageUI.get(), hud.warningMessage.get());
+  scene.spawnManager->StartSession();
+  const engine::Vec3 before = scene.player->transform().position();
+  InputSystem::Get().SetValue("Move", {1.0f, 0.0f});
+  host.Step(30);
+  const engine::Vec3 moved = scene.player->transform().position() - before;
+  EXPECT_GT(moved.x, 1.0f);  // half a second at full strafe
+}
+
+TEST_F(GameHudTest, MovementIsOffOutsideStrafing) {
+  LoadGame(Mode::Flicking, false);
+  ASSERT_TRUE(hud.movement);
+  EXPECT_FALSE(hud.movement->enabled());
+}
+
+TEST_F(GameHudTest, TheMenuButtonLoadsTheGameAgainUntilThereIsAMenu) {
+  LoadGame(Mode::Flicking, false);
+  gm->defaultGameDuration = 0.2f;
+  scene.spawnManager->StartSession();
+  ASSERT_TRUE(host.StepUntil([&] { return hud.resultsPanel->activeSelf(); }, 60));
+  const engine::GameObject* oldHud = hud.uiManager->gameObject();
+  ASSERT_FALSE(engine::SceneManager::HasScene(aimwell::kMenuScene));
+  MouseClick(Centre(hud.menuButton));
+  host.Step();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::kGameScene);
+  aimwell::GameHudRefs fresh = aimwell::FindGameHudRefs();
+  ASSERT_TRUE(fresh.uiManager);
+  EXPECT_NE(fresh.uiManager->gameObject(), oldHud);
+  EXPECT_TRUE(fresh.startButton->gameObject()->activeSelf());
+
+  // With a menu scene the same button goes there.
+  RegisterEmptyScene(aimwell::kMenuScene);
+  gm->defaultGameDuration = 0.2f;
+  aimwell::FindGameSceneRefs().spawnManager->StartSession();
+  ASSERT_TRUE(host.StepUntil([&] { return fresh.resultsPanel->activeSelf(); }, 60));
+  MouseClick(Centre(fresh.menuButton));
+  host.Step();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::kMenuScene);
+}
+
+}  // namespace
