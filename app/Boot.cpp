@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <random>
 
 #include "app/Runs.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
+#include "game/session/RecordKeys.h"
 
 namespace aimwell::app {
 
@@ -18,6 +20,25 @@ bool Boot(const Options& options, engine::Engine& engine) {
   RegisterScenes();
   engine.LoadSceneNow(kInitScene);
   return true;
+}
+
+bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode) {
+  mode.reset();
+  if (options.mode.empty()) return true;
+  mode = TrainingModeFromName(options.mode);
+  if (mode) return true;
+  std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
+               options.mode.c_str());
+  return false;
+}
+
+std::uint64_t ChooseSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  std::random_device device;
+  std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32u) ^ device();
+  seed &= 0x7FFFFFFFFFFFFFFFull;  // printable and accepted back by --seed
+  std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
+  return seed;
 }
 
 void Shutdown(engine::Engine& engine) {

@@ -1,7 +1,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <random>
+#include <optional>
 
 #include "app/Runs.h"
 #include "engine/core/Random.h"
@@ -16,23 +16,15 @@ namespace aimwell::app {
 // figures are printed as one JSON line; in a window the desktop run drives the same
 // AutoplayDriver once per frame.
 int RunAutoplay(const Options& options) {
-  const auto mode = TrainingModeFromName(options.mode);
+  std::optional<Gamedatamanager::TrainingMode> mode;
+  if (!ParseModeOption(options, mode)) return 2;
   if (!mode) {
-    std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
-                 options.mode.c_str());
+    std::fprintf(stderr, "aimwell: --autoplay needs --mode\n");
     return 2;
   }
   if (!options.headless) return RunWindow(options);
 
-  std::uint64_t seed = 0;
-  if (options.seed) {
-    seed = *options.seed;
-  } else {
-    std::random_device device;
-    seed = (static_cast<std::uint64_t>(device()) << 32u) ^ device();
-    seed &= 0x7FFFFFFFFFFFFFFFull;  // printable and accepted back by --seed
-    std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
-  }
+  const std::uint64_t seed = ChooseSeed(options);
 
   engine::Engine engine;
   engine::Random::Seed(seed);

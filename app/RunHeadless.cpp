@@ -24,14 +24,7 @@ void RequestStop(int) { g_stopRequested = 1; }
 // the store is saved on the way out.
 int RunHeadless(const Options& options) {
   std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!options.mode.empty()) {
-    mode = TrainingModeFromName(options.mode);
-    if (!mode) {
-      std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
-                   options.mode.c_str());
-      return 2;
-    }
-  }
+  if (!ParseModeOption(options, mode)) return 2;
 
   // Handlers go in before anything is opened, so a stop request always saves the store.
   const bool untilStopped = !options.frames.has_value();

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <random>
 
 #include "app/Runs.h"
 #include "engine/core/Random.h"
@@ -24,15 +23,6 @@ namespace {
 // long after the session ended (seconds of real frame time).
 constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 
-std::uint64_t AutoplaySeed(const Options& options) {
-  if (options.seed) return *options.seed;
-  std::random_device device;
-  std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32u) ^ device();
-  seed &= 0x7FFFFFFFFFFFFFFFull;  // printable and accepted back by --seed
-  std::fprintf(stderr, "seed: %llu\n", static_cast<unsigned long long>(seed));
-  return seed;
-}
-
 // Until the start button takes the click itself: Enter or a click in the scene
 // starts a session that has not started yet.
 void StartSessionIfWaiting() {
@@ -49,21 +39,14 @@ void StartSessionIfWaiting() {
 // --autoplay lets the simulated player play the session of --mode in the window.
 int RunWindow(const Options& options) {
   std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!options.mode.empty()) {
-    mode = TrainingModeFromName(options.mode);
-    if (!mode) {
-      std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
-                   options.mode.c_str());
-      return 2;
-    }
-  }
+  if (!ParseModeOption(options, mode)) return 2;
   if (options.autoplay && !mode) {
     std::fprintf(stderr, "aimwell: --autoplay needs --mode\n");
     return 2;
   }
 
   engine::Engine engine;
-  if (options.autoplay) engine::Random::Seed(AutoplaySeed(options));
+  if (options.autoplay) engine::Random::Seed(ChooseSeed(options));
   if (!Boot(options, engine)) return 1;
 
   engine::DesktopHostOptions hostOptions;

@@ -1,10 +1,13 @@
 #pragma once
 // The ways `aimwell` runs; each returns the process exit code.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
+#include "game/session/Gamedatamanager.h"
 
 namespace aimwell::app {
 
@@ -13,6 +16,12 @@ namespace aimwell::app {
 bool Boot(const Options& options, engine::Engine& engine);
 /// Saves the store and closes it.
 void Shutdown(engine::Engine& engine);
+
+/// Reads --mode into `mode` (left empty when the option is absent). A name that is
+/// none of the five modes prints the one-line error and returns false (exit code 2).
+bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode);
+/// --seed when given, else a random seed, printed on stderr so the run can be repeated.
+std::uint64_t ChooseSeed(const Options& options);
 
 int RunExportStats(const Options& options);
 int RunHeadless(const Options& options);   // --headless [--frames N]
