@@ -192,13 +192,13 @@ void BM_GameLikeFrame(benchmark::State& state) {
     glFinish();
     ++frames;
   }
+  const long long allocs = benchsupport::Allocations() - allocsBefore;  // before the counters allocate
   const double frameMs =
       std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / static_cast<double>(frames ? frames : 1);
   state.counters["frame_ms"] = frameMs;
   state.counters["bare_ms"] = bare;
   state.counters["ratio"] = frameMs / bare;
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(benchsupport::Allocations() - allocsBefore) / static_cast<double>(frames ? frames : 1);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
   state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
   const char* lp = std::getenv("LP_NUM_THREADS");
   state.counters["LP_NUM_THREADS"] = lp ? std::atof(lp) : 0.0;

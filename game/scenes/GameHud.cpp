@@ -63,8 +63,8 @@ Text* Label(const char* name, GameObject* parent, std::string text, int fontSize
   return label;
 }
 
-Button* TouchButton(const char* name, GameObject* parent, const char* caption, Vec2 anchor, Vec2 pivot,
-                    Vec2 position, float diameter, const std::shared_ptr<const engine::Sprite>& circle) {
+Button* TouchButton(const char* name, GameObject* parent, const char* caption, Vec2 anchor, Vec2 pivot, Vec2 position,
+                    float diameter, const std::shared_ptr<const engine::Sprite>& circle) {
   Button* button = engine::ui::CreateButton(name, parent, caption, TOUCH_BUTTON, 40);
   button->gameObject()->GetComponent<Image>()->sprite = circle;
   Place(button->GetComponent<RectTransform>(), anchor, pivot, position, {diameter, diameter});
@@ -79,12 +79,12 @@ void BuildHudLabels(GameObject* root, GameHudRefs& out) {
 
   const Gamedatamanager* session = Gamedatamanager::Instance.get();
   const float duration = session ? session->defaultGameDuration : 60.0f;
-  out.scoreText = Label("ScoreText", root, "Kill Points: 0", 52, TextAnchor::MiddleLeft, {0.0f, 1.0f},
-                        {0.0f, 1.0f}, {HUD_MARGIN, -25.0f}, {700.0f, 80.0f});
-  out.timerText = Label("TimerText", root, FormatInt(engine::Mathf::CeilToInt(duration)), 84,
-                        TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 110.0f});
-  out.accuracyText = Label("AccuracyText", root, "Accu: 0.0%", 52, TextAnchor::MiddleRight, {1.0f, 1.0f},
-                           {1.0f, 1.0f}, {-HUD_MARGIN, -25.0f}, {600.0f, 80.0f});
+  out.scoreText = Label("ScoreText", root, "Kill Points: 0", 52, TextAnchor::MiddleLeft, {0.0f, 1.0f}, {0.0f, 1.0f},
+                        {HUD_MARGIN, -25.0f}, {700.0f, 80.0f});
+  out.timerText = Label("TimerText", root, FormatInt(engine::Mathf::CeilToInt(duration)), 84, TextAnchor::MiddleCenter,
+                        {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 110.0f});
+  out.accuracyText = Label("AccuracyText", root, "Accu: 0.0%", 52, TextAnchor::MiddleRight, {1.0f, 1.0f}, {1.0f, 1.0f},
+                           {-HUD_MARGIN, -25.0f}, {600.0f, 80.0f});
 }
 
 void BuildCentre(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
@@ -126,7 +126,8 @@ void BuildStartButton(GameObject* root, const GameSceneRefs& scene, GameHudRefs&
 
 void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
   auto circle = engine::Sprite::Circle(128);
-  Button* left = TouchButton("FireButtonLeft", root, "FIRE", {0.0f, 0.5f}, {0.0f, 0.5f}, {70.0f, 60.0f}, 220.0f, circle);
+  Button* left =
+      TouchButton("FireButtonLeft", root, "FIRE", {0.0f, 0.5f}, {0.0f, 0.5f}, {70.0f, 60.0f}, 220.0f, circle);
   Button* right =
       TouchButton("FireButtonRight", root, "FIRE", {1.0f, 0.5f}, {1.0f, 0.5f}, {-70.0f, 60.0f}, 220.0f, circle);
   Button* aim = TouchButton("AimButton", root, "AIM", {1.0f, 0.0f}, {1.0f, 0.0f}, {-90.0f, 90.0f}, 170.0f, circle);
@@ -157,8 +158,8 @@ void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRef
     Image* background = engine::ui::CreateImage("JoystickBackground", nullptr, {1.0f, 1.0f, 1.0f, 0.45f}, ring);
     background->raycastTarget = false;
     background->rectTransform()->SetSize({240.0f, 240.0f});
-    Image* handle = engine::ui::CreateImage("JoystickHandle", background->gameObject(), {1.0f, 1.0f, 1.0f, 0.7f},
-                                            circle);
+    Image* handle =
+        engine::ui::CreateImage("JoystickHandle", background->gameObject(), {1.0f, 1.0f, 1.0f, 0.7f}, circle);
     handle->raycastTarget = false;
     handle->rectTransform()->SetSize({110.0f, 110.0f});
     return background->gameObject();
@@ -183,10 +184,10 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
 
   out.finalScoreText = Label("FinalScoreText", w, "Final Score: 0", 76, TextAnchor::MiddleCenter, {0.5f, 1.0f},
                              {0.5f, 1.0f}, {0.0f, -40.0f}, {1100.0f, 100.0f});
-  out.finalKillsText = Label("FinalKillsText", w, "Kills: 0", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f},
-                             {0.5f, 1.0f}, {-260.0f, -160.0f}, {480.0f, 70.0f});
-  out.finalAccuracyText = Label("FinalAccuracyText", w, "Accuracy: 0.0%", 48, TextAnchor::MiddleCenter,
-                                {0.5f, 1.0f}, {0.5f, 1.0f}, {260.0f, -160.0f}, {480.0f, 70.0f});
+  out.finalKillsText = Label("FinalKillsText", w, "Kills: 0", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0.5f, 1.0f},
+                             {-260.0f, -160.0f}, {480.0f, 70.0f});
+  out.finalAccuracyText = Label("FinalAccuracyText", w, "Accuracy: 0.0%", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f},
+                                {0.5f, 1.0f}, {260.0f, -160.0f}, {480.0f, 70.0f});
 
   out.scoreTab = Tab("ScoreTab", w, "SCORE", -150.0f);
   out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", 150.0f);
@@ -215,9 +216,8 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   Button* menu = engine::ui::CreateButton("MenuButton", w, hasMenu ? "MAIN MENU" : "PLAY AGAIN", MENU_BUTTON, 40);
   Place(menu->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {420.0f, 100.0f});
   if (SpawnManager* spawner = scene.spawnManager.get()) {
-    menu->onClick.Add([spawner] {
-      spawner->ChangeSceneTo(engine::SceneManager::HasScene(kMenuScene) ? kMenuScene : kGameScene);
-    });
+    menu->onClick.Add(
+        [spawner] { spawner->ChangeSceneTo(engine::SceneManager::HasScene(kMenuScene) ? kMenuScene : kGameScene); });
   }
   out.menuButton = menu;
   panel->SetActive(false);  // opened by the HUD when the session ends
@@ -294,11 +294,16 @@ GameHudRefs FindGameHudRefs() {
     if (image->gameObject()->name() == "Crosshair") out.crosshair = image;
   for (Button* button : hud->GetComponentsInChildren<Button>(true)) {
     const std::string& name = button->gameObject()->name();
-    if (name == "StartButton") out.startButton = button;
-    else if (name == "FireButtonLeft") out.leftFireButton = button;
-    else if (name == "FireButtonRight") out.rightFireButton = button;
-    else if (name == "AimButton") out.aimButton = button;
-    else if (name == "MenuButton") out.menuButton = button;
+    if (name == "StartButton")
+      out.startButton = button;
+    else if (name == "FireButtonLeft")
+      out.leftFireButton = button;
+    else if (name == "FireButtonRight")
+      out.rightFireButton = button;
+    else if (name == "AimButton")
+      out.aimButton = button;
+    else if (name == "MenuButton")
+      out.menuButton = button;
   }
   return out;
 }

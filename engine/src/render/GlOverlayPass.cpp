@@ -40,6 +40,7 @@ bool GlOverlayPass::Init(bool gles, GlQuadIndices* indices) {
   if (!program_.Build("overlay", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, gles)) return false;
   uScreenSize_ = program_.Uniform("uScreenSize");
   uTexture_ = program_.Uniform("uTexture");
+  uTextured_ = program_.Uniform("uTextured");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -62,7 +63,7 @@ void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long lon
   batches_.clear();
   for (std::size_t i = 0; i < quads.size(); ++i) {
     const Quad2D& q = quads[i];
-    GLuint texture = sprites_.Get(q.sprite, frame);
+    const GLuint texture = q.sprite ? sprites_.Get(q.sprite, frame) : 0;
     if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, i, 0});
     ++batches_.back().quadCount;
     // uv v runs up from the picture's bottom row; the texture's t runs down from its top row.
@@ -91,8 +92,13 @@ void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long lon
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   indices_->BindFor(quads.size());
+  int textured = -1;
   for (const Batch& b : batches_) {
-    glBindTexture(GL_TEXTURE_2D, b.texture);
+    if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
+    if (textured != (b.texture ? 1 : 0)) {
+      textured = b.texture ? 1 : 0;
+      glUniform1i(uTextured_, textured);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
   }

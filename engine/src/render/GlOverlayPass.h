@@ -42,13 +42,13 @@ class GlOverlayPass {
     Color color;
   };
   struct Batch {
-    GLuint texture;
+    GLuint texture;  // 0: plain colour
     std::size_t firstQuad;
     std::size_t quadCount;
   };
 
   GlProgram program_;
-  GLint uScreenSize_ = -1, uTexture_ = -1;
+  GLint uScreenSize_ = -1, uTexture_ = -1, uTextured_ = -1;
   GLuint vao_ = 0, vbo_ = 0;
   std::size_t vboBytes_ = 0;
   GlQuadIndices* indices_ = nullptr;

@@ -173,9 +173,11 @@ const char* const OVERLAY_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uTextured;
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;
+  // Plain quads (panels, bars) skip the texture fetch: large ones cover much of the screen.
+  fragColor = uTextured != 0 ? texture(uTexture, vUv) * vColor : vColor;
 }
 )";
 

@@ -76,9 +76,7 @@ class HudTest : public testsupport::SessionTest {
     host.Step();
   }
 
-  static Color TabColor(const engine::Ref<engine::Button>& tab) {
-    return tab->GetComponent<engine::Image>()->color;
-  }
+  static Color TabColor(const engine::Ref<engine::Button>& tab) { return tab->GetComponent<engine::Image>()->color; }
 
   std::vector<std::string> GraphLabels() const {
     std::vector<std::string> out;
@@ -139,7 +137,8 @@ TEST_F(HudTest, RunningAccuracyFollowsTheTimerNotTheScore) {
   gm->RegisterHit();
   gm->AddScore(100);
   EXPECT_EQ(hud.accuracyText->text, "Accu: 0.0%");  // the score event does not refresh it
-  host.Step();  // the countdown raises the timer event
+  // The countdown raises the timer event.
+  host.Step();
   EXPECT_EQ(hud.accuracyText->text, "Accu: 66.7%");
   EXPECT_EQ(hud.scoreText->text, "Kill Points: 100");
 }
@@ -228,8 +227,8 @@ TEST_F(HudTest, WithoutAResultsPanelTheEndChangesNothing) {
 TEST_F(HudTest, ItsHandlersGoWithTheHud) {
   LoadGame();
   auto counts = [&] {
-    return std::vector<std::size_t>{gm->OnScoreChanged.Count(), gm->OnTimerUpdated.Count(),
-                                    gm->OnGameStarted.Count(), gm->OnGameEnded.Count()};
+    return std::vector<std::size_t>{gm->OnScoreChanged.Count(), gm->OnTimerUpdated.Count(), gm->OnGameStarted.Count(),
+                                    gm->OnGameEnded.Count()};
   };
   const std::vector<std::size_t> withHud = counts();
   engine::Destroy(hud.uiManager.get());
