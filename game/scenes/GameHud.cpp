@@ -120,7 +120,10 @@ void BuildStartButton(GameObject* root, const GameSceneRefs& scene, GameHudRefs&
   button->targetGraphic = background;
   Text* caption = engine::ui::CreateText("Text", object, "START", 60, TextAnchor::MiddleCenter, Color::Black());
   caption->rectTransform()->Stretch();
-  if (SpawnManager* spawner = scene.spawnManager.get()) button->onClick.Add([spawner] { spawner->StartSession(); });
+  if (SpawnManager* spawner = scene.spawnManager.get()) {
+    if (!spawner->StartButton) spawner->StartButton = object;  // hidden by the spawner on start
+    button->onClick.Add([spawner] { spawner->StartSession(); });
+  }
   out.startButton = button;
 }
 
