@@ -41,6 +41,10 @@ std::uint64_t ChooseSeed(const Options& options) {
   return seed;
 }
 
+void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode) {
+  if (mode && Gamedatamanager::Instance) Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
+}
+
 void Shutdown(engine::Engine& engine) {
   engine.Quit();
   engine::PlayerPrefs::Close();

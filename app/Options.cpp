@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <string_view>
+#include <utility>
 
 namespace aimwell::app {
 namespace {
@@ -12,6 +15,17 @@ bool ParseInt(const std::string& s, long long& out) {
 bool ParseFloat(const std::string& s, float& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+// The options that take no value.
+bool Options::*FlagOf(std::string_view option) {
+  static constexpr std::pair<std::string_view, bool Options::*> FLAGS[] = {
+      {"--help", &Options::help},        {"-h", &Options::help},
+      {"--version", &Options::version},  {"--fullscreen", &Options::fullscreen},
+      {"--gles", &Options::gles},        {"--headless", &Options::headless},
+      {"--autoplay", &Options::autoplay}};
+  for (const auto& [name, flag] : FLAGS)
+    if (name == option) return flag;
+  return nullptr;
 }
 }  // namespace
 
@@ -57,13 +71,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     };
     std::string v;
     long long n = 0;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--gles") o.gles = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--data-dir") {
+    auto wholeNumber = [&](long long lo, long long hi) { return needValue(v) && ParseInt(v, n) && n >= lo && n <= hi; };
+    if (bool Options::*flag = FlagOf(a)) {
+      o.*flag = true;
+    } else if (a == "--data-dir") {
       if (!needValue(o.dataDir) || o.dataDir.empty()) return fail("aimwell: --data-dir needs a folder");
     } else if (a == "--mode") {
       if (!needValue(o.mode)) return fail("aimwell: --mode needs a mode name");
@@ -71,18 +82,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!needValue(v) || (v != "on" && v != "off")) return fail("aimwell: --vsync takes on or off");
       o.vsync = v == "on";
     } else if (a == "--fps-cap") {
-      if (!needValue(v) || !ParseInt(v, n) || n < 0 || n > 100000) return fail("aimwell: --fps-cap takes a whole number 0 or above");
+      if (!wholeNumber(0, 100000)) return fail("aimwell: --fps-cap takes a whole number 0 or above");
       o.fpsCap = static_cast<int>(n);
     } else if (a == "--frames") {
-      if (!needValue(v) || !ParseInt(v, n) || n < 0 || n > 1000000000) return fail("aimwell: --frames takes a whole number 0 or above");
+      if (!wholeNumber(0, 1000000000)) return fail("aimwell: --frames takes a whole number 0 or above");
       o.frames = static_cast<int>(n);
     } else if (a == "--skill") {
-      if (!needValue(v) || !ParseFloat(v, o.skill) || o.skill < 0.0f || o.skill > 1.0f) return fail("aimwell: --skill takes a number from 0 to 1");
+      if (!needValue(v) || !ParseFloat(v, o.skill) || o.skill < 0.0f || o.skill > 1.0f)
+        return fail("aimwell: --skill takes a number from 0 to 1");
     } else if (a == "--seed") {
-      if (!needValue(v) || !ParseInt(v, n) || n < 0) return fail("aimwell: --seed takes a whole number 0 or above");
+      if (!wholeNumber(0, std::numeric_limits<long long>::max()))
+        return fail("aimwell: --seed takes a whole number 0 or above");
       o.seed = static_cast<std::uint64_t>(n);
     } else if (a == "--hz") {
-      if (!needValue(v) || !ParseInt(v, n) || n < 1 || n > 100000) return fail("aimwell: --hz takes a whole number from 1 to 100000");
+      if (!wholeNumber(1, 100000)) return fail("aimwell: --hz takes a whole number from 1 to 100000");
       o.hz = static_cast<int>(n);
     } else if (a == "--seconds") {
       float s = 0;

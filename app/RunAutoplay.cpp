@@ -7,9 +7,28 @@
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessHost.h"
 #include "game/autoplay/AutoplayDriver.h"
-#include "game/session/RecordKeys.h"
 
 namespace aimwell::app {
+
+AutoplayConfig AutoplayConfigFor(const Options& options, Gamedatamanager::TrainingMode mode) {
+  AutoplayConfig config;
+  config.mode = mode;
+  config.skill = options.skill;
+  config.sessionSeconds = options.seconds;
+  return config;
+}
+
+int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time_point wallStart) {
+  if (driver.phase() != AutoplayDriver::Phase::Finished) {
+    std::fprintf(stderr, "aimwell: autoplay failed: %s\n",
+                 driver.error().empty() ? "the game quit" : driver.error().c_str());
+    return 1;
+  }
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("%s\n", AutoplayResultJson(driver.result(), wallMs).c_str());
+  std::fflush(stdout);
+  return 0;
+}
 
 // --autoplay: the simulated player plays one session of --mode. Headless, frames are
 // stepped at a fixed 1/hz seconds as fast as the machine goes and the session's
@@ -30,12 +49,7 @@ int RunAutoplay(const Options& options) {
   engine::Random::Seed(seed);
   if (!Boot(options, engine)) return 1;
   engine::HeadlessHost host(engine, 1.0f / static_cast<float>(options.hz));
-
-  AutoplayConfig config;
-  config.mode = *mode;
-  config.skill = options.skill;
-  config.sessionSeconds = options.seconds;
-  AutoplayDriver driver(config);
+  AutoplayDriver driver(AutoplayConfigFor(options, *mode));
 
   const auto wallStart = std::chrono::steady_clock::now();
   while (!driver.finished() && !engine.quitRequested()) {
@@ -43,16 +57,7 @@ int RunAutoplay(const Options& options) {
     if (driver.finished()) break;
     host.Step(1);
   }
-  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-
-  int code = 0;
-  if (driver.phase() == AutoplayDriver::Phase::Finished) {
-    std::printf("%s\n", AutoplayResultJson(driver.result(), wallMs).c_str());
-  } else {
-    std::fprintf(stderr, "aimwell: autoplay failed: %s\n",
-                 driver.error().empty() ? "the game quit" : driver.error().c_str());
-    code = 1;
-  }
+  const int code = ReportAutoplay(driver, wallStart);
   Shutdown(engine);
   return code;
 }

@@ -7,7 +7,6 @@
 #include "app/Runs.h"
 #include "engine/platform/HeadlessHost.h"
 #include "game/session/Gamedatamanager.h"
-#include "game/session/RecordKeys.h"
 
 namespace aimwell::app {
 namespace {
@@ -35,7 +34,7 @@ int RunHeadless(const Options& options) {
   engine::Engine engine;
   if (!Boot(options, engine)) return 1;
   engine::HeadlessHost host(engine, HEADLESS_FRAME_TIME);
-  if (mode && Gamedatamanager::Instance) Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
+  EnterMode(mode);
 
   if (!untilStopped) {
     host.Step(*options.frames);

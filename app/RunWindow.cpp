@@ -1,5 +1,4 @@
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,7 +12,6 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
-#include "game/session/RecordKeys.h"
 #include "game/targets/SpawnManager.h"
 
 namespace aimwell::app {
@@ -40,10 +38,7 @@ void StartSessionIfWaiting() {
 int RunWindow(const Options& options) {
   std::optional<Gamedatamanager::TrainingMode> mode;
   if (!ParseModeOption(options, mode)) return 2;
-  if (options.autoplay && !mode) {
-    std::fprintf(stderr, "aimwell: --autoplay needs --mode\n");
-    return 2;
-  }
+  // RunAutoplay has made sure an --autoplay run has a mode.
 
   engine::Engine engine;
   if (options.autoplay) engine::Random::Seed(ChooseSeed(options));
@@ -67,15 +62,10 @@ int RunWindow(const Options& options) {
     if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepLastFrame(true);
 
   std::unique_ptr<AutoplayDriver> driver;
-  if (options.autoplay) {
-    AutoplayConfig config;
-    config.mode = *mode;
-    config.skill = options.skill;
-    config.sessionSeconds = options.seconds;
-    driver = std::make_unique<AutoplayDriver>(config);
-  } else if (mode && Gamedatamanager::Instance) {
-    Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
-  }
+  if (options.autoplay)
+    driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
+  else
+    EnterMode(mode);
 
   host.pressed().Add([&driver](engine::HostPress press) {
     if (driver) return;  // the simulated player presses its own buttons
@@ -107,13 +97,7 @@ int RunWindow(const Options& options) {
   host.afterFrame = [&] {
     if (driver && driver->finished() && !reported) {
       reported = true;
-      if (driver->phase() == AutoplayDriver::Phase::Finished) {
-        const double wallMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-        std::printf("%s\n", AutoplayResultJson(driver->result(), wallMs).c_str());
-        std::fflush(stdout);
-      } else {
-        std::fprintf(stderr, "aimwell: autoplay failed: %s\n", driver->error().c_str());
+      if (ReportAutoplay(*driver, wallStart) != 0) {
         code = 1;
         host.RequestClose();
       }

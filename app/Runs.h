@@ -1,12 +1,13 @@
 #pragma once
 // The ways `aimwell` runs; each returns the process exit code.
 
+#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
+#include "game/autoplay/AutoplayDriver.h"
 #include "game/session/Gamedatamanager.h"
 
 namespace aimwell::app {
@@ -22,10 +23,18 @@ void Shutdown(engine::Engine& engine);
 bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode);
 /// --seed when given, else a random seed, printed on stderr so the run can be repeated.
 std::uint64_t ChooseSeed(const Options& options);
+/// Goes straight into the game scene of `mode` (nothing without a mode).
+void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode);
+
+/// The simulated player of --autoplay: `mode` with --skill and --seconds.
+AutoplayConfig AutoplayConfigFor(const Options& options, Gamedatamanager::TrainingMode mode);
+/// Prints a finished run's figures as one JSON line on stdout, or why it failed on
+/// stderr; returns the exit code (0 or 1).
+int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time_point wallStart);
 
 int RunExportStats(const Options& options);
-int RunHeadless(const Options& options);   // --headless [--frames N]
-int RunAutoplay(const Options& options);   // --autoplay (headless or in a window)
-int RunWindow(const Options& options);     // the desktop game
+int RunHeadless(const Options& options);  // --headless [--frames N]
+int RunAutoplay(const Options& options);  // --autoplay (headless or in a window)
+int RunWindow(const Options& options);    // the desktop game
 
 }  // namespace aimwell::app

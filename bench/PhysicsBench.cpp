@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "AllocCounter.h"
@@ -60,9 +61,19 @@ struct Arena {
   }
 };
 
-void ReportPer(benchmark::State& state, const char* unit, long long count, double ns, long long allocs) {
+// Runs `body(i)` once per benchmark iteration (i counting from 0) and reports the
+// nanoseconds and heap allocations per `unit`; returns how many ran.
+template <typename Body>
+long long Measure(benchmark::State& state, const char* unit, Body body) {
+  long long count = 0;
+  const long long before = benchsupport::Allocations();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) body(count++);
+  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  const long long allocs = benchsupport::Allocations() - before;
   state.counters[std::string("ns/") + unit] = ns / static_cast<double>(count);
   state.counters[std::string("allocs/") + unit] = static_cast<double>(allocs) / static_cast<double>(count);
+  return count;
 }
 
 void BM_RaycastClosest(benchmark::State& state) {
@@ -74,15 +85,10 @@ void BM_RaycastClosest(benchmark::State& state) {
     directions.push_back({std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)});
   }
   RaycastHit hit;
-  long long rays = 0, hits = 0;
-  const long long before = benchsupport::Allocations();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    if (Physics::Raycast({0, 1.6f, 0}, directions[static_cast<std::size_t>(rays & 255)], hit, 100.0f)) ++hits;
-    ++rays;
-  }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  ReportPer(state, "ray", rays, ns, benchsupport::Allocations() - before);
+  long long hits = 0;
+  const long long rays = Measure(state, "ray", [&](long long i) {
+    if (Physics::Raycast({0, 1.6f, 0}, directions[static_cast<std::size_t>(i & 255)], hit, 100.0f)) ++hits;
+  });
   state.counters["hit fraction"] = static_cast<double>(hits) / static_cast<double>(rays);
 }
 BENCHMARK(BM_RaycastClosest);
@@ -90,51 +96,31 @@ BENCHMARK(BM_RaycastClosest);
 void BM_CheckSphere(benchmark::State& state) {
   Arena arena;
   const unsigned enemy = Layers::GetMask({"Enemy"});
-  long long checks = 0;
-  const long long before = benchsupport::Allocations();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const float x = static_cast<float>(checks % 37) - 18.0f, z = static_cast<float>(checks % 29) - 14.0f;
+  Measure(state, "check", [&](long long i) {
+    const float x = static_cast<float>(i % 37) - 18.0f, z = static_cast<float>(i % 29) - 14.0f;
     benchmark::DoNotOptimize(Physics::CheckSphere({x, 1.0f, z}, 1.0f, enemy));
-    ++checks;
-  }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  ReportPer(state, "check", checks, ns, benchsupport::Allocations() - before);
+  });
 }
 BENCHMARK(BM_CheckSphere);
 
 void BM_SyncNothingMoved(benchmark::State& state) {
   Arena arena;
-  long long syncs = 0;
-  const long long before = benchsupport::Allocations();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    Physics::SyncTransforms();
-    ++syncs;
-  }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  ReportPer(state, "sync", syncs, ns, benchsupport::Allocations() - before);
+  Measure(state, "sync", [](long long) { Physics::SyncTransforms(); });
 }
 BENCHMARK(BM_SyncNothingMoved);
 
 /// Every bot and crate moved, then one sync: the worst steady-state frame.
 void BM_SyncAllMoved(benchmark::State& state) {
   Arena arena;
-  long long syncs = 0;
-  const long long before = benchsupport::Allocations();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const float dx = (syncs & 1) ? 0.01f : -0.01f;
+  Measure(state, "sync", [&](long long i) {
+    const float dx = (i & 1) ? 0.01f : -0.01f;
     for (GameObject* g : arena.movers) {
       Vec3 p = g->transform().position();
       p.x += dx;
       g->transform().SetPosition(p);
     }
     Physics::SyncTransforms();
-    ++syncs;
-  }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  ReportPer(state, "sync", syncs, ns, benchsupport::Allocations() - before);
+  });
   state.counters["moved objects"] = static_cast<double>(arena.movers.size());
 }
 BENCHMARK(BM_SyncAllMoved);
@@ -146,16 +132,10 @@ void BM_CharacterMove(benchmark::State& state) {
   player->transform().SetPosition({0, 0.05f, 19.0f});
   auto* controller = player->AddComponent<CharacterController>();
   controller->center = {0, 1, 0};
-  long long moves = 0;
-  const long long before = benchsupport::Allocations();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const float side = ((moves / 120) & 1) ? -1.0f : 1.0f;
+  Measure(state, "move", [&](long long i) {
+    const float side = ((i / 120) & 1) ? -1.0f : 1.0f;
     controller->Move(Vec3(side * 0.1f, -0.011f, 0.05f));
-    ++moves;
-  }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  ReportPer(state, "move", moves, ns, benchsupport::Allocations() - before);
+  });
   state.counters["grounded"] = controller->isGrounded() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_CharacterMove);

@@ -11,7 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -40,6 +40,28 @@ std::string DataDir() {
     return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
   }();
   return dir;
+}
+
+// The game as `aimwell` starts it (store, scenes, "Init", window, renderer, sound), in
+// a hidden window without vsync; null, with the benchmark skipped, without a display.
+std::unique_ptr<engine::DesktopHost> StartGame(engine::Engine& engine, benchmark::State& state) {
+  engine::PlayerPrefs::Open(DataDir());
+  aimwell::RegisterScenes();
+  engine.LoadSceneNow(aimwell::kInitScene);
+  engine::DesktopHostOptions o;
+  o.hidden = true;
+  o.vsync = false;
+  auto created = engine::DesktopHost::Create(engine, o);
+  if (!created.ok()) {
+    state.SkipWithError(created.error().c_str());
+    return nullptr;
+  }
+  return std::move(created.value());
+}
+
+void StopGame(engine::Engine& engine) {
+  engine.Quit();
+  engine::PlayerPrefs::Close();
 }
 
 void Finish() {
@@ -90,18 +112,9 @@ void GameFirstFrame(benchmark::State& state, bool intoMode) {
     const auto start = Clock::now();
     {
       engine::Engine engine;
-      engine::PlayerPrefs::Open(DataDir());
-      aimwell::RegisterScenes();
-      engine.LoadSceneNow(aimwell::kInitScene);
-      engine::DesktopHostOptions o;
-      o.hidden = true;
-      o.vsync = false;
-      auto created = engine::DesktopHost::Create(engine, o);
-      if (!created.ok()) {
-        state.SkipWithError(created.error().c_str());
-        return;
-      }
-      engine::DesktopHost& host = *created.value();
+      auto started = StartGame(engine, state);
+      if (!started) return;
+      engine::DesktopHost& host = *started;
       host.RunOneFrame(1.0f / 60.0f);
       if (intoMode && aimwell::Gamedatamanager::Instance) {
         aimwell::Gamedatamanager::Instance->LoadGameMode(0);
@@ -110,8 +123,7 @@ void GameFirstFrame(benchmark::State& state, bool intoMode) {
       }
       Finish();
       state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-      engine.Quit();
-      engine::PlayerPrefs::Close();
+      StopGame(engine);
     }
   }
   state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
@@ -129,18 +141,9 @@ BENCHMARK(BM_GameFirstFrameInMode)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_HostFrameWithInput(benchmark::State& state) {
   PrepareEnvironment();
   engine::Engine engine;
-  engine::PlayerPrefs::Open(DataDir());
-  aimwell::RegisterScenes();
-  engine.LoadSceneNow(aimwell::kInitScene);
-  engine::DesktopHostOptions o;
-  o.hidden = true;
-  o.vsync = false;
-  auto created = engine::DesktopHost::Create(engine, o);
-  if (!created.ok()) {
-    state.SkipWithError(created.error().c_str());
-    return;
-  }
-  engine::DesktopHost& host = *created.value();
+  auto started = StartGame(engine, state);
+  if (!started) return;
+  engine::DesktopHost& host = *started;
   long long frame = 0;
   auto push = [&frame] {
     SDL_Event e{};
@@ -166,8 +169,7 @@ void BM_HostFrameWithInput(benchmark::State& state) {
   Finish();
   state.counters["allocs_per_frame"] =
       static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
-  engine.Quit();
-  engine::PlayerPrefs::Close();
+  StopGame(engine);
 }
 BENCHMARK(BM_HostFrameWithInput)->Unit(benchmark::kMicrosecond);
 

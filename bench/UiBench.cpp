@@ -25,9 +25,9 @@ namespace {
 using namespace engine;
 
 struct Hud {
-  Text* score;
-  Text* timer;
-  Text* accuracy;
+  Text* score = nullptr;
+  Text* timer = nullptr;
+  Text* accuracy = nullptr;
 };
 
 Hud BuildHud() {
@@ -65,6 +65,28 @@ Hud BuildHud() {
   return hud;
 }
 
+constexpr int W = 1280;
+constexpr int H = 720;
+
+/// A headless engine with the HUD on a W x H screen.
+struct HudRig {
+  Engine engine;
+  HeadlessHost host{engine};
+  Hud hud;
+
+  HudRig() {
+    InputSystem::Get().SetScreenSize(W, H);
+    hud = BuildHud();
+  }
+  /// A few frames (the controls start) and a first build (every label laid out).
+  Overlay2D& Settle() {
+    host.Step(3);
+    Overlay2D& overlay = Overlay2D::Get();
+    overlay.Build(W, H);
+    return overlay;
+  }
+};
+
 void Report(benchmark::State& state, long long allocations, long long quads) {
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -73,15 +95,10 @@ void Report(benchmark::State& state, long long allocations, long long quads) {
 
 // The overlay build alone: walk, layout and quads of every graphic.
 void BM_HudOverlayBuild(benchmark::State& state) {
-  Engine engine;
-  HeadlessHost host(engine);
-  InputSystem::Get().SetScreenSize(1280, 720);
-  BuildHud();
-  host.Step(3);
-  Overlay2D& overlay = Overlay2D::Get();
-  overlay.Build(1280, 720);
+  HudRig rig;
+  Overlay2D& overlay = rig.Settle();
   long long before = benchsupport::Allocations();
-  for (auto _ : state) benchmark::DoNotOptimize(overlay.Build(1280, 720).size());
+  for (auto _ : state) benchmark::DoNotOptimize(overlay.Build(W, H).size());
   Report(state, benchsupport::Allocations() - before, static_cast<long long>(overlay.list().size()));
 }
 BENCHMARK(BM_HudOverlayBuild)->Unit(benchmark::kMicrosecond);
@@ -89,19 +106,13 @@ BENCHMARK(BM_HudOverlayBuild)->Unit(benchmark::kMicrosecond);
 // A whole frame with the UI's work in it (pointer routing, control states) and the
 // overlay build, the mouse hovering a button.
 void BM_HudFrame(benchmark::State& state) {
-  Engine engine;
-  HeadlessHost host(engine);
-  InputSystem& in = InputSystem::Get();
-  in.SetScreenSize(1280, 720);
-  BuildHud();
-  in.SetPointer({640, 240}, false);
-  host.Step(3);
-  Overlay2D& overlay = Overlay2D::Get();
-  overlay.Build(1280, 720);
+  HudRig rig;
+  InputSystem::Get().SetPointer({640, 240}, false);
+  Overlay2D& overlay = rig.Settle();
   long long before = benchsupport::Allocations();
   for (auto _ : state) {
-    host.Step();
-    benchmark::DoNotOptimize(overlay.Build(1280, 720).size());
+    rig.host.Step();
+    benchmark::DoNotOptimize(overlay.Build(W, H).size());
   }
   Report(state, benchsupport::Allocations() - before, static_cast<long long>(overlay.list().size()));
 }
@@ -110,22 +121,18 @@ BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
 // The timer label changes every frame (the worst case of a running session): the
 // label is laid out again each frame.
 void BM_HudOverlayBuildChangingTimer(benchmark::State& state) {
-  Engine engine;
-  HeadlessHost host(engine);
-  InputSystem::Get().SetScreenSize(1280, 720);
-  Hud hud = BuildHud();
-  host.Step(3);
-  Overlay2D& overlay = Overlay2D::Get();
+  HudRig rig;
+  Overlay2D& overlay = rig.Settle();
   const std::string texts[] = {"59", "58"};
-  for (const auto& t : texts) {
-    hud.timer->text = t;
-    overlay.Build(1280, 720);
+  for (const auto& t : texts) {  // both texts' quads have been laid out once
+    rig.hud.timer->text = t;
+    overlay.Build(W, H);
   }
   int i = 0;
   long long before = benchsupport::Allocations();
   for (auto _ : state) {
-    hud.timer->text = texts[i++ & 1];
-    benchmark::DoNotOptimize(overlay.Build(1280, 720).size());
+    rig.hud.timer->text = texts[i++ & 1];
+    benchmark::DoNotOptimize(overlay.Build(W, H).size());
   }
   Report(state, benchsupport::Allocations() - before, static_cast<long long>(overlay.list().size()));
 }

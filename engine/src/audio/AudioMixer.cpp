@@ -56,23 +56,22 @@ void AudioMixer::ReportFinished(std::uint64_t id) {
   justFinished_[static_cast<std::size_t>(justFinishedCount_++)] = id;
 }
 
+void AudioMixer::EndVoice(int index) {
+  ReportFinished(voices_[static_cast<std::size_t>(index)].id);
+  std::move(voices_.begin() + index + 1, voices_.begin() + voiceCount_, voices_.begin() + index);
+  --voiceCount_;
+}
+
 void AudioMixer::ApplyRequest(const Request& r) {
   if (r.kind == RequestKind::Stop) {
     for (int i = 0; i < voiceCount_; ++i) {
       if (voices_[static_cast<std::size_t>(i)].id != r.id) continue;
-      ReportFinished(r.id);
-      // Keep the order of the rest: the oldest voice is always first.
-      std::move(voices_.begin() + i + 1, voices_.begin() + voiceCount_, voices_.begin() + i);
-      --voiceCount_;
+      EndVoice(i);
       return;
     }
     return;
   }
-  if (voiceCount_ == MAX_VOICES) {  // full: the oldest voice makes room
-    ReportFinished(voices_[0].id);
-    std::move(voices_.begin() + 1, voices_.begin() + voiceCount_, voices_.begin());
-    --voiceCount_;
-  }
+  if (voiceCount_ == MAX_VOICES) EndVoice(0);  // full: the oldest voice makes room
   Voice& v = voices_[static_cast<std::size_t>(voiceCount_++)];
   v.id = r.id;
   v.clip = r.clip;

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/core/Tags.h"
-#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -100,17 +97,21 @@ void Engine::Frame(float realDeltaSeconds) {
 
 void Engine::LoadSceneNow(const std::string& name) { ApplySceneLoad(name); }
 
+const SceneBuilder* Engine::RegisteredBuilder(std::string_view name) const {
+  for (const auto& [registered, builder] : builders_)
+    if (registered == name) return &builder;
+  Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
+  return nullptr;
+}
+
 void Engine::ApplySceneLoad(const std::string& name) {
-  auto it = std::find_if(builders_.begin(), builders_.end(), [&](auto& b) { return b.first == name; });
-  if (it == builders_.end()) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
-    return;
-  }
+  const SceneBuilder* registered = RegisteredBuilder(name);
+  if (!registered) return;
+  SceneBuilder builder = *registered;  // a copy: the builder may register scenes
   for (auto& g : objects_)
     if (g->scene_ == activeScene_.get()) MarkDestroy(g.get());
   DestroyMarked();
   activeScene_ = std::make_unique<Scene>(name);
-  SceneBuilder builder = it->second;  // the builder may register scenes
   {
     BuildScope scope;
     builder(*activeScene_);
@@ -155,8 +156,10 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent) {
 
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
-  if (buildDepth_ > 0) pendingAwake_.push_back(c);
-  else Awaken(c);
+  if (buildDepth_ > 0)
+    pendingAwake_.push_back(c);
+  else
+    Awaken(c);
 }
 
 void Engine::Awaken(Component* c) {
@@ -210,10 +213,17 @@ void Engine::MarkDestroy(GameObject* g) {
 }
 
 void Engine::DestroyMarked() {
+  // The lists are kept between frames so a frame that destroys something does not
+  // allocate; taking them out first keeps a nested call (a scene load from OnDestroy)
+  // from clearing the outer one's.
+  std::vector<GameObject*> dying;
+  std::vector<Component*> dyingComponents;
+  dying.swap(dyingScratch_);
+  dyingComponents.swap(dyingComponentsScratch_);
   while (anyDestroyMarked_) {
     anyDestroyMarked_ = false;
-    std::vector<GameObject*> dying;
-    std::vector<Component*> dyingComponents;
+    dying.clear();
+    dyingComponents.clear();
     for (auto& g : objects_) {
       if (g->destroyMarked_) {
         dying.push_back(g.get());
@@ -247,51 +257,13 @@ void Engine::DestroyMarked() {
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyMarked_; });
   }
+  dying.clear();
+  dyingComponents.clear();
+  dying.swap(dyingScratch_);
+  dyingComponents.swap(dyingComponentsScratch_);
 }
 
 // ---------------------------------------------------------------- routines
-
-namespace detail {
-namespace {
-constexpr std::size_t kBucket = 64;
-constexpr std::size_t kBuckets = 64;  // pooled up to 4 KiB
-struct FreeNode {
-  FreeNode* next;
-};
-FreeNode* g_free[kBuckets] = {};
-}  // namespace
-
-void* CoroutineAlloc(std::size_t size) {
-  std::size_t b = (size + kBucket - 1) / kBucket;
-  if (b >= kBuckets) return ::operator new(size);
-  if (FreeNode* n = g_free[b]) {
-    g_free[b] = n->next;
-    return n;
-  }
-  return ::operator new(b * kBucket);
-}
-
-void CoroutineFree(void* p, std::size_t size) {
-  std::size_t b = (size + kBucket - 1) / kBucket;
-  if (b >= kBuckets) {
-    ::operator delete(p);
-    return;
-  }
-  auto* n = static_cast<FreeNode*>(p);
-  n->next = g_free[b];
-  g_free[b] = n;
-}
-}  // namespace detail
-
-void Coroutine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Exception in a routine: ") + e.what());
-  } catch (...) {
-    Log::Error("Exception in a routine");
-  }
-}
 
 CoroutineHandle Engine::Start(Component* owner, Coroutine routine) {
   auto h = routine.Release();
@@ -322,8 +294,10 @@ void Engine::Step(Routine& rRef) {
   auto& p = r.handle.promise();
   it->wait = p.wait;
   it->startFrame = frameCount_;
-  if (p.wait == detail::WaitKind::Seconds) it->wakeTime = time_ + static_cast<double>(p.seconds);
-  else if (p.wait == detail::WaitKind::Realtime) it->wakeTime = realtime_ + static_cast<double>(p.seconds);
+  if (p.wait == detail::WaitKind::Seconds)
+    it->wakeTime = time_ + static_cast<double>(p.seconds);
+  else if (p.wait == detail::WaitKind::Realtime)
+    it->wakeTime = realtime_ + static_cast<double>(p.seconds);
 }
 
 void Engine::Stop(CoroutineHandle h) {
@@ -363,9 +337,15 @@ void Engine::ResumeRoutines() {
     bool ready = false;
     switch (r.wait) {
       case detail::WaitKind::None:
-      case detail::WaitKind::Frame: ready = true; break;
-      case detail::WaitKind::Seconds: ready = time_ >= r.wakeTime; break;
-      case detail::WaitKind::Realtime: ready = realtime_ >= r.wakeTime; break;
+      case detail::WaitKind::Frame:
+        ready = true;
+        break;
+      case detail::WaitKind::Seconds:
+        ready = time_ >= r.wakeTime;
+        break;
+      case detail::WaitKind::Realtime:
+        ready = realtime_ >= r.wakeTime;
+        break;
     }
     if (ready) Step(routines_[i]);
   }
@@ -375,196 +355,5 @@ void Engine::ResumeRoutines() {
 std::size_t Engine::runningCoroutineCount() const {
   return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.dead; }));
 }
-
-// ---------------------------------------------------------------- GameObject
-
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
-
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
-  return Engine::Current().NewObject(std::move(name), parent);
-}
-
-void GameObject::SetTag(std::string_view tag) {
-  assert(Tags::IsDefined(tag) && "tag is not defined");
-  tag_ = std::string(tag);
-}
-
-void GameObject::SetLayer(int layer) {
-  assert(layer >= 0 && layer < Layers::kCount && "layer out of range");
-  layer_ = layer;
-  Transform::Touch();
-}
-
-void GameObject::SetLayerRecursively(int layer) {
-  SetLayer(layer);
-  for (Transform* c : transform_.children()) c->gameObject()->SetLayerRecursively(layer);
-}
-
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent_)
-    if (!t->gameObject_->activeSelf_) return false;
-  return true;
-}
-
-void GameObject::SetActive(bool value) {
-  if (activeSelf_ == value) return;
-  bool was = activeInHierarchy();
-  activeSelf_ = value;
-  bool now = activeInHierarchy();
-  Transform::Touch();
-  if (was != now) Engine::Current().ActivationChanged(this, now);
-}
-
-GameObject* GameObject::parent() const {
-  return transform_.parent_ ? transform_.parent_->gameObject_ : nullptr;
-}
-
-void GameObject::Attach(std::unique_ptr<Component> c) {
-  Component* raw = c.get();
-  raw->gameObject_ = this;
-  components_.push_back(std::move(c));
-  Engine::Current().RegisterComponent(raw);
-}
-
-Result<std::vector<GameObject*>> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-  if (!Tags::IsDefined(tag)) return Result<std::vector<GameObject*>>::Failure("Tag: " + std::string(tag) + " is not defined.");
-  std::vector<GameObject*> out;
-  for (auto& g : Engine::Current().objects_)
-    if (g->tag_ == tag && g->activeInHierarchy()) out.push_back(g.get());
-  return out;
-}
-
-GameObject* GameObject::Find(std::string_view name) {
-  for (auto& g : Engine::Current().objects_)
-    if (g->name_ == name && g->activeInHierarchy()) return g.get();
-  return nullptr;
-}
-
-void Destroy(GameObject* object) {
-  if (!object || !Engine::Exists()) return;
-  Engine::Current().MarkDestroy(object);
-}
-
-void Destroy(Component* component) {
-  if (!component || !Engine::Exists()) return;
-  component->destroyMarked_ = true;
-  Engine::Current().anyDestroyMarked_ = true;
-}
-
-void DontDestroyOnLoad(GameObject* object) {
-  if (!object) return;
-  Engine& e = Engine::Current();
-  GameObject* root = object->transform().root()->gameObject();
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->scene_ = e.persistentScene_.get();
-    for (Transform* t : g->transform().children()) stack.push_back(t->gameObject());
-  }
-}
-
-// ---------------------------------------------------------------- Component
-
-Component::~Component() {
-  if (Engine::Exists()) Engine::Current().StopAllOf(this);
-}
-
-Transform& Component::transform() const { return gameObject_->transform(); }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
-
-void Component::SetEnabled(bool value) {
-  if (enabled_ == value) return;
-  enabled_ = value;
-  if (!awoken_ || destroyMarked_ || !gameObject_->activeInHierarchy()) return;
-  if (value && !enabledCalled_) {
-    enabledCalled_ = true;
-    OnEnable();
-  } else if (!value && enabledCalled_) {
-    enabledCalled_ = false;
-    OnDisable();
-  }
-}
-
-CoroutineHandle Component::StartCoroutine(Coroutine routine) { return Engine::Current().Start(this, std::move(routine)); }
-void Component::StopCoroutine(CoroutineHandle handle) { Engine::Current().Stop(handle); }
-void Component::StopAllCoroutines() { Engine::Current().StopAllOf(this); }
-
-// ---------------------------------------------------------------- scenes
-
-void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
-  auto& b = Engine::Current().builders_;
-  for (auto& entry : b)
-    if (entry.first == name) {
-      entry.second = std::move(builder);
-      return;
-    }
-  b.emplace_back(std::move(name), std::move(builder));
-}
-
-bool SceneManager::HasScene(std::string_view name) {
-  for (auto& entry : Engine::Current().builders_)
-    if (entry.first == name) return true;
-  return false;
-}
-
-void SceneManager::LoadScene(std::string_view name) {
-  if (!HasScene(name)) {
-    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
-    return;
-  }
-  Engine& e = Engine::Current();
-  e.pendingLoad_ = std::string(name);
-  e.hasPendingLoad_ = true;
-}
-
-Scene& SceneManager::GetActiveScene() { return *Engine::Current().activeScene_; }
-Event<const std::string&>& SceneManager::sceneLoaded() { return Engine::Current().sceneLoaded_; }
-
-BuildScope::BuildScope() { ++Engine::Current().buildDepth_; }
-BuildScope::~BuildScope() {
-  Engine& e = Engine::Current();
-  if (--e.buildDepth_ == 0) e.EndBuild();
-}
-
-GameObject* Instantiate(const Template& tmpl, Vec3 position, Quat rotation) {
-  GameObject* root = nullptr;
-  {
-    BuildScope scope;
-    root = tmpl();
-    if (root) root->transform().SetPositionAndRotation(position, rotation);
-  }
-  return root;
-}
-
-GameObject* Instantiate(const Template& tmpl, Transform* parent) {
-  GameObject* root = nullptr;
-  {
-    BuildScope scope;
-    root = tmpl();
-    if (root && parent) {
-      root->scene_ = parent->gameObject()->scene_;
-      root->transform().SetParent(parent, false);
-    }
-  }
-  return root;
-}
-
-namespace detail {
-const std::vector<Component*>& AllComponents() { return Engine::Current().components_; }
-}  // namespace detail
-
-// ---------------------------------------------------------------- Time
-
-float Time::deltaTime() { return Engine::Current().deltaTime_; }
-float Time::time() { return static_cast<float>(Engine::Current().time_); }
-double Time::timeAsDouble() { return Engine::Current().time_; }
-float Time::unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime_; }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtime_); }
-long long Time::frameCount() { return Engine::Current().frameCount_; }
-float Time::timeScale() { return Engine::Current().timeScale_; }
-void Time::SetTimeScale(float scale) { Engine::Current().timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
 }  // namespace engine

@@ -17,13 +17,19 @@ LogLevel& MinimumLevel() {
   static LogLevel level = LogLevel::Info;
   return level;
 }
+void WriteToStderr(LogLevel level, std::string_view message) {
+  std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+}
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -42,7 +48,7 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (sink) {
     sink(level, message);
   } else {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    WriteToStderr(level, message);
   }
 }
 
@@ -59,8 +65,10 @@ LogCapture::LogCapture(bool passThrough) : passThrough_(passThrough) {
   previous_ = Log::SetSink([this](LogLevel level, std::string_view message) {
     lines_.push_back({level, std::string(message)});
     if (passThrough_) {
-      if (previous_) previous_(level, message);
-      else std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+      if (previous_)
+        previous_(level, message);
+      else
+        WriteToStderr(level, message);
     }
   });
 }

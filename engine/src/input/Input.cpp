@@ -42,7 +42,6 @@ void InputSystem::TouchDown(std::int64_t id, Vec2 position) {
       f = Finger{};
       f.used = true;
       f.deviceId = id;
-      f.down = true;
       f.began = true;
       f.start = position;
       f.position = position;
@@ -76,18 +75,24 @@ void InputSystem::OnFrameInput() {
       continue;
     }
     TouchPhase phase;
-    Vec2 delta = f.position - f.lastFramePosition;
-    if (f.began) phase = TouchPhase::Began;
-    else if (f.liftedPending) phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-    else if (delta != Vec2(0.0f)) phase = TouchPhase::Moved;
-    else phase = TouchPhase::Stationary;
-    if (f.began && f.liftedPending) phase = TouchPhase::Began;  // shows once as began, then ends
-    bool inProgress = !(f.liftedPending && !f.began);
-    slots_.push_back({static_cast<int>(i) + 1, phase, f.position, f.began ? Vec2(0.0f) : delta});
-    active_.push_back({static_cast<int>(i), inProgress, phase, f.start, f.position, f.began ? Vec2(0.0f) : delta});
+    const Vec2 delta = f.began ? Vec2(0.0f) : f.position - f.lastFramePosition;
+    // A finger put down and lifted within one frame shows once as began, then ends.
+    if (f.began)
+      phase = TouchPhase::Began;
+    else if (f.liftedPending)
+      phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+    else if (delta != Vec2(0.0f))
+      phase = TouchPhase::Moved;
+    else
+      phase = TouchPhase::Stationary;
+    const bool inProgress = f.began || !f.liftedPending;
+    slots_.push_back({static_cast<int>(i) + 1, phase, f.position, delta});
+    active_.push_back({static_cast<int>(i), inProgress, phase, f.start, f.position, delta});
     f.lastFramePosition = f.position;
-    if (f.began) f.began = false;
-    else if (f.liftedPending) f.endedThisFrame = true;
+    if (f.began)
+      f.began = false;
+    else if (f.liftedPending)
+      f.endedThisFrame = true;
   }
 
   framePointers_.Raise();
@@ -96,13 +101,11 @@ void InputSystem::OnFrameInput() {
   if (pending_.empty()) return;
   std::swap(pending_, delivering_);
   for (auto& p : delivering_) {
-    bool found = false;
-    for (auto& [name, v] : values_)
-      if (name == p.action) {
-        v = p.value;
-        found = true;
-      }
-    if (!found) values_.emplace_back(p.action, p.value);
+    auto stored = std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return v.first == p.action; });
+    if (stored != values_.end())
+      stored->second = p.value;
+    else
+      values_.emplace_back(p.action, p.value);
     deliveringActions_ = true;
     const std::size_t n = bindings_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -132,8 +135,7 @@ void InputSystem::Unbind(HandlerId id) {
 
 void PlayerInput::BindFn(std::string_view action, Component* receiver, InputSystem::Handler handler) {
   entries_.push_back({std::string(action), receiver, std::move(handler), 0});
-  if (isActiveAndEnabled())
-    entries_.back().id = InputSystem::Get().Bind(action, receiver, entries_.back().handler);
+  if (isActiveAndEnabled()) entries_.back().id = InputSystem::Get().Bind(action, receiver, entries_.back().handler);
 }
 
 void PlayerInput::OnEnable() {
@@ -154,5 +156,9 @@ bool Cursor::visible() { return InputSystem::Get().cursorVisible(); }
 void Cursor::SetVisible(bool v) { InputSystem::Get().SetCursorVisible(v); }
 int Screen::width() { return InputSystem::Get().screenWidth(); }
 int Screen::height() { return InputSystem::Get().screenHeight(); }
+Vec2 Screen::size() {
+  const InputSystem& in = InputSystem::Get();
+  return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
+}
 
 }  // namespace engine

@@ -43,11 +43,9 @@ unsigned CharacterController::Move(Vec3 displacement) {
   const Vec3 offset = Rotation::Rotate(t.rotation(), center);
 
   flags_ = CollisionNone;
-  isGrounded_ = false;
   auto touch = [&](Vec3 normal) {
     if (normal.y >= groundCos) {
       flags_ |= CollisionBelow;
-      isGrounded_ = true;
     } else if (normal.y <= -groundCos) {
       flags_ |= CollisionAbove;
     } else {
@@ -108,14 +106,12 @@ unsigned CharacterController::Move(Vec3 displacement) {
 
   // Resting within skin of the ground counts as grounded even when this move did
   // not reach it (moving sideways on a floor, say).
-  if (!isGrounded_ && displacement.y <= 0.0f) {
+  if (!isGrounded() && displacement.y <= 0.0f) {
     SweepHit hit;
     if (world.SweepCapsule(capsule.radius, capsule.halfCylinder, pos, Vec3(0.0f, -2.0f * skin - REST_DISTANCE, 0.0f),
                            self, hit) &&
-        hit.normal.y >= groundCos) {
+        hit.normal.y >= groundCos)
       flags_ |= CollisionBelow;
-      isGrounded_ = true;
-    }
   }
 
   const Vec3 end = pos - offset;

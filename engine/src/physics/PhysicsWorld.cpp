@@ -135,6 +135,18 @@ void PhysicsWorld::BuildShape(ColliderBody& body, Vec3 dims, int axis) {
   body.object.setCollisionShape(body.shape);
 }
 
+bool PhysicsWorld::ApplyState(ColliderBody& body, const BodyState& s) {
+  const bool reshaped = !body.shape || s.dims != body.dims || s.axis != body.axis;
+  const bool moved = s.position != body.position || s.rotation != body.rotation;
+  if (reshaped) BuildShape(body, s.dims, s.axis);
+  if (moved) {
+    body.position = s.position;
+    body.rotation = s.rotation;
+    body.object.setWorldTransform(btTransform(ToBt(s.rotation), ToBt(s.position)));
+  }
+  return reshaped || moved;
+}
+
 void PhysicsWorld::Add(Collider* collider) {
   auto* body = static_cast<ColliderBody*>(collider->physicsHandle());
   if (!body) {
@@ -158,11 +170,7 @@ void PhysicsWorld::Add(Collider* collider) {
   }
   if (body->activeIndex >= 0) return;
 
-  const BodyState s = ComputeState(*body);
-  if (!body->shape || s.dims != body->dims || s.axis != body->axis) BuildShape(*body, s.dims, s.axis);
-  body->position = s.position;
-  body->rotation = s.rotation;
-  body->object.setWorldTransform(btTransform(ToBt(s.rotation), ToBt(s.position)));
+  ApplyState(*body, ComputeState(*body));
   body->layer = collider->gameObject()->layer();
   // Group and mask are given on every add: Bullet resets them to defaults otherwise.
   world_.addCollisionObject(&body->object, LayerGroup(body->layer), btBroadphaseProxy::AllFilter);
@@ -200,17 +208,8 @@ void PhysicsWorld::Sync() {
   syncedEpoch_ = epoch;
   anyFresh_ = false;
   for (ColliderBody* body : active_) {
-    const BodyState s = ComputeState(*body);
-    const bool moved = s.position != body->position || s.rotation != body->rotation;
-    const bool reshaped = s.dims != body->dims || s.axis != body->axis;
-    if (reshaped) BuildShape(*body, s.dims, s.axis);
-    if (moved) {
-      body->position = s.position;
-      body->rotation = s.rotation;
-      body->object.setWorldTransform(btTransform(ToBt(s.rotation), ToBt(s.position)));
-    }
     // A query-only world never refreshes bounding boxes by itself.
-    if (moved || reshaped) world_.updateSingleAabb(&body->object);
+    if (ApplyState(*body, ComputeState(*body))) world_.updateSingleAabb(&body->object);
     const int layer = body->collider->gameObject()->layer();
     if (layer != body->layer) {
       body->layer = layer;

@@ -103,6 +103,8 @@ class PhysicsWorld : public EngineService {
   };
   static BodyState ComputeState(const ColliderBody& body);
   static void BuildShape(ColliderBody& body, Vec3 dims, int axis);
+  /// Gives the body the shape and pose of `s` where they differ; whether anything did.
+  static bool ApplyState(ColliderBody& body, const BodyState& s);
   void SetQueryCapsule(float radius, float halfCylinder);
   /// Bodies whose broadphase bounds overlap [min, max], filtered; into candidates_.
   void GatherCandidates(const btVector3& min, const btVector3& max, unsigned layerMask, bool hitTriggers,

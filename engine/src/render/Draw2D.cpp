@@ -18,38 +18,51 @@ std::shared_ptr<Sprite> Sprite::Circle(int size) {
   return s;
 }
 
+void Quad2D::Rotate(float degrees, Vec2 pivot) {
+  if (degrees == 0.0f) return;
+  const float c = std::cos(degrees * Mathf::Deg2Rad), s = std::sin(degrees * Mathf::Deg2Rad);
+  for (Vec2& p : corners) {
+    const Vec2 d = p - pivot;
+    p = pivot + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+  }
+}
+
 void DrawList2D::AddRect(Vec2 min, Vec2 max, Color color, const Sprite* sprite, float degrees, Vec2 pivot) {
   Quad2D q;
   q.corners[0] = {min.x, min.y};
   q.corners[1] = {max.x, min.y};
   q.corners[2] = {max.x, max.y};
   q.corners[3] = {min.x, max.y};
-  if (degrees != 0.0f) {
-    float c = std::cos(degrees * Mathf::Deg2Rad), s = std::sin(degrees * Mathf::Deg2Rad);
-    for (auto& p : q.corners) {
-      Vec2 d = p - pivot;
-      p = pivot + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
-    }
-  }
+  q.Rotate(degrees, pivot);
   q.color = color;
   q.sprite = sprite;
   quads_.push_back(q);
 }
 
+float Font::BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const {
+  int lo = static_cast<int>(std::ceil(minSize));
+  int hi = static_cast<int>(std::floor(maxSize));
+  auto fits = [&](int size) {
+    const Vec2 m = Measure(text, static_cast<float>(size));
+    return m.x <= width + 1e-3f && m.y <= height + 1e-3f;
+  };
+  if (hi < lo || !fits(lo)) return minSize;
+  // Measure grows with the size, so the sizes that fit are a prefix of [lo, hi].
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (fits(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return static_cast<float>(lo);
+}
+
 Overlay2D& Overlay2D::Get() { return Engine::Current().Service<Overlay2D>(); }
-
-HandlerId Overlay2D::AddProvider(Provider p) {
-  providers_.push_back({++last_, std::move(p)});
-  return last_;
-}
-
-void Overlay2D::RemoveProvider(HandlerId id) {
-  std::erase_if(providers_, [id](const Entry& e) { return e.id == id; });
-}
 
 const DrawList2D& Overlay2D::Build(int w, int h) {
   list_.Clear();
-  for (std::size_t i = 0; i < providers_.size(); ++i) providers_[i].fn(list_, w, h);
+  providers_.Raise(list_, w, h);
   return list_;
 }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/Draw2D.h"
@@ -45,15 +44,6 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   }
   i += static_cast<std::size_t>(extra) + 1;
   return cp;
-}
-
-void RotateQuad(Quad2D& q, float degrees, Vec2 pivot) {
-  if (degrees == 0.0f) return;
-  const float c = std::cos(degrees * Mathf::Deg2Rad), s = std::sin(degrees * Mathf::Deg2Rad);
-  for (Vec2& p : q.corners) {
-    const Vec2 d = p - pivot;
-    p = pivot + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
-  }
 }
 
 float HorizontalStart(TextAnchor a, float minX, float maxX, float lineWidth) {
@@ -103,25 +93,6 @@ Vec2 MeasureLines(std::string_view text, float lineHeight, AdvanceFn advance) {
   }
   widest = std::max(widest, line);
   return {widest, static_cast<float>(lines) * lineHeight};
-}
-
-float BestFit(const Font& font, std::string_view text, float width, float height, float minSize, float maxSize) {
-  int lo = static_cast<int>(std::ceil(minSize));
-  int hi = static_cast<int>(std::floor(maxSize));
-  auto fits = [&](int size) {
-    const Vec2 m = font.Measure(text, static_cast<float>(size));
-    return m.x <= width + 1e-3f && m.y <= height + 1e-3f;
-  };
-  if (hi < lo || !fits(lo)) return minSize;
-  // Measure grows with the size, so the sizes that fit are a prefix of [lo, hi].
-  while (lo < hi) {
-    const int mid = lo + (hi - lo + 1) / 2;
-    if (fits(mid))
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return static_cast<float>(lo);
 }
 
 class FreeTypeFont final : public Font {
@@ -187,7 +158,7 @@ class FreeTypeFont final : public Font {
           q.uv1 = {static_cast<float>(g.atlasX + g.width) * INV, 1.0f - static_cast<float>(g.atlasY) * INV};
           q.color = color;
           q.sprite = &atlas_;
-          RotateQuad(q, degrees, pivot);
+          q.Rotate(degrees, pivot);
           out.Add(q);
         }
         pen += g.advance * scale;
@@ -195,10 +166,6 @@ class FreeTypeFont final : public Font {
       lineTop -= lineHeight;
       lineStart = lineEnd + 1;
     }
-  }
-
-  float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const override {
-    return BestFit(*this, text, width, height, minSize, maxSize);
   }
 
   const Sprite& atlas() const override { return atlas_; }
@@ -301,9 +268,6 @@ class MissingFont final : public Font {
   }
   float LineHeight(float size) const override { return size * 1.17f; }
   void Layout(std::string_view, float, Vec2, Vec2, TextAnchor, Color, float, Vec2, DrawList2D&) const override {}
-  float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const override {
-    return BestFit(*this, text, width, height, minSize, maxSize);
-  }
   const Sprite& atlas() const override { return atlas_; }
 
  private:

@@ -4,34 +4,7 @@
 
 namespace engine {
 
-GlQuadIndices::~GlQuadIndices() {
-  if (buffer_) glDeleteBuffers(1, &buffer_);
-}
-
-void GlQuadIndices::BindFor(std::size_t quads) {
-  if (!buffer_) glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_);
-  if (quads <= capacity_) return;
-  std::size_t capacity = capacity_ ? capacity_ : 256;
-  while (capacity < quads) capacity *= 2;
-  std::vector<GLuint> indices(capacity * 6);
-  for (std::size_t q = 0; q < capacity; ++q) {
-    auto v = static_cast<GLuint>(q * 4);
-    GLuint* i = &indices[q * 6];
-    i[0] = v;
-    i[1] = v + 1;
-    i[2] = v + 2;
-    i[3] = v;
-    i[4] = v + 2;
-    i[5] = v + 3;
-  }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-               GL_STATIC_DRAW);
-  capacity_ = capacity;
-}
-
 GlOverlayPass::~GlOverlayPass() {
-  if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -42,16 +15,11 @@ bool GlOverlayPass::Init(bool gles, GlQuadIndices* indices) {
   uTexture_ = program_.Uniform("uTexture");
   uTextured_ = program_.Uniform("uTextured");
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  vertexBuffer_.Bind();
+  FloatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
+  FloatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  FloatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
   indices_->BindFor(256);
   glBindVertexArray(0);
   return true;
@@ -84,13 +52,7 @@ void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long lon
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-  if (bytes > vboBytes_) {
-    vboBytes_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  vertexBuffer_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
   indices_->BindFor(quads.size());
   int textured = -1;
   for (const Batch& b : batches_) {

@@ -7,23 +7,12 @@
 
 #include <vector>
 
+#include "GlBuffers.h"
 #include "GlProgram.h"
 #include "GlSpriteCache.h"
 #include "engine/render/Draw2D.h"
 
 namespace engine {
-
-/// An index buffer of quads (0 1 2, 0 2 3 per four vertices), grown on demand.
-class GlQuadIndices {
- public:
-  ~GlQuadIndices();
-  /// Binds the buffer as GL_ELEMENT_ARRAY_BUFFER of the bound vertex array, holding at least `quads` quads.
-  void BindFor(std::size_t quads);
-
- private:
-  GLuint buffer_ = 0;
-  std::size_t capacity_ = 0;  // quads
-};
 
 class GlOverlayPass {
  public:
@@ -49,8 +38,8 @@ class GlOverlayPass {
 
   GlProgram program_;
   GLint uScreenSize_ = -1, uTexture_ = -1, uTextured_ = -1;
-  GLuint vao_ = 0, vbo_ = 0;
-  std::size_t vboBytes_ = 0;
+  GLuint vao_ = 0;
+  GlStreamBuffer vertexBuffer_;
   GlQuadIndices* indices_ = nullptr;
   GlSpriteCache sprites_;
   std::vector<Vertex> vertices_;

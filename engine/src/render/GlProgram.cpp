@@ -14,6 +14,16 @@ namespace {
 const char* const DESKTOP_HEADER = "#version 330 core\n";
 const char* const GLES_HEADER = "#version 300 es\nprecision mediump float;\n";
 
+// The compiler's or linker's message about a shader or a program.
+template <typename GetParameter, typename GetLog>
+std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+  GLint length = 0;
+  getParameter(object, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+  getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  return log.data();
+}
+
 GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles) {
   GLuint shader = glCreateShader(stage);
   const char* sources[2] = {gles ? GLES_HEADER : DESKTOP_HEADER, body};
@@ -22,12 +32,8 @@ GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles)
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
     Log::Error(std::string("Shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-               " failed to compile: " + log.data());
+               " failed to compile: " + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(shader);
     return 0;
   }
@@ -56,11 +62,8 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    Log::Error(std::string("Shader ") + name + " failed to link: " + log.data());
+    Log::Error(std::string("Shader ") + name +
+               " failed to link: " + InfoLog(program, glGetProgramiv, glGetProgramInfoLog));
     glDeleteProgram(program);
     return false;
   }

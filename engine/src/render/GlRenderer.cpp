@@ -21,7 +21,6 @@ namespace {
 
 constexpr PrimitiveType ALL_PRIMITIVES[6] = {PrimitiveType::Cube,     PrimitiveType::Sphere, PrimitiveType::Capsule,
                                              PrimitiveType::Cylinder, PrimitiveType::Plane,  PrimitiveType::Quad};
-const Color DEFAULT_BACKGROUND{0.45f, 0.55f, 0.68f, 1.0f};
 
 bool ContextUsable(bool gles) {
   const bool desktop = epoxy_is_desktop_gl();
@@ -59,7 +58,6 @@ GlRenderer::~GlRenderer() {
   if (meshVbo_) glDeleteBuffers(1, &meshVbo_);
   if (meshIbo_) glDeleteBuffers(1, &meshIbo_);
   if (meshVao_) glDeleteVertexArrays(1, &meshVao_);
-  if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
 
@@ -102,28 +100,15 @@ bool GlRenderer::Init() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                GL_STATIC_DRAW);
-  const auto meshStride = static_cast<GLsizei>(sizeof(MeshVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, meshStride,
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, meshStride,
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
 
   glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleVbo_);
   glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  const auto particleStride = static_cast<GLsizei>(sizeof(ParticleVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, particleStride,
-                        reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, particleStride,
-                        reinterpret_cast<const void*>(offsetof(ParticleVertex, corner)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride,
-                        reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+  particleBuffer_.Bind();
+  FloatAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+  FloatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, corner));
+  FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
   quadIndices_.BindFor(256);
   glBindVertexArray(0);
 
@@ -154,9 +139,8 @@ GlRenderer::Lighting GlRenderer::FindLight() const {
   });
   if (!light) {
     // No light in the scene: a sun from above, behind the left shoulder.
-    const Light defaults;
-    return {Vector3::Normalized(Vec3(0.35f, -1.0f, 0.55f)), Vec3(1.0f),
-            Vec3(defaults.ambient.r, defaults.ambient.g, defaults.ambient.b)};
+    const Color ambient = Light::DEFAULT_AMBIENT;
+    return {Vector3::Normalized(Vec3(0.35f, -1.0f, 0.55f)), Vec3(1.0f), Vec3(ambient.r, ambient.g, ambient.b)};
   }
   const Vec3 dir = Vector3::Normalized(light->transform().forward());
   return {dir, Vec3(light->color.r, light->color.g, light->color.b) * light->intensity,
@@ -174,7 +158,7 @@ void GlRenderer::OnRender() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   const Camera* camera = FindCamera();
-  const Color bg = camera ? camera->backgroundColor : DEFAULT_BACKGROUND;
+  const Color bg = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   // glClearDepthf is not in desktop GL 3.3 core.
   if (gles_)
@@ -297,13 +281,7 @@ void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation)
   glUseProgram(particleProgram_.id());
   glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  const std::size_t bytes = particleVertices_.size() * sizeof(ParticleVertex);
-  if (bytes > particleVboBytes_) {
-    particleVboBytes_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVboBytes_), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
+  particleBuffer_.Upload(particleVertices_.data(), particleVertices_.size() * sizeof(ParticleVertex));
   quadIndices_.BindFor(quads);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "GlBuffers.h"
 #include "GlOverlayPass.h"
 #include "GlProgram.h"
 #include "engine/math/Math.h"
@@ -68,7 +69,8 @@ class GlRenderer final : public Renderer {
 
   GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   MeshRange meshes_[6]{};
-  GLuint particleVao_ = 0, particleVbo_ = 0;
+  GLuint particleVao_ = 0;
+  GlStreamBuffer particleBuffer_;
 
   int frameWidth_ = 0, frameHeight_ = 0;  // size of the last drawn frame
   bool keepLastFrame_ = false;
@@ -83,7 +85,6 @@ class GlRenderer final : public Renderer {
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> blended_;
   std::vector<ParticleVertex> particleVertices_;
-  std::size_t particleVboBytes_ = 0;
 };
 
 }  // namespace engine

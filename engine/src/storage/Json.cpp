@@ -16,44 +16,32 @@
 namespace engine {
 
 JsonValue JsonValue::Bool(bool b) {
-  JsonValue v;
-  v.type_ = Type::Bool;
+  JsonValue v(Type::Bool);
   v.bool_ = b;
   return v;
 }
 
 JsonValue JsonValue::Integer(std::int64_t i) {
-  JsonValue v;
-  v.type_ = Type::Integer;
+  JsonValue v(Type::Integer);
   v.int_ = i;
   return v;
 }
 
 JsonValue JsonValue::Number(double d) {
-  JsonValue v;
-  v.type_ = Type::Number;
+  JsonValue v(Type::Number);
   v.number_ = d;
   return v;
 }
 
 JsonValue JsonValue::String(std::string s) {
-  JsonValue v;
-  v.type_ = Type::String;
+  JsonValue v(Type::String);
   v.string_ = std::move(s);
   return v;
 }
 
-JsonValue JsonValue::Array() {
-  JsonValue v;
-  v.type_ = Type::Array;
-  return v;
-}
+JsonValue JsonValue::Array() { return JsonValue(Type::Array); }
 
-JsonValue JsonValue::Object() {
-  JsonValue v;
-  v.type_ = Type::Object;
-  return v;
-}
+JsonValue JsonValue::Object() { return JsonValue(Type::Object); }
 
 std::int64_t JsonValue::asInteger() const {
   if (type_ == Type::Integer) return int_;

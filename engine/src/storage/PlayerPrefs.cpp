@@ -38,22 +38,23 @@ struct Store {
 
   void Record(std::string_view key, std::optional<PrefValue> change) {
     if (!db) return;  // memory only: nothing to commit later
-    auto it = pending.find(key);
-    if (it != pending.end()) {
-      it->second = std::move(change);
-    } else {
-      pending.emplace(std::string(key), std::move(change));
-    }
+    Put(pending, key, std::move(change));
   }
 
   void Write(std::string_view key, PrefValue value) {
-    auto it = values.find(key);
-    if (it != values.end()) {
-      it->second = value;
-    } else {
-      values.emplace(std::string(key), value);
-    }
+    Put(values, key, value);
     Record(key, std::move(value));
+  }
+
+  // Assigns in place when the key is there, so a key is only copied the first time.
+  template <typename Map, typename V>
+  static void Put(Map& map, std::string_view key, V value) {
+    auto it = map.find(key);
+    if (it != map.end()) {
+      it->second = std::move(value);
+    } else {
+      map.emplace(std::string(key), std::move(value));
+    }
   }
 
   template <std::size_t Index, typename T>
@@ -117,10 +118,7 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-  auto& values = TheStore().values;
-  auto it = values.find(key);
-  if (it == values.end() || it->second.index() != 2) return std::string(defaultValue);
-  return std::get<2>(it->second);
+  return TheStore().Read<2>(key, std::string(defaultValue));
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {

@@ -215,32 +215,23 @@ class PrefsDatabaseOpener {
 };
 
 Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& path, PrefMap& values) {
-  using R = Result<std::unique_ptr<PrefsDatabase>>;
+  const auto fail = [&](std::string problem) {
+    std::string message = "Preference store " + path + " " + problem + "; preferences are kept in memory only";
+    Log::Error(message);
+    return Result<std::unique_ptr<PrefsDatabase>>::Failure(std::move(message));
+  };
   PrefsDatabaseOpener::Attempt first = PrefsDatabaseOpener::TryOpen(path, values);
   if (first.db) return std::move(first.db);
-  if (!first.badFile) {
-    std::string message =
-        "Preference store " + path + " cannot be opened (" + first.reason + "); preferences are kept in memory only";
-    Log::Error(message);
-    return R::Failure(std::move(message));
-  }
+  if (!first.badFile) return fail("cannot be opened (" + first.reason + ")");
 
   Result<std::string> aside = MoveAside(path);
-  if (!aside) {
-    std::string message = "Preference store " + path + " is unreadable (" + first.reason +
-                          ") and cannot be moved aside (" + aside.error() + "); preferences are kept in memory only";
-    Log::Error(message);
-    return R::Failure(std::move(message));
-  }
+  if (!aside) return fail("is unreadable (" + first.reason + ") and cannot be moved aside (" + aside.error() + ")");
   Log::Error("Preference store " + path + " is unreadable (" + first.reason + "); moved aside to " + aside.value() +
              " and started empty");
 
   PrefsDatabaseOpener::Attempt second = PrefsDatabaseOpener::TryOpen(path, values);
   if (second.db) return std::move(second.db);
-  std::string message =
-      "Preference store " + path + " cannot be created (" + second.reason + "); preferences are kept in memory only";
-  Log::Error(message);
-  return R::Failure(std::move(message));
+  return fail("cannot be created (" + second.reason + ")");
 }
 
 PrefsDatabase::~PrefsDatabase() {

@@ -13,12 +13,9 @@ namespace engine {
 
 namespace {
 
-Vec2 CurrentScreenSize() {
-  const InputSystem& in = InputSystem::Get();
-  return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
-}
-
 bool Visible(const GameObject* g) { return g->activeSelf() && !g->isDestroyMarked(); }
+
+void PopulateResolved(const GameObject* g, const Rect& r, const Affine2D& toScreen, DrawList2D& out);
 
 void PopulateTree(const GameObject* g, const Rect& parentRect, const Affine2D& parentToScreen, DrawList2D& out) {
   if (!Visible(g)) return;
@@ -27,7 +24,11 @@ void PopulateTree(const GameObject* g, const Rect& parentRect, const Affine2D& p
   Rect r;
   Affine2D toParent;
   rt->ResolveIn(parentRect, r, toParent);
-  Affine2D toScreen = parentToScreen * toParent;
+  PopulateResolved(g, r, parentToScreen * toParent, out);
+}
+
+/// `g`'s own graphics in its resolved rectangle, then its children inside it.
+void PopulateResolved(const GameObject* g, const Rect& r, const Affine2D& toScreen, DrawList2D& out) {
   for (const auto& c : g->components())
     if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
       graphic->Populate(out, r, toScreen);
@@ -52,6 +53,8 @@ Graphic* HitOwnGraphics(const GameObject* g, const Rect& r, const Affine2D& toSc
   return nullptr;
 }
 
+Graphic* RaycastResolved(const GameObject* g, const Rect& r, const Affine2D& toScreen, Vec2 point);
+
 Graphic* RaycastTree(const GameObject* g, const Rect& parentRect, const Affine2D& parentToScreen, Vec2 point) {
   if (!Visible(g)) return nullptr;
   const RectTransform* rt = g->GetComponent<RectTransform>();
@@ -59,12 +62,25 @@ Graphic* RaycastTree(const GameObject* g, const Rect& parentRect, const Affine2D
   Rect r;
   Affine2D toParent;
   rt->ResolveIn(parentRect, r, toParent);
-  Affine2D toScreen = parentToScreen * toParent;
-  // Later siblings and children are drawn over earlier ones and over their parent.
+  return RaycastResolved(g, r, parentToScreen * toParent, point);
+}
+
+/// The reverse of drawing: later siblings and children lie over earlier ones and
+/// over their parent.
+Graphic* RaycastResolved(const GameObject* g, const Rect& r, const Affine2D& toScreen, Vec2 point) {
   const auto& children = g->transform().children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (Graphic* hit = RaycastTree((*it)->gameObject(), r, toScreen, point)) return hit;
   return HitOwnGraphics(g, r, toScreen, point);
+}
+
+/// The canvas's own RectTransform when the canvas is drawn by itself: a canvas below
+/// another UI element is drawn as part of that element's canvas.
+const RectTransform* RootRect(const Canvas& canvas) {
+  const RectTransform* rt = canvas.rectTransform();
+  const GameObject* g = canvas.gameObject();
+  if (!rt || rt->parentRect() || !g->activeInHierarchy() || g->isDestroyMarked()) return nullptr;
+  return rt;
 }
 
 }  // namespace
@@ -76,35 +92,28 @@ float Canvas::ScaleFor(Vec2 screenSize, Vec2 reference, float match) {
   return std::exp2(Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(match)));
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(CurrentScreenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::scaleFactor() const { return ScaleFor(Screen::size(), referenceResolution, matchWidthOrHeight); }
 
-Vec2 Canvas::canvasSize() const { return CurrentScreenSize() / scaleFactor(); }
+Vec2 Canvas::canvasSize() const { return Screen::size() / scaleFactor(); }
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
 void Canvas::Populate(DrawList2D& out, Vec2 screenSize) const {
-  const RectTransform* rt = rectTransform();
-  // A canvas below another UI element is drawn as part of that element's canvas.
-  if (!rt || rt->parentRect() || !gameObject()->activeInHierarchy() || gameObject()->isDestroyMarked()) return;
+  const RectTransform* rt = RootRect(*this);
+  if (!rt) return;
   Rect r;
   Affine2D toScreen;
   rt->Resolve(screenSize, r, toScreen);
-  for (const auto& c : gameObject()->components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
-      graphic->Populate(out, r, toScreen);
-  for (const Transform* child : transform().children()) PopulateTree(child->gameObject(), r, toScreen, out);
+  PopulateResolved(gameObject(), r, toScreen, out);
 }
 
 Graphic* Canvas::Raycast(Vec2 screenPoint, Vec2 screenSize) const {
-  const RectTransform* rt = rectTransform();
-  if (!rt || rt->parentRect() || !gameObject()->activeInHierarchy() || gameObject()->isDestroyMarked()) return nullptr;
+  const RectTransform* rt = RootRect(*this);
+  if (!rt) return nullptr;
   Rect r;
   Affine2D toScreen;
   rt->Resolve(screenSize, r, toScreen);
-  const auto& children = transform().children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (Graphic* hit = RaycastTree((*it)->gameObject(), r, toScreen, screenPoint)) return hit;
-  return HitOwnGraphics(gameObject(), r, toScreen, screenPoint);
+  return RaycastResolved(gameObject(), r, toScreen, screenPoint);
 }
 
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return UiRegistry::Get().Canvases(); }

@@ -8,26 +8,20 @@ namespace engine {
 
 namespace {
 
-Vec2 CurrentScreenSize() {
-  const InputSystem& in = InputSystem::Get();
-  return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
-}
-
-/// The first enabled component implementing T on `g` or above it.
-template <typename T>
-Component* FindHandler(GameObject* g) {
-  for (; g; g = g->parent())
-    for (const auto& c : g->components())
-      if (dynamic_cast<T*>(c.get()) && c->isActiveAndEnabled()) return c.get();
-  return nullptr;
-}
-
 /// The first enabled component implementing T on `g` itself.
 template <typename T>
 Component* OwnHandler(GameObject* g) {
   if (!g) return nullptr;
   for (const auto& c : g->components())
     if (dynamic_cast<T*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+  return nullptr;
+}
+
+/// The first enabled component implementing T on `g` or above it.
+template <typename T>
+Component* FindHandler(GameObject* g) {
+  for (; g; g = g->parent())
+    if (Component* c = OwnHandler<T>(g)) return c;
   return nullptr;
 }
 
@@ -46,7 +40,7 @@ EventSystem* EventSystem::current() {
 Graphic* EventSystem::RaycastTopmost(Vec2 screenPoint) {
   UiRegistry* reg = UiRegistry::Find();
   if (!reg) return nullptr;
-  Vec2 screen = CurrentScreenSize();
+  Vec2 screen = Screen::size();
   const auto& canvases = reg->Canvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (Graphic* hit = (*it)->Raycast(screenPoint, screen)) return hit;
@@ -95,18 +89,18 @@ void EventSystem::Process() {
   bool mousePresent = in.pointerPresent() && in.cursorLockState() != CursorLockMode::Locked;
   PointerFrame(MOUSE_POINTER_ID, _pointers[0], mousePresent, in.pointerDown(), in.pointerPosition(), false);
 
-  bool seen[InputSystem::kMaxTouches] = {};
+  bool seen[InputSystem::MAX_TOUCHES] = {};
   if (const std::vector<TouchSlot>* slots = in.touchscreen()) {
     for (const TouchSlot& t : *slots) {
       int finger = t.touchId - 1;
-      if (finger < 0 || finger >= InputSystem::kMaxTouches) continue;
+      if (finger < 0 || finger >= InputSystem::MAX_TOUCHES) continue;
       seen[finger] = true;
       bool down = t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
       PointerFrame(finger, _pointers[static_cast<std::size_t>(1 + finger)], true, down, t.position,
                    t.phase == TouchPhase::Canceled);
     }
   }
-  for (int finger = 0; finger < InputSystem::kMaxTouches; ++finger)
+  for (int finger = 0; finger < InputSystem::MAX_TOUCHES; ++finger)
     if (!seen[finger]) {
       PointerState& s = _pointers[static_cast<std::size_t>(1 + finger)];
       PointerFrame(finger, s, false, false, s.position, true);
@@ -128,9 +122,7 @@ void EventSystem::PointerFrame(int pointerId, PointerState& s, bool present, boo
   e.position = position;
   if (!present) {
     if (s.down) Release(pointerId, s, s.position, true);
-    if (GameObject* old = s.hovered.get())
-      if (auto* h = As<IPointerExitHandler>(FindHandler<IPointerExitHandler>(old))) h->OnPointerExit(e);
-    s.hovered.Reset();
+    StopHovering(s, e);
     return;
   }
 
@@ -162,7 +154,6 @@ void EventSystem::PointerFrame(int pointerId, PointerState& s, bool present, boo
     Component* upH = FindHandler<IPointerUpHandler>(hitObject);
     Component* receiver = downH ? downH : (clickH ? clickH : upH);
     s.press = receiver ? receiver->gameObject() : nullptr;
-    s.click = clickH ? clickH->gameObject() : nullptr;
     s.clickHandler = clickH;
     s.dragHandler = FindHandler<IDragHandler>(hitObject);
     e.pressPosition = position;
@@ -185,12 +176,14 @@ void EventSystem::PointerFrame(int pointerId, PointerState& s, bool present, boo
     s.position = position;
     Release(pointerId, s, position, canceled);
     // A lifted finger hovers nothing.
-    if (pointerId != MOUSE_POINTER_ID)
-      if (GameObject* old = s.hovered.get()) {
-        if (auto* h = As<IPointerExitHandler>(FindHandler<IPointerExitHandler>(old))) h->OnPointerExit(e);
-        s.hovered.Reset();
-      }
+    if (pointerId != MOUSE_POINTER_ID) StopHovering(s, e);
   }
+}
+
+void EventSystem::StopHovering(PointerState& s, const PointerEventData& e) {
+  if (GameObject* old = s.hovered.get())
+    if (auto* h = As<IPointerExitHandler>(FindHandler<IPointerExitHandler>(old))) h->OnPointerExit(e);
+  s.hovered.Reset();
 }
 
 void EventSystem::Release(int pointerId, PointerState& s, Vec2 position, bool canceled) {
@@ -204,7 +197,6 @@ void EventSystem::Release(int pointerId, PointerState& s, Vec2 position, bool ca
   s.down = false;
   s.pressOnUi = false;
   s.press.Reset();
-  s.click.Reset();
   s.clickHandler.Reset();
   s.dragHandler.Reset();
 

@@ -21,12 +21,8 @@ Rect Image::DrawnRect(const Rect& rect) const {
 void Image::Populate(DrawList2D& out, const Rect& rect, const Affine2D& toScreen) {
   Color c = shownColor();
   if (c.a <= 0.0f) return;  // invisible (a click blocker, say): nothing to draw
-  Rect r = DrawnRect(rect);
   Quad2D q;
-  q.corners[0] = toScreen.Apply({r.x, r.y});
-  q.corners[1] = toScreen.Apply({r.x + r.width, r.y});
-  q.corners[2] = toScreen.Apply({r.x + r.width, r.y + r.height});
-  q.corners[3] = toScreen.Apply({r.x, r.y + r.height});
+  toScreen.ApplyToCorners(DrawnRect(rect), q.corners);
   // The default texture coordinates map the whole picture upright.
   q.color = c;
   q.sprite = sprite.get();

@@ -6,15 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-Vec2 CurrentScreenSize() {
-  const InputSystem& in = InputSystem::Get();
-  return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
-}
-
-}  // namespace
-
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();
   return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
@@ -55,7 +46,7 @@ void RectTransform::Resolve(Vec2 screenSize, Rect& outRect, Affine2D& outToScree
 Rect RectTransform::rect() const {
   Rect r;
   Affine2D m;
-  Resolve(CurrentScreenSize(), r, m);
+  Resolve(Screen::size(), r, m);
   return r;
 }
 
@@ -73,18 +64,15 @@ Affine2D RectTransform::localToParent() const {
 Affine2D RectTransform::localToScreen() const {
   Rect r;
   Affine2D m;
-  Resolve(CurrentScreenSize(), r, m);
+  Resolve(Screen::size(), r, m);
   return m;
 }
 
 void RectTransform::GetScreenCorners(Vec2 (&corners)[4]) const {
   Rect r;
   Affine2D m;
-  Resolve(CurrentScreenSize(), r, m);
-  corners[0] = m.Apply({r.x, r.y});
-  corners[1] = m.Apply({r.x + r.width, r.y});
-  corners[2] = m.Apply({r.x + r.width, r.y + r.height});
-  corners[3] = m.Apply({r.x, r.y + r.height});
+  Resolve(Screen::size(), r, m);
+  m.ApplyToCorners(r, corners);
 }
 
 void RectTransform::Stretch(Vec2 offsetMin, Vec2 offsetMax) {
@@ -103,7 +91,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   if (RectTransform* p = parentRect()) {
     parentSize = p->rect().size()[i];
   } else if (!GetComponent<Canvas>()) {
-    parentSize = CurrentScreenSize()[i];
+    parentSize = Screen::size()[i];
   }
   sizeDelta[i] = size - parentSize * (anchorMax[i] - anchorMin[i]);
 }
@@ -134,7 +122,7 @@ bool RectTransform::RectangleContainsScreenPoint(const RectTransform* rect, Vec2
   if (!rect) return false;
   Rect r;
   Affine2D m, inverse;
-  rect->Resolve(CurrentScreenSize(), r, m);
+  rect->Resolve(Screen::size(), r, m);
   if (!m.Invert(inverse)) return false;
   return r.Contains(inverse.Apply(screenPoint));
 }

@@ -29,38 +29,26 @@ void Text::Populate(DrawList2D& out, const Rect& rect, const Affine2D& toScreen)
   const Font* f = ResolvedFont();
   if (!f || text.empty()) return;
   // The rectangle on screen: scaled by the chain, rotated about its bottom-left corner.
-  float sx = std::sqrt(toScreen.col0.x * toScreen.col0.x + toScreen.col0.y * toScreen.col0.y);
-  float sy = std::sqrt(toScreen.col1.x * toScreen.col1.x + toScreen.col1.y * toScreen.col1.y);
-  float degrees = std::atan2(toScreen.col0.y, toScreen.col0.x) * Mathf::Rad2Deg;
-  Vec2 min = toScreen.Apply(rect.min());
-  Vec2 max = min + Vec2(rect.width * sx, rect.height * sy);
-  Color c = shownColor();
+  const float sx = Vector2::Magnitude(toScreen.col0);
+  const float sy = Vector2::Magnitude(toScreen.col1);
+  const float degrees = std::atan2(toScreen.col0.y, toScreen.col0.x) * Mathf::Rad2Deg;
+  const Vec2 min = toScreen.Apply(rect.min());
+  const Vec2 max = min + Vec2(rect.width * sx, rect.height * sy);
+  const Color c = shownColor();
 
-  bool same = _cacheValid && _cachedFont == f && _cachedMin == min && _cachedMax == max && _cachedDegrees == degrees &&
-              _cachedColor == c && _cachedAlignment == alignment && _cachedBestFit == resizeTextForBestFit &&
-              _cachedFontSize == fontSize && _cachedMinSize == resizeTextMinSize &&
-              _cachedMaxSize == resizeTextMaxSize && _cachedText == text;
-  if (!same) {
-    float size = resizeTextForBestFit
-                     ? f->BestFitSize(text, rect.width, rect.height, static_cast<float>(resizeTextMinSize),
-                                      static_cast<float>(resizeTextMaxSize))
-                     : static_cast<float>(fontSize);
+  // The first call never matches: the cached key has no font.
+  const LayoutKey key{
+      f, min, max, degrees, c, alignment, resizeTextForBestFit, fontSize, resizeTextMinSize, resizeTextMaxSize};
+  if (!(key == _cachedKey) || text != _cachedText) {
+    const float size = resizeTextForBestFit
+                           ? f->BestFitSize(text, rect.width, rect.height, static_cast<float>(resizeTextMinSize),
+                                            static_cast<float>(resizeTextMaxSize))
+                           : static_cast<float>(fontSize);
+    const float pixelSize = size * sy;
     _quads.Clear();
-    _cachedPixelSize = size * sy;
-    if (c.a > 0.0f && _cachedPixelSize > 0.0f)
-      f->Layout(text, _cachedPixelSize, min, max, alignment, c, degrees, min, _quads);
+    if (c.a > 0.0f && pixelSize > 0.0f) f->Layout(text, pixelSize, min, max, alignment, c, degrees, min, _quads);
+    _cachedKey = key;
     _cachedText = text;
-    _cachedFont = f;
-    _cachedMin = min;
-    _cachedMax = max;
-    _cachedDegrees = degrees;
-    _cachedColor = c;
-    _cachedAlignment = alignment;
-    _cachedBestFit = resizeTextForBestFit;
-    _cachedFontSize = fontSize;
-    _cachedMinSize = resizeTextMinSize;
-    _cachedMaxSize = resizeTextMaxSize;
-    _cacheValid = true;
   }
   for (const Quad2D& q : _quads.quads()) out.Add(q);
 }

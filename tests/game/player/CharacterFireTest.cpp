@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "tests/game/player/PlayerRig.h"
 
@@ -55,6 +56,20 @@ TEST_F(CharacterFireTest, SidewaysKickStaysWithinItsBoundsAndTheRollWithinHalf) 
     ASSERT_LE(std::abs(kick.y), 0.5f + 1e-5f);
     ASSERT_LE(std::abs(kick.z), 0.25f + 1e-5f);
   }
+}
+
+TEST_F(CharacterFireTest, KickDrawsTheSidewaysTurnFirstAndTheRollSecond) {
+  Build();
+  fire->horizontalRecoilRange = 0.8f;
+  fire->returnSpeed = 0.0f;  // the target keeps the kick as drawn
+  engine::Random::Seed(1234);
+  const float yaw = engine::Random::Range(-0.8f, 0.8f);
+  const float roll = engine::Random::Range(-0.4f, 0.4f);
+  engine::Random::Seed(1234);
+  Press();
+  host.Step(1);
+  EXPECT_FLOAT_EQ(fire->TargetRecoilRotation().y, yaw);
+  EXPECT_FLOAT_EQ(fire->TargetRecoilRotation().z, roll);
 }
 
 TEST_F(CharacterFireTest, PistolFiresOncePerPressAndASecondPressAtOnce) {
@@ -174,6 +189,7 @@ TEST_F(CharacterFireTest, TrackingOffTheBotCountsTicksWithoutHits) {
 struct DamageCase {
   Mode mode;
   float damage;
+  float bodyHealthLoss;  // what a press does to a body part: the bot rules decide
   friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << "mode " << static_cast<int>(c.mode); }
 };
 
@@ -184,13 +200,18 @@ TEST_P(DamageTest, OneShotDealsTheModesDamage) {
   EXPECT_EQ(fire->DamagePerShot(), GetParam().damage);
   Press();
   host.Step(1);
-  EXPECT_EQ(bot->health, 100.0f - GetParam().damage);
+  EXPECT_EQ(bot->health, 100.0f - GetParam().bodyHealthLoss);
   EXPECT_EQ(Hits(), 1);
 }
 
+// Headshot bots ignore body hits and Tracking bots never take damage, yet the weapon's
+// damage stays that of every mode but Strafing.
 INSTANTIATE_TEST_SUITE_P(Modes, DamageTest,
-                         ::testing::Values(DamageCase{Mode::Flicking, 100.0f}, DamageCase{Mode::Switching, 100.0f},
-                                           DamageCase{Mode::Strafing, 10.0f}));
+                         ::testing::Values(DamageCase{Mode::Flicking, 100.0f, 100.0f},
+                                           DamageCase{Mode::Switching, 100.0f, 100.0f},
+                                           DamageCase{Mode::Headshot, 100.0f, 0.0f},
+                                           DamageCase{Mode::Tracking, 100.0f, 0.0f},
+                                           DamageCase{Mode::Strafing, 10.0f, 10.0f}));
 
 TEST_F(CharacterFireTest, HeadshotModeBodyHitCountsAndShowsTheMarker) {
   Build({.mode = Mode::Headshot});
@@ -246,6 +267,19 @@ TEST_F(CharacterFireTest, TheLineOfFireTurnsWithTheView) {
   Press();
   host.Step(1);
   EXPECT_EQ(Hits(), 1);
+}
+
+TEST_F(CharacterFireTest, WithoutALookSetItTakesItsOwnElseTheMainCamerasOne) {
+  Build();
+  EXPECT_EQ(fire->characterLook.get(), look);
+  engine::GameObject* bare = engine::GameObject::Create("BareGun");
+  aimwell::CharacterFire* bareFire = bare->AddComponent<aimwell::CharacterFire>();
+  engine::GameObject* own = engine::GameObject::Create("GunWithLook");
+  aimwell::CharacterLook* ownLook = own->AddComponent<aimwell::CharacterLook>();
+  aimwell::CharacterFire* ownFire = own->AddComponent<aimwell::CharacterFire>();
+  host.Step(1);
+  EXPECT_EQ(bareFire->characterLook.get(), look);  // the view is the main camera
+  EXPECT_EQ(ownFire->characterLook.get(), ownLook);
 }
 
 TEST_F(CharacterFireTest, MuzzleFlashPlaysTheFireEffectOfTheWeaponInHand) {
@@ -354,18 +388,19 @@ TEST_F(CharacterFireTest, ASecondHitRestartsTheFadeAtFullAlpha) {
 TEST_F(CharacterFireTest, NoDecayTimeHidesTheMarkerWithinTheHit) {
   Build();
   bot->health = 1e6f;
-  fire->crosshairDecayTime = 0.0f;
-  Press();
-  host.Step(1);
-  EXPECT_EQ(Hits(), 1);
-  EXPECT_FALSE(MarkerShown());
-  EXPECT_FALSE(fire->IsCrosshairFading());
-  EXPECT_EQ(marker->color.a, 0.5f);
-  // A later hit behaves the same: no stale fade is stopped or restarted.
-  Release();
-  Press();
-  host.Step(1);
-  EXPECT_FALSE(MarkerShown());
+  // Each hit behaves the same, the later ones also finding no stale fade to stop.
+  int hits = 0;
+  for (const float decay : {0.0f, 0.0f, -0.5f}) {
+    SCOPED_TRACE(decay);
+    fire->crosshairDecayTime = decay;
+    Release();
+    Press();
+    host.Step(1);
+    EXPECT_EQ(Hits(), ++hits);
+    EXPECT_FALSE(MarkerShown());
+    EXPECT_FALSE(fire->IsCrosshairFading());
+    EXPECT_EQ(marker->color.a, 0.5f);
+  }
 }
 
 TEST_F(CharacterFireTest, AtTimeScaleZeroAPressFiresButNothingElseMoves) {

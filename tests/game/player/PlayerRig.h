@@ -62,8 +62,10 @@ class PlayerTest : public testsupport::EngineTest {
       fire = view->AddComponent<aimwell::CharacterFire>();
       audio = view->AddComponent<engine::AudioSource>();
       fire->gunshotClip = std::make_shared<engine::AudioClip>();
-      // As the spawn manager sets it: the pistol fires once per press, the rifle repeats.
-      fire->fireRate = o.mode == Mode::Strafing ? 0.05f : 50.0f;
+      // As the spawn manager sets it: the pistol fires once per press, the rifle (Tracking
+      // and Strafing) repeats.
+      const bool rifleMode = o.mode == Mode::Tracking || o.mode == Mode::Strafing;
+      fire->fireRate = rifleMode ? 0.05f : 50.0f;
       input = view->AddComponent<engine::PlayerInput>();
       input->Bind("Fire", fire, &aimwell::CharacterFire::OnFire);
       input->Bind("Look", look, &aimwell::CharacterLook::OnLook);

@@ -15,11 +15,15 @@ class BotHealthTest : public TargetsTest {
  protected:
   void SetUp() override {
     TargetsTest::SetUp();
-    deathHandler = BotHealth::OnBotDeath.Add([this](BotHealth* part) { deaths.push_back(part); });
+    deathHandler = BotHealth::OnBotDeath.Add([this](BotHealth* part) {
+      deaths.push_back(part);
+      scoreAtDeath.push_back(session->CurrentScore());
+    });
   }
   void TearDown() override { BotHealth::OnBotDeath.Remove(deathHandler); }
 
   std::vector<BotHealth*> deaths;
+  std::vector<int> scoreAtDeath;  // what the handlers see: the kill is scored first
   engine::HandlerId deathHandler = 0;
 };
 
@@ -87,6 +91,7 @@ TEST_F(BotHealthTest, DiesOnceWithCollidersOffAndIsRemovedAfterTheDelay) {
   bot.body->TakeDamage(100.0f);
   ASSERT_EQ(deaths.size(), 1u);
   EXPECT_EQ(deaths[0], bot.body);
+  EXPECT_EQ(scoreAtDeath[0], 100) << "the kill is scored before the death is announced";
   for (auto* c : bot.root->GetComponentsInChildren<engine::Collider>()) EXPECT_FALSE(c->enabled());
   // A second part reaching 0 before the removal neither scores nor announces again.
   bot.head->TakeDamage(100.0f);

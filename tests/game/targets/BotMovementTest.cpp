@@ -72,15 +72,28 @@ TEST_F(BotMovementTest, TurnsInPlaceAndWalksOnlyWhenFacingTheWaypoint) {
 }
 
 TEST_F(BotMovementTest, WithOneWaypointWalksThereAndStays) {
-  const Vec3 goal{2, 0, 4};
-  std::vector<engine::GameObject*> one = {Waypoint(goal)};
-  BotMovement* m = MakeBot({0, 0, 0}, &one);
-  host.StepSeconds(4.0f);
-  EXPECT_LE(HorizontalDistance(m->transform().position(), goal), m->arriveDistance);
-  const Vec3 settled = m->transform().position();
-  host.StepSeconds(3.0f);
-  EXPECT_LE(engine::Vector3::Distance(m->transform().position(), settled), 1e-4f);
-  EXPECT_EQ(m->currentTargetIndex(), 0);
+  // Listed in the bot's only slot, or found by its tag: then it fills one of five
+  // slots, and a pick may land on an empty one, which the next frame replaces.
+  for (bool byTag : {false, true}) {
+    SCOPED_TRACE(byTag ? "found by tag" : "listed");
+    const Vec3 goal{2, 0, 4};
+    engine::GameObject* waypoint = Waypoint(goal);
+    std::vector<engine::GameObject*> one = {waypoint};
+    BotMovement* m = MakeBot({0, 0, 0}, byTag ? nullptr : &one);
+    host.StepSeconds(4.0f);
+    ASSERT_EQ(m->targets.size(), byTag ? 5u : 1u);
+    EXPECT_LE(HorizontalDistance(m->transform().position(), goal), m->arriveDistance);
+    const Vec3 settled = m->transform().position();
+    host.StepSeconds(3.0f);
+    EXPECT_LE(engine::Vector3::Distance(m->transform().position(), settled), 1e-4f);
+    EXPECT_TRUE(m->GetCurrentTarget() == nullptr || m->GetCurrentTarget() == waypoint);
+    if (!byTag) {
+      EXPECT_EQ(m->currentTargetIndex(), 0);
+    }
+    engine::Destroy(waypoint);
+    engine::Destroy(m->gameObject());
+    host.Step(1);
+  }
 }
 
 TEST_F(BotMovementTest, ApproachesAHigherWaypointButArrivesOnHorizontalDistance) {

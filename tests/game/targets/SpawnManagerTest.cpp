@@ -1,4 +1,5 @@
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include "TargetsFixture.h"
@@ -60,6 +61,21 @@ class SpawnManagerTest : public TargetsTest {
     return n;
   }
 
+  /// Every placed bot stands on a spawn point of its own, facing along the point.
+  static void ExpectOnDistinctPoints(const SpawnManager& m) {
+    std::set<const engine::GameObject*> taken;
+    for (const auto& bot : m.activeBots()) {
+      ASSERT_TRUE(bot);
+      const engine::GameObject* at = nullptr;
+      for (const auto& point : m.spawnPoints)
+        if (engine::Vector3::Distance(point->transform().position(), bot->transform().position()) < 1e-4f)
+          at = point.get();
+      ASSERT_NE(at, nullptr) << "a bot off every spawn point";
+      EXPECT_TRUE(taken.insert(at).second) << "two bots on the point at x = " << at->transform().position().x;
+      EXPECT_LT(engine::Vector3::Distance(bot->transform().forward(), at->transform().forward()), 1e-4f);
+    }
+  }
+
   static void Kill(engine::GameObject* root) {
     for (auto* part : root->GetComponentsInChildren<BotHealth>())
       if (!part->isHead) part->TakeDamage(100.0f);
@@ -98,6 +114,7 @@ TEST_P(SpawnManagerModeTest, PreparesWeaponAndPlacesTheModesBots) {
   EXPECT_EQ(session->CurrentState(), State::Playing);
   EXPECT_EQ(static_cast<int>(BotRoots().size()), c.botsAtStart);
   EXPECT_EQ(static_cast<int>(m->activeBots().size()), c.botsAtStart);
+  ExpectOnDistinctPoints(*m);
   host.Step(1);
   EXPECT_EQ(MovingBots(), c.movingBots);
 }
@@ -168,6 +185,9 @@ TEST_F(SpawnManagerTest, AvoidsThePlaceOfTheLastDeathForHalfASecond) {
   StartPlaying(Mode::Flicking);
   TestBot bot = MakeBot({0, 0, 0});
   bot.body->TakeDamage(100.0f);
+  // The place of the part that took the fatal hit, not of the bot's feet.
+  EXPECT_EQ(m->lastDeadPosition(), bot.body->transform().position());
+  EXPECT_EQ(m->lastDeadTime(), engine::Time::time());
   ASSERT_LT(engine::Vector3::Distance(m->lastDeadPosition(), {0, 0, 0}), m->minDistanceFromDead);
   engine::Destroy(bot.root);
   host.Step(1);  // the replacement happened; remove it so both points are free
@@ -242,6 +262,9 @@ TEST_F(SpawnManagerTest, ANewSessionClearsThePreviousBotsFirst) {
   Kill(m->activeBots().front().get());  // dying, still in the scene
   host.Step(1);
   m->StartSession();
+  // The old bots are still in the scene this frame, but they are on their way out:
+  // their points count as free for the new ones.
+  ExpectOnDistinctPoints(*m);
   host.Step(1);
   EXPECT_EQ(BotRoots().size(), 4u);
   EXPECT_EQ(m->activeBots().size(), 4u);

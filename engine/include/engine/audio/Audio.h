@@ -3,6 +3,7 @@
 // backend is the AudioSystem service: SDL audio on the desktop, a silent one that
 // only counts plays when headless or when no device opens.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@ struct AudioClip {
   std::string name;
   int sampleRate = 48000;
   std::vector<float> samples;  // mono, -1..1
-  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f; }
+  /// Seconds.
+  float length() const {
+    return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
+  }
 };
 
 class AudioSource : public Component {

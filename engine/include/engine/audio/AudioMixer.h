@@ -75,6 +75,9 @@ class AudioMixer {
   static constexpr int FINISHED_CAPACITY = MAX_OUTSTANDING;
 
   void ApplyRequest(const Request& r);
+  /// Ends the voice at `index`, keeping the others in start order: the oldest stays
+  /// first, where a full mixer takes its room from.
+  void EndVoice(int index);
   void ReportFinished(std::uint64_t id);
 
   const int outputSampleRate_;

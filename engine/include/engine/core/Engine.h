@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -95,18 +96,17 @@ class Engine {
   std::size_t objectCount() const { return objects_.size(); }
   std::size_t runningCoroutineCount() const;
 
-  // --- used by the rest of core ---
+ private:
   struct Routine {
     std::uint64_t id;
     std::coroutine_handle<Coroutine::promise_type> handle;
     Component* owner;
     detail::WaitKind wait;
-    long long startFrame;
-    double wakeTime;
-    bool dead;
+    long long startFrame;  // frame of the last step: no second step in it
+    double wakeTime;       // seconds on the scaled or real clock (per `wait`)
+    bool dead;             // stopped or finished; removed after the routine step
   };
 
- private:
   friend class GameObject;
   friend class Component;
   friend class SceneManager;
@@ -133,6 +133,8 @@ class Engine {
   void DestroyMarked();
   void DeleteObject(GameObject* g);
   void ApplySceneLoad(const std::string& name);
+  /// The builder registered under `name`; logs an error when there is none.
+  const SceneBuilder* RegisteredBuilder(std::string_view name) const;
   void RunMainThreadWork();
   CoroutineHandle Start(Component* owner, Coroutine routine);
   void Stop(CoroutineHandle h);
@@ -155,7 +157,9 @@ class Engine {
   std::vector<Component*> pendingAwake_;
   int buildDepth_ = 0;
   bool anyDestroyMarked_ = false;
-  bool componentsDirty_ = false;
+  // Reused by DestroyMarked.
+  std::vector<GameObject*> dyingScratch_;
+  std::vector<Component*> dyingComponentsScratch_;
 
   // Scenes
   std::unique_ptr<Scene> activeScene_;

@@ -63,42 +63,38 @@ T* FindObjectOfType(bool includeInactive = false);
 
 namespace detail {
 const std::vector<Component*>& AllComponents();
+
+/// `c` as a T when it is one the scene queries report: not marked for destruction,
+/// and on an active object unless `includeInactive`.
+template <typename T>
+T* AsFound(Component* c, bool includeInactive) {
+  auto* t = dynamic_cast<T*>(c);
+  if (!t || c->gameObject()->isDestroyMarked()) return nullptr;
+  if (!includeInactive && !c->gameObject()->activeInHierarchy()) return nullptr;
+  return t;
 }
+}  // namespace detail
 
 /// Calls fn(T*) for every component of type T on an active object, in creation
 /// order, without allocating (renderers and physics walk the scene with it).
 template <typename T, typename Fn>
 void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) {
   const auto& all = detail::AllComponents();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    auto* t = dynamic_cast<T*>(all[i]);
-    if (!t || all[i]->gameObject()->isDestroyMarked()) continue;
-    if (!includeInactive && !all[i]->gameObject()->activeInHierarchy()) continue;
-    fn(t);
-  }
+  // By index: fn may add components.
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (T* t = detail::AsFound<T>(all[i], includeInactive)) fn(t);
 }
 
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  for (Component* c : detail::AllComponents()) {
-    if (!c) continue;
-    auto* t = dynamic_cast<T*>(c);
-    if (!t || c->gameObject()->isDestroyMarked()) continue;
-    if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-    out.push_back(t);
-  }
+  ForEachObjectOfType<T>([&out](T* t) { out.push_back(t); }, includeInactive);
   return out;
 }
 template <typename T>
 T* FindObjectOfType(bool includeInactive) {
-  for (Component* c : detail::AllComponents()) {
-    if (!c) continue;
-    auto* t = dynamic_cast<T*>(c);
-    if (!t || c->gameObject()->isDestroyMarked()) continue;
-    if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-    return t;
-  }
+  for (Component* c : detail::AllComponents())
+    if (T* t = detail::AsFound<T>(c, includeInactive)) return t;
   return nullptr;
 }
 

@@ -20,7 +20,7 @@ class Tags {
 /// 5 "UI". The game adds its own (the bots' "Enemy").
 class Layers {
  public:
-  static constexpr int kCount = 32;
+  static constexpr int COUNT = 32;
   static constexpr int Default = 0;
   static constexpr int IgnoreRaycast = 2;
   /// Every layer but "Ignore Raycast": the mask of a ray cast that names none.

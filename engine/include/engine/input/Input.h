@@ -68,7 +68,7 @@ class Gyroscope {
 
 class InputSystem : public EngineService {
  public:
-  static constexpr int kMaxTouches = 10;
+  static constexpr int MAX_TOUCHES = 10;
   static InputSystem& Get();
 
   // --- feeding (host or script), delivered at the next frame's input step ---
@@ -155,7 +155,6 @@ class InputSystem : public EngineService {
   struct Finger {
     bool used = false;
     std::int64_t deviceId = 0;
-    bool down = false;
     bool endedThisFrame = false;
     bool canceled = false;
     bool began = false;
@@ -176,7 +175,7 @@ class InputSystem : public EngineService {
   std::vector<std::pair<std::string, InputValue>> values_;
 
   bool touchscreenPresent_ = false;
-  std::array<Finger, kMaxTouches> fingers_{};
+  std::array<Finger, MAX_TOUCHES> fingers_{};
   std::vector<TouchSlot> slots_;
   std::vector<ActiveTouch> active_;
   std::vector<ActiveTouch> none_;
@@ -233,6 +232,8 @@ class Screen {
  public:
   static int width();
   static int height();
+  /// (width, height), for layout arithmetic.
+  static Vec2 size();
 };
 
 }  // namespace engine

@@ -96,13 +96,12 @@ class CharacterController : public Component {
   /// Moves by `displacement` (world units) with collide-and-slide; returns what it touched.
   unsigned Move(Vec3 displacement);
   /// Touched the ground during the last Move.
-  bool isGrounded() const { return isGrounded_; }
+  bool isGrounded() const { return (flags_ & CollisionBelow) != 0; }
   /// Actual displacement of the last Move divided by that frame's time.
   Vec3 velocity() const { return velocity_; }
   unsigned collisionFlags() const { return flags_; }
 
  private:
-  bool isGrounded_ = false;
   Vec3 velocity_{0.0f};
   unsigned flags_ = CollisionNone;
 };

@@ -45,7 +45,7 @@ struct DesktopHostOptions {
 /// Presses the host reports to the application (F11 it handles itself).
 enum class HostPress : std::uint8_t {
   Enter,   // Return or keypad Enter
-  Escape,  //
+  Escape,  // kept for the settings panel
   Click,   // a left-button press that the UI did not take
 };
 
@@ -97,7 +97,7 @@ class DesktopHost {
 
  private:
   DesktopHost(Engine& engine, const DesktopHostOptions& options);
-  Result<bool> Open();
+  Status Open();
   void UpdateSizes();
   void WaitForFrameCap(std::uint64_t lastFrameStart);
 

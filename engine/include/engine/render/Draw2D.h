@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Result.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -25,7 +27,6 @@ struct Sprite {
   std::uint64_t version = 1;
   /// A filled anti-aliased white circle of `size` pixels (dots, joystick rings).
   static std::shared_ptr<Sprite> Circle(int size);
-  /// A single-channel (alpha) atlas is stored as RGBA with white colour.
 };
 
 struct Quad2D {
@@ -36,6 +37,9 @@ struct Quad2D {
   Vec2 uv1{1.0f, 1.0f};
   Color color = Color::White();
   const Sprite* sprite = nullptr;  // none: a plain filled quad
+
+  /// Turns the corners by `degrees` (counter-clockwise) about `pivot` (screen pixels).
+  void Rotate(float degrees, Vec2 pivot);
 };
 
 class DrawList2D {
@@ -82,8 +86,8 @@ class Font {
   virtual void Layout(std::string_view text, float size, Vec2 min, Vec2 max, TextAnchor alignment, Color color,
                       float degrees, Vec2 pivot, DrawList2D& out) const = 0;
   /// The largest size in [minSize, maxSize] (whole pixels) at which `text` fits the box
-  /// [width x height]; minSize when even that does not fit.
-  virtual float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const = 0;
+  /// [width x height]; minSize when even that does not fit. Found from Measure.
+  virtual float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const;
   virtual const Sprite& atlas() const = 0;
 };
 
@@ -93,19 +97,15 @@ class Overlay2D : public EngineService {
  public:
   static Overlay2D& Get();
   using Provider = std::function<void(DrawList2D&, int screenWidth, int screenHeight)>;
-  HandlerId AddProvider(Provider p);
-  void RemoveProvider(HandlerId id);
+  HandlerId AddProvider(Provider p) { return providers_.Add(std::move(p)); }
+  /// A provider removed while the list is being built is not asked again.
+  void RemoveProvider(HandlerId id) { providers_.Remove(id); }
   /// Clears the list and asks every provider to fill it.
   const DrawList2D& Build(int screenWidth, int screenHeight);
   const DrawList2D& list() const { return list_; }
 
  private:
-  struct Entry {
-    HandlerId id;
-    Provider fn;
-  };
-  std::vector<Entry> providers_;
-  HandlerId last_ = 0;
+  Event<DrawList2D&, int, int> providers_;
   DrawList2D list_;
 };
 

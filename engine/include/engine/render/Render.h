@@ -39,7 +39,9 @@ class Camera : public Component {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.05f;
   float farClipPlane = 500.0f;
-  Color backgroundColor{0.45f, 0.55f, 0.68f, 1.0f};
+  /// Also the clear colour of a frame drawn without a camera.
+  static constexpr Color DEFAULT_BACKGROUND{0.45f, 0.55f, 0.68f, 1.0f};
+  Color backgroundColor = DEFAULT_BACKGROUND;
   /// Distance fog towards backgroundColor, per metre: visibility exp(-(d * fogDensity)^2). 0: none.
   float fogDensity = 0.012f;
 
@@ -49,9 +51,12 @@ class Camera : public Component {
 
 class Light : public Component {
  public:
+  /// Also the ambient light of a scene without a light.
+  static constexpr Color DEFAULT_AMBIENT{0.35f, 0.36f, 0.40f, 1.0f};
+
   Color color = Color::White();
   float intensity = 1.0f;
-  Color ambient{0.35f, 0.36f, 0.40f, 1.0f};
+  Color ambient = DEFAULT_AMBIENT;
   // Shines along the object's forward direction.
 };
 

@@ -49,6 +49,8 @@ class JsonValue {
   bool Has(std::string_view key) const { return Find(key) != nullptr; }
 
  private:
+  explicit JsonValue(Type type) : type_(type) {}
+
   Type type_ = Type::Null;
   bool bool_ = false;
   std::int64_t int_ = 0;

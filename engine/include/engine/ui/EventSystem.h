@@ -56,17 +56,18 @@ class EventSystem : public Component {
     Vec2 pressPosition{0.0f};
     Ref<GameObject> hovered;      // object of the graphic under the pointer
     Ref<GameObject> press;        // object that took the press (receives the release)
-    Ref<GameObject> click;        // object of the click handler found at the press
     Ref<Component> clickHandler;  // clicked when the release is over it again
     Ref<Component> dragHandler;   // receives the drags of this press
   };
 
   void PointerFrame(int pointerId, PointerState& s, bool present, bool down, Vec2 position, bool canceled);
   void Release(int pointerId, PointerState& s, Vec2 position, bool canceled);
+  /// OnPointerExit to what the pointer hovered, which it then no longer does.
+  void StopHovering(PointerState& s, const PointerEventData& e);
   void ReleaseAll();
 
   // Index 0 is the mouse, 1 + finger index the touches.
-  std::array<PointerState, 1 + InputSystem::kMaxTouches> _pointers{};
+  std::array<PointerState, 1 + InputSystem::MAX_TOUCHES> _pointers{};
   HandlerId _subscription = 0;
 };
 

@@ -38,17 +38,19 @@ class Text : public Graphic {
  private:
   const Font* ResolvedFont() const;
 
-  // The key of the cached glyph quads.
+  /// What the cached glyph quads depend on besides the text.
+  struct LayoutKey {
+    const Font* font = nullptr;
+    Vec2 min{0.0f}, max{0.0f};  // the rectangle on screen, pixels
+    float degrees = 0.0f;
+    Color color = Color::Clear();
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bestFit = false;
+    int fontSize = 0, minSize = 0, maxSize = 0;
+    friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+  };
+  LayoutKey _cachedKey;
   std::string _cachedText;
-  const Font* _cachedFont = nullptr;
-  float _cachedPixelSize = -1.0f;
-  Vec2 _cachedMin{0.0f}, _cachedMax{0.0f};
-  float _cachedDegrees = 0.0f;
-  Color _cachedColor = Color::Clear();
-  TextAnchor _cachedAlignment = TextAnchor::UpperLeft;
-  bool _cachedBestFit = false;
-  int _cachedMinSize = 0, _cachedMaxSize = 0, _cachedFontSize = 0;
-  bool _cacheValid = false;
   DrawList2D _quads;
 };
 

@@ -36,6 +36,13 @@ struct Affine2D {
 
   Vec2 Apply(Vec2 p) const { return col0 * p.x + col1 * p.y + origin; }
   Vec2 ApplyVector(Vec2 v) const { return col0 * v.x + col1 * v.y; }
+  /// The corners of `r` mapped: bottom-left, bottom-right, top-right, top-left.
+  void ApplyToCorners(const Rect& r, Vec2 (&corners)[4]) const {
+    corners[0] = Apply({r.x, r.y});
+    corners[1] = Apply({r.x + r.width, r.y});
+    corners[2] = Apply({r.x + r.width, r.y + r.height});
+    corners[3] = Apply({r.x, r.y + r.height});
+  }
 
   /// (this * other).Apply(p) == this->Apply(other.Apply(p)).
   Affine2D operator*(const Affine2D& o) const { return {ApplyVector(o.col0), ApplyVector(o.col1), Apply(o.origin)}; }

@@ -26,15 +26,15 @@ DesktopHost::DesktopHost(Engine& engine, const DesktopHostOptions& options) : en
 
 Result<std::unique_ptr<DesktopHost>> DesktopHost::Create(Engine& engine, const DesktopHostOptions& options) {
   std::unique_ptr<DesktopHost> host(new DesktopHost(engine, options));
-  Result<bool> opened = host->Open();
+  const Status opened = host->Open();
   if (!opened.ok()) return Result<std::unique_ptr<DesktopHost>>::Failure(opened.error());
   return Result<std::unique_ptr<DesktopHost>>(std::move(host));
 }
 
-Result<bool> DesktopHost::Open() {
+Status DesktopHost::Open() {
   // Touches are read as touches; SDL's mouse events made from them would fire the weapon.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) return Result<bool>::Failure(SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) return Status::Failure(SDL_GetError());
   videoUp_ = true;
   // Without a display SDL falls back to a video driver that shows nothing. That is
   // only wanted when asked for by name (tests, screenshots); a player would get an
@@ -43,7 +43,7 @@ Result<bool> DesktopHost::Open() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const std::string current = driver ? driver : "";
   if ((current == "offscreen" || current == "dummy") && (!asked || current != asked))
-    return Result<bool>::Failure("SDL found only its " + current + " video driver");
+    return Status::Failure("SDL found only its " + current + " video driver");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
     Log::Warning(std::string("Game controllers unavailable (") + SDL_GetError() + ")");
 
@@ -64,10 +64,10 @@ Result<bool> DesktopHost::Open() {
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(options_.width, 1), std::max(options_.height, 1), flags);
-  if (!window_) return Result<bool>::Failure(SDL_GetError());
+  if (!window_) return Status::Failure(SDL_GetError());
   fullscreen_ = options_.fullscreen;
   context_ = SDL_GL_CreateContext(Win(window_));
-  if (!context_) return Result<bool>::Failure(SDL_GetError());
+  if (!context_) return Status::Failure(SDL_GetError());
   SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
 
   if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) < 0) {
@@ -95,7 +95,7 @@ Result<bool> DesktopHost::Open() {
   Application::SetOpenUrlHandler([](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
   });
-  return true;
+  return {};
 }
 
 DesktopHost::~DesktopHost() {

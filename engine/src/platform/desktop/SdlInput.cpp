@@ -1,7 +1,6 @@
 #include "platform/desktop/SdlInput.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -33,7 +32,7 @@ SdlInput::~SdlInput() {
   controllers_.clear();
   if (gyro_) SDL_SensorClose(gyro_);
   if (sensorsUp_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
-  if (cursorApplied_ && locked_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  if (locked()) SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
 void SdlInput::SetSizes(int windowW, int windowH, int drawableW, int drawableH) {
@@ -53,16 +52,16 @@ void SdlInput::ApplyCursor(InputSystem& in) {
   const CursorLockMode lock = in.cursorLockState();
   const bool visible = in.cursorVisible();
   if (cursorApplied_ && lock == appliedLock_ && visible == appliedVisible_) return;
-  const bool wasLocked = locked_;
-  locked_ = lock == CursorLockMode::Locked;
-  if (!cursorApplied_ || locked_ != wasLocked) {
+  const bool wasLocked = locked();
+  const bool nowLocked = lock == CursorLockMode::Locked;
+  if (!cursorApplied_ || nowLocked != wasLocked) {
     // Relative mode can be refused (no pointer device, offscreen video): the game
     // still gets the motion SDL reports, so it is not an error.
-    SDL_SetRelativeMouseMode(locked_ ? SDL_TRUE : SDL_FALSE);
+    SDL_SetRelativeMouseMode(nowLocked ? SDL_TRUE : SDL_FALSE);
     mouseDelta_ = Vec2(0.0f);
   }
   SDL_SetWindowGrab(window_, lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
-  SDL_ShowCursor(visible && !locked_ ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor(visible && !nowLocked ? SDL_ENABLE : SDL_DISABLE);
   appliedLock_ = lock;
   appliedVisible_ = visible;
   cursorApplied_ = true;
@@ -94,7 +93,7 @@ void SdlInput::CloseController(SDL_JoystickID id) {
 
 Vec2 SdlInput::StickValue(Sint16 rawX, Sint16 rawY) {
   Vec2 v(AxisUnit(rawX), -AxisUnit(rawY));
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  const float length = Vector2::Magnitude(v);
   if (length <= STICK_DEAD_ZONE) return Vec2(0.0f);
   // Rescale so the value grows from 0 at the edge of the dead zone: no jump there.
   const float scaled = std::min((length - STICK_DEAD_ZONE) / (1.0f - STICK_DEAD_ZONE), MAX_STICK_LENGTH);
@@ -102,10 +101,9 @@ Vec2 SdlInput::StickValue(Sint16 rawX, Sint16 rawY) {
 }
 
 Vec2 SdlInput::KeyboardMove() const {
-  Vec2 v(static_cast<float>(keyRight_) - static_cast<float>(keyLeft_),
-         static_cast<float>(keyForward_) - static_cast<float>(keyBack_));
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
-  return length > 1.0f ? v / length : v;  // diagonals are not faster
+  const Vec2 v(static_cast<float>(keyRight_) - static_cast<float>(keyLeft_),
+               static_cast<float>(keyForward_) - static_cast<float>(keyBack_));
+  return Vector2::ClampMagnitude(v, 1.0f);  // diagonals are not faster
 }
 
 void SdlInput::UpdateButtons(InputSystem& in) {
@@ -134,7 +132,7 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches are handled as touches
       mousePosition_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      if (locked_) mouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      if (locked()) mouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -147,8 +145,8 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
           mouseLeftPressedThisFrame_ = true;
           // While the game holds the pointer every press is a shot; otherwise a press
           // on a widget belongs to the UI.
-          mouseFire_ = locked_ || !in.pointerOverUI();
-          if (!locked_ && mouseFire_) pressed_.Raise(HostPress::Click);
+          mouseFire_ = locked() || !in.pointerOverUI();
+          if (!locked() && mouseFire_) pressed_.Raise(HostPress::Click);
         } else {
           mouseFire_ = false;
         }
@@ -232,25 +230,21 @@ void SdlInput::FinishFrame(InputSystem& in) {
     rightTrigger = std::max(rightTrigger, AxisUnit(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
     leftTrigger = std::max(leftTrigger, AxisUnit(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
   }
-  auto limit = [](Vec2 v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y);
-    return length > MAX_STICK_LENGTH ? v * (MAX_STICK_LENGTH / length) : v;
-  };
-  rightStick = limit(rightStick);
-  leftStick = limit(leftStick);
+  rightStick = Vector2::ClampMagnitude(rightStick, MAX_STICK_LENGTH);
+  leftStick = Vector2::ClampMagnitude(leftStick, MAX_STICK_LENGTH);
   triggerFire_ = triggerFire_ ? rightTrigger > TRIGGER_RELEASE : rightTrigger > TRIGGER_PRESS;
   triggerAds_ = triggerAds_ ? leftTrigger > TRIGGER_RELEASE : leftTrigger > TRIGGER_PRESS;
   UpdateButtons(in);
 
   // "Look": the mouse while locked, else the stick. Mouse motion is sent as SDL's
-  // relative motion, y up. A movement no longer than 1 would be read as a stick deflection, so it is
-  // carried over until it adds up to more.
+  // relative motion, y up. A movement no longer than 1 would be read as a stick
+  // deflection, so it is carried over until it adds up to more.
   Vec2 look = rightStick;
-  if (!locked_) mouseDelta_ = Vec2(0.0f);
+  if (!locked()) mouseDelta_ = Vec2(0.0f);
   // Raw motion is not scaled to the drawable: the sensitivity must not depend on
   // the display's pixel density.
   const Vec2 pixels(mouseDelta_.x, -mouseDelta_.y);
-  if (pixels.x * pixels.x + pixels.y * pixels.y > 1.0f) {
+  if (Vector2::SqrMagnitude(pixels) > 1.0f) {
     look = pixels;
     mouseDelta_ = Vec2(0.0f);
   }
@@ -268,7 +262,7 @@ void SdlInput::FinishFrame(InputSystem& in) {
 
   // The pointer for the UI: while the game holds it, it rests at the centre and does
   // not press widgets.
-  if (locked_) {
+  if (locked()) {
     in.SetPointer(Vec2(static_cast<float>(drawableW_) * 0.5f, static_cast<float>(drawableH_) * 0.5f), false);
   } else {
     in.SetPointer(ToPixels(mousePosition_.x, mousePosition_.y), mouseLeft_ || mouseLeftPressedThisFrame_);

@@ -50,6 +50,8 @@ class SdlInput {
   void UpdateButtons(InputSystem& in);
   Vec2 KeyboardMove() const;
   Vec2 ToPixels(float windowX, float windowY) const;  // window coordinates -> bottom-left pixels
+  /// The game holds the pointer (relative mouse mode), as last applied.
+  bool locked() const { return appliedLock_ == CursorLockMode::Locked; }
 
   SDL_Window* window_;
   Event<HostPress>& pressed_;
@@ -58,7 +60,6 @@ class SdlInput {
   bool cursorApplied_ = false;
   CursorLockMode appliedLock_ = CursorLockMode::None;
   bool appliedVisible_ = true;
-  bool locked_ = false;
 
   // Mouse
   Vec2 mouseDelta_{0.0f};  // window units moved while locked and not yet sent as "Look"

@@ -1,0 +1,123 @@
+// The "Game" scene as built: where its bots stand, whether the player can reach
+// their heads from the start, and whether the bot reads as a person.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/physics/Physics.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/Scenes.h"
+#include "game/targets/BotHealth.h"
+#include "game/targets/BotMovement.h"
+#include "game/targets/SpawnManager.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+using aimwell::BotHealth;
+using aimwell::Gamedatamanager;
+using engine::Vec3;
+
+class GameSceneTest : public testsupport::SessionTest {
+ protected:
+  void SetUp() override {
+    manager = LoadInit();
+    ASSERT_NE(manager, nullptr);
+  }
+
+  /// Chooses the mode as the menu does and lets the scene's components start.
+  aimwell::GameSceneRefs EnterGame(Gamedatamanager::TrainingMode mode) {
+    manager->LoadGameMode(static_cast<int>(mode));
+    host.Step(2);
+    return aimwell::FindGameSceneRefs();
+  }
+
+  struct Parts {
+    BotHealth* head = nullptr;
+    BotHealth* torso = nullptr;
+  };
+  static Parts PartsOf(engine::GameObject* root) {
+    Parts p;
+    for (BotHealth* part : root->GetComponentsInChildren<BotHealth>()) {
+      if (part->isHead) p.head = part;
+      if (part->gameObject()->name() == "Torso") p.torso = part;
+    }
+    return p;
+  }
+
+  /// The part that the ray from the eye toward `part` meets first.
+  static BotHealth* FirstPartHit(Vec3 eye, const BotHealth* part) {
+    engine::RaycastHit hit;
+    const Vec3 towards = part->transform().position() - eye;
+    if (!engine::Physics::Raycast(eye, towards, hit, 100.0f)) return nullptr;
+    return hit.gameObject() ? hit.gameObject()->GetComponent<BotHealth>() : nullptr;
+  }
+
+  Gamedatamanager* manager = nullptr;
+};
+
+TEST_F(GameSceneTest, SwitchingStartsWithFourBotsOnTheirOwnPointsFacingThePlayer) {
+  aimwell::GameSceneRefs refs = EnterGame(Gamedatamanager::TrainingMode::Switching);
+  ASSERT_TRUE(refs.spawnManager);
+  refs.spawnManager->StartSession();
+
+  const Vec3 eye = refs.view->transform().position();
+  std::set<engine::GameObject*> points;
+  ASSERT_EQ(refs.spawnManager->activeBots().size(), 4u);
+  for (const auto& bot : refs.spawnManager->activeBots()) {
+    for (const auto& point : refs.spawnManager->spawnPoints)
+      if (engine::Vector3::Distance(point->transform().position(), bot->transform().position()) < 1e-4f)
+        points.insert(point.get());
+    Vec3 toEye = eye - bot->transform().position();
+    toEye.y = 0.0f;
+    EXPECT_LT(engine::Vector3::Angle(bot->transform().forward(), toEye), 1.0f);
+    EXPECT_FALSE(bot->GetComponent<aimwell::BotMovement>()->enabled());
+  }
+  EXPECT_EQ(points.size(), 4u) << "two bots share a spawn point";
+}
+
+TEST_F(GameSceneTest, FromTheStartEveryPointsBotCanBeShotInTheHeadAndTheBody) {
+  aimwell::GameSceneRefs refs = EnterGame(Gamedatamanager::TrainingMode::Flicking);
+  ASSERT_TRUE(refs.spawnManager);
+  const Vec3 eye = refs.view->transform().position();
+
+  // One bot at a time on each point, so that only the arena's cover can be in the way.
+  for (const auto& point : refs.spawnManager->spawnPoints) {
+    SCOPED_TRACE(point->transform().position().x);
+    const engine::Transform& at = point->transform();
+    engine::GameObject* bot = engine::Instantiate(refs.spawnManager->botTemplate, at.position(),
+                                                  engine::Rotation::LookRotation(at.forward()));
+    Parts parts = PartsOf(bot);
+    ASSERT_NE(parts.head, nullptr);
+    ASSERT_NE(parts.torso, nullptr);
+    EXPECT_EQ(FirstPartHit(eye, parts.head), parts.head);
+    EXPECT_EQ(FirstPartHit(eye, parts.torso), parts.torso);
+    engine::Destroy(bot);
+    host.Step(1);
+  }
+}
+
+TEST_F(GameSceneTest, TheBotIsAPersonsHeightWithAHeadSizedHead) {
+  aimwell::GameSceneRefs refs = EnterGame(Gamedatamanager::TrainingMode::Flicking);
+  ASSERT_TRUE(refs.spawnManager);
+  engine::GameObject* bot =
+      engine::Instantiate(refs.spawnManager->botTemplate, Vec3{0.0f}, engine::Rotation::Identity());
+  Parts parts = PartsOf(bot);
+  ASSERT_NE(parts.head, nullptr);
+
+  auto* sphere = parts.head->GetComponent<engine::SphereCollider>();
+  ASSERT_NE(sphere, nullptr);
+  const float across = 2.0f * sphere->radius * parts.head->transform().lossyScale().x;
+  EXPECT_GE(across, 0.25f);
+  EXPECT_LE(across, 0.30f);
+  const float top = parts.head->transform().position().y + across * 0.5f;
+  EXPECT_GE(top, 1.7f);
+  EXPECT_LE(top, 1.9f);
+  for (BotHealth* part : bot->GetComponentsInChildren<BotHealth>()) {
+    EXPECT_LE(part->transform().position().y, parts.head->transform().position().y) << "the head is on top";
+    EXPECT_EQ(part->gameObject()->layer(), aimwell::kEnemyLayer) << part->gameObject()->name();
+  }
+}
+
+}  // namespace
