@@ -17,7 +17,6 @@ namespace aimwell {
 namespace {
 
 using Mode = Gamedatamanager::TrainingMode;
-using State = Gamedatamanager::GameState;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -45,11 +44,6 @@ Vec2 YawPitch(Vec3 dir) {
 
 bool IsAlive(engine::GameObject* root) { return root && !root->HasComponent<BotDeathMarker>(); }
 
-Mode CurrentMode() {
-  Gamedatamanager* gm = Gamedatamanager::Instance.get();
-  return gm ? gm->currentMode : Mode::Flicking;
-}
-
 }  // namespace
 
 void AutoPlayer::Start() {
@@ -65,15 +59,12 @@ void AutoPlayer::Start() {
 void AutoPlayer::OnDisable() { Idle(); }
 
 bool AutoPlayer::WantsHead() const {
-  const Mode mode = CurrentMode();
+  const Mode mode = Gamedatamanager::CurrentModeOrDefault();
   if (mode == Mode::Headshot) return true;  // body hits do nothing there
   return (mode == Mode::Flicking || mode == Mode::Switching) && skill >= HEAD_AIM_SKILL;
 }
 
-bool AutoPlayer::HoldsFire() const {
-  const Mode mode = CurrentMode();
-  return mode == Mode::Tracking || mode == Mode::Strafing;
-}
+bool AutoPlayer::HoldsFire() const { return Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault()); }
 
 void AutoPlayer::SetFire(bool held) {
   if (held == _fireHeld) return;
@@ -118,7 +109,7 @@ void AutoPlayer::RedrawNoise() {
 }
 
 void AutoPlayer::DriveMovement(float dt) {
-  if (CurrentMode() != Mode::Strafing) return;
+  if (Gamedatamanager::CurrentModeOrDefault() != Mode::Strafing) return;
   _moveTimer -= dt;
   if (_moving && _moveTimer > 0.0f) return;
   _moveDirection = -_moveDirection;
@@ -180,8 +171,7 @@ void AutoPlayer::ChooseTarget(Vec3 eye, Vec3 forward) {
 }
 
 void AutoPlayer::Update() {
-  Gamedatamanager* gm = Gamedatamanager::Instance.get();
-  if (!gm || gm->CurrentState() != State::Playing || !view || !look || !look->isActiveAndEnabled()) {
+  if (!Gamedatamanager::IsSessionPlaying() || !view || !look || !look->isActiveAndEnabled()) {
     Idle();
     return;
   }

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/player/CharacterLook.h"
+#include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/targets/BotHealth.h"
 
@@ -15,8 +16,6 @@ namespace aimwell {
 using engine::Vec3;
 
 namespace {
-
-constexpr const char* FIRE_EFFECT_TAG = "Fire";
 
 // The session manager outlives every scene; the weapon cannot work without it.
 Gamedatamanager* Manager() {
@@ -29,7 +28,7 @@ Gamedatamanager* Manager() {
 // whose object is tagged "Fire". Walks the hierarchy directly so that a shot does not
 // allocate.
 engine::ParticleSystem* FindFireEffect(engine::GameObject* object) {
-  if (object->CompareTag(FIRE_EFFECT_TAG)) {
+  if (object->CompareTag(kFireTag)) {
     if (auto* effect = object->GetComponent<engine::ParticleSystem>()) return effect;
   }
   for (engine::Transform* child : object->transform().children()) {

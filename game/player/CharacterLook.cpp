@@ -23,9 +23,7 @@ void CharacterLook::Awake() {
   float pitch = transform().localEulerAngles().x;
   if (pitch > 180.0f) pitch -= 360.0f;
   _pitch = pitch;
-  _baseMouseSens = mouseSensitivity;
-  _baseTouchSens = touchSensitivity;
-  _baseStickSens = stickSensitivity;
+  RefreshSensitivity();
 }
 
 void CharacterLook::OnEnable() {

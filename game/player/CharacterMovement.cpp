@@ -100,8 +100,7 @@ void CharacterMovement::ReadTouchInput() {
 }
 
 void CharacterMovement::CheckInactivity() {
-  Gamedatamanager* session = Gamedatamanager::Instance.get();
-  if (!session || session->CurrentState() != Gamedatamanager::GameState::Playing) return;
+  if (!Gamedatamanager::IsSessionPlaying()) return;
 
   const float now = engine::Time::time();
   bool moving = engine::Vector2::Magnitude(_moveInput) > stickDeadzone;
@@ -122,7 +121,7 @@ void CharacterMovement::CheckInactivity() {
     _nextPenaltyTime = now + PENALTY_INTERVAL;
   }
   if (now >= _nextPenaltyTime) {
-    session->AddScore(PENALTY_AMOUNT);
+    Gamedatamanager::Instance->AddScore(PENALTY_AMOUNT);
     _nextPenaltyTime = now + PENALTY_INTERVAL;
   }
 }

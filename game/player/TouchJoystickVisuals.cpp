@@ -8,7 +8,8 @@ namespace aimwell {
 using engine::RectTransform;
 using engine::Vec2;
 
-void TouchJoystickVisuals::Start() {
+void TouchJoystickVisuals::Awake() {
+  // In Awake rather than Start: a finger can come down before the first frame.
   if (!spawnParent) spawnParent = GetComponent<RectTransform>();
 }
 
@@ -17,7 +18,6 @@ void TouchJoystickVisuals::SpawnJoystick(Vec2 screenPosition, int pointerId) {
   DestroyJoystick();
 
   RectTransform* parent = spawnParent.get();
-  if (!parent) parent = GetComponent<RectTransform>();  // a spawn before the first frame
   engine::GameObject* copy =
       engine::Instantiate(leftJoystickTemplate, parent ? &parent->gameObject()->transform() : nullptr);
 

@@ -28,7 +28,7 @@ class TouchJoystickVisuals : public engine::Component, public engine::IDragHandl
   /// Builds one joystick: the root is the background rectangle, its first child the
   /// handle rectangle. Empty: no joystick is ever shown.
   engine::Template leftJoystickTemplate;
-  /// Where copies are placed; the own object's rectangle when not set.
+  /// Where copies are placed; the own object's rectangle when not set by Awake.
   engine::Ref<engine::RectTransform> spawnParent;
   /// Radius within which the followed point is held, canvas units.
   float joystickRadius = 100.0f;
@@ -51,7 +51,7 @@ class TouchJoystickVisuals : public engine::Component, public engine::IDragHandl
   engine::RectTransform* activeBackground() const { return _activeBg.get(); }
   int activePointerId() const { return _activePointerId; }
 
-  void Start() override;
+  void Awake() override;
 
  private:
   void Forget();

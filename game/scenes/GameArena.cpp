@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
 
 namespace aimwell::gamescene {
@@ -22,16 +23,8 @@ constexpr engine::Color WALL_COLOR{0.62f, 0.64f, 0.68f, 1.0f};
 constexpr engine::Color COVER_COLOR{0.46f, 0.50f, 0.56f, 1.0f};
 
 /// A solid box: collider and renderer on one object, sized by its scale.
-engine::GameObject* Block(const char* name, engine::GameObject* parent, engine::Vec3 centre, engine::Vec3 size,
-                          engine::Color color) {
-  auto* g = engine::GameObject::Create(name, parent);
-  g->transform().SetPosition(centre);
-  g->transform().SetLocalScale(size);
-  g->AddComponent<engine::BoxCollider>();
-  auto* r = g->AddComponent<engine::MeshRenderer>();
-  r->mesh = engine::PrimitiveType::Cube;
-  r->SetColor(color);
-  return g;
+void Block(const char* name, engine::GameObject* parent, engine::Vec3 centre, engine::Vec3 size, engine::Color color) {
+  PrimitiveObject(name, parent, engine::PrimitiveType::Cube, centre, size, color)->AddComponent<engine::BoxCollider>();
 }
 
 }  // namespace

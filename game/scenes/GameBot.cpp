@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
 #include "game/targets/BotHealth.h"
 #include "game/targets/BotMovement.h"
@@ -18,17 +19,21 @@ constexpr engine::Color BODY_COLOR{0.95f, 0.35f, 0.75f, 1.0f};
 constexpr engine::Color LIMB_COLOR{0.60f, 0.22f, 0.70f, 1.0f};
 constexpr engine::Color HEAD_COLOR{1.00f, 0.85f, 0.25f, 1.0f};
 
+// A hit part: a primitive with its collider on the "Enemy" layer and its own BotHealth.
+BotHealth* HitPart(const char* name, engine::GameObject* root, engine::PrimitiveType mesh, engine::Vec3 centre,
+                   engine::Vec3 size, engine::Color color) {
+  engine::GameObject* g = PrimitiveObject(name, root, mesh, centre, size, color);
+  g->SetLayer(kEnemyLayer);
+  if (mesh == engine::PrimitiveType::Sphere)
+    g->AddComponent<engine::SphereCollider>();  // radius 0.5 in local units
+  else
+    g->AddComponent<engine::BoxCollider>();
+  return g->AddComponent<BotHealth>();
+}
+
 BotHealth* BoxPart(const char* name, engine::GameObject* root, engine::Vec3 centre, engine::Vec3 size,
                    engine::Color color) {
-  auto* g = engine::GameObject::Create(name, root);
-  g->SetLayer(kEnemyLayer);
-  g->transform().SetLocalPosition(centre);
-  g->transform().SetLocalScale(size);
-  g->AddComponent<engine::BoxCollider>();
-  auto* r = g->AddComponent<engine::MeshRenderer>();
-  r->mesh = engine::PrimitiveType::Cube;
-  r->SetColor(color);
-  return g->AddComponent<BotHealth>();
+  return HitPart(name, root, engine::PrimitiveType::Cube, centre, size, color);
 }
 
 }  // namespace
@@ -44,15 +49,9 @@ engine::GameObject* BuildBot() {
   BoxPart("ArmLeft", root, {-0.37f, 1.2f, 0.0f}, {0.16f, 0.66f, 0.18f}, LIMB_COLOR);
   BoxPart("ArmRight", root, {0.37f, 1.2f, 0.0f}, {0.16f, 0.66f, 0.18f}, LIMB_COLOR);
 
-  auto* head = engine::GameObject::Create("Head", root);
-  head->SetLayer(kEnemyLayer);
-  head->transform().SetLocalPosition({0.0f, 1.67f, 0.0f});
-  head->transform().SetLocalScale(engine::Vec3{0.26f});
-  head->AddComponent<engine::SphereCollider>();  // radius 0.5 in local units: 0.13 m
-  auto* headRenderer = head->AddComponent<engine::MeshRenderer>();
-  headRenderer->mesh = engine::PrimitiveType::Sphere;
-  headRenderer->SetColor(HEAD_COLOR);
-  head->AddComponent<BotHealth>()->isHead = true;
+  // The sphere's radius is 0.5 in local units: 0.13 m.
+  HitPart("Head", root, engine::PrimitiveType::Sphere, {0.0f, 1.67f, 0.0f}, engine::Vec3{0.26f}, HEAD_COLOR)->isHead =
+      true;
 
   // Standing by default; the spawn manager enables it for the moving bot.
   root->AddComponent<BotMovement>()->SetEnabled(false);

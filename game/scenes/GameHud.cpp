@@ -83,8 +83,8 @@ void BuildHudLabels(GameObject* root, GameHudRefs& out) {
                         {HUD_MARGIN, -25.0f}, {700.0f, 80.0f});
   out.timerText = Label("TimerText", root, FormatInt(engine::Mathf::CeilToInt(duration)), 84, TextAnchor::MiddleCenter,
                         {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 110.0f});
-  out.accuracyText = Label("AccuracyText", root, "Accu: 0.0%", 52, TextAnchor::MiddleRight, {1.0f, 1.0f}, {1.0f, 1.0f},
-                           {-HUD_MARGIN, -25.0f}, {600.0f, 80.0f});
+  out.accuracyText = Label("AccuracyText", root, "Accu: " + FormatF1(0.0f) + "%", 52, TextAnchor::MiddleRight,
+                           {1.0f, 1.0f}, {1.0f, 1.0f}, {-HUD_MARGIN, -25.0f}, {600.0f, 80.0f});
 }
 
 void BuildCentre(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
@@ -189,8 +189,9 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
                              {0.5f, 1.0f}, {0.0f, -40.0f}, {1100.0f, 100.0f});
   out.finalKillsText = Label("FinalKillsText", w, "Kills: 0", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0.5f, 1.0f},
                              {-260.0f, -160.0f}, {480.0f, 70.0f});
-  out.finalAccuracyText = Label("FinalAccuracyText", w, "Accuracy: 0.0%", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f},
-                                {0.5f, 1.0f}, {260.0f, -160.0f}, {480.0f, 70.0f});
+  out.finalAccuracyText =
+      Label("FinalAccuracyText", w, "Accuracy: " + FormatF1(0.0f) + "%", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f},
+            {0.5f, 1.0f}, {260.0f, -160.0f}, {480.0f, 70.0f});
 
   out.scoreTab = Tab("ScoreTab", w, "SCORE", -150.0f);
   out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", 150.0f);

@@ -13,6 +13,7 @@
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 
@@ -26,14 +27,10 @@ constexpr float BODY_RADIUS = 0.35f;
 constexpr engine::Color GUN_METAL{0.16f, 0.17f, 0.19f, 1.0f};
 constexpr engine::Color GUN_GRIP{0.30f, 0.22f, 0.15f, 1.0f};
 
+// Weapon models have no collider: the line of fire starts inside them.
 void ModelBox(const char* name, engine::GameObject* parent, engine::Vec3 centre, engine::Vec3 size,
               engine::Color color) {
-  auto* g = engine::GameObject::Create(name, parent);
-  g->transform().SetLocalPosition(centre);
-  g->transform().SetLocalScale(size);
-  auto* r = g->AddComponent<engine::MeshRenderer>();
-  r->mesh = engine::PrimitiveType::Cube;
-  r->SetColor(color);
+  PrimitiveObject(name, parent, engine::PrimitiveType::Cube, centre, size, color);
 }
 
 void MuzzleFlash(engine::GameObject* weapon, engine::Vec3 tip) {
@@ -73,10 +70,7 @@ engine::GameObject* BuildRifle(engine::GameObject* parent) {
 std::shared_ptr<const engine::AudioClip> GunshotForCurrentMode() {
   static const auto pistol = engine::SynthesizeGunshot(engine::GunshotKind::Pistol);
   static const auto rifle = engine::SynthesizeGunshot(engine::GunshotKind::Rifle);
-  if (!Gamedatamanager::Instance) return pistol;
-  auto mode = Gamedatamanager::Instance->currentMode;
-  bool rifleMode = mode == Gamedatamanager::TrainingMode::Tracking || mode == Gamedatamanager::TrainingMode::Strafing;
-  return rifleMode ? rifle : pistol;
+  return Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault()) ? rifle : pistol;
 }
 
 }  // namespace

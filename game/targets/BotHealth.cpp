@@ -14,15 +14,9 @@ namespace aimwell {
 namespace {
 
 using Mode = Gamedatamanager::TrainingMode;
-using State = Gamedatamanager::GameState;
 
 constexpr float HEAD_DAMAGE = 100.0f;
 constexpr int HEAD_KILL_BONUS = 50;
-
-bool IsPlaying() {
-  Gamedatamanager* gm = Gamedatamanager::Instance.get();
-  return gm && gm->CurrentState() == State::Playing;
-}
 
 }  // namespace
 
@@ -39,7 +33,7 @@ void BotHealth::Awake() {
 }
 
 void BotHealth::TakeDamage(float damageAmount) {
-  if (!IsPlaying()) return;
+  if (!Gamedatamanager::IsSessionPlaying()) return;
   const Mode mode = Gamedatamanager::Instance->currentMode;
   if (mode == Mode::Tracking) {
     ShowDamageFlash();
@@ -64,7 +58,6 @@ void BotHealth::TakeTrackingHit() {
 void BotHealth::ShowDamageFlash() {
   if (_renderers.empty()) return;
   if (_damageFlashRoutine) StopCoroutine(_damageFlashRoutine);
-  _damageFlashRoutine = {};
   _damageFlashRoutine = StartCoroutine(DamageFlash());
 }
 
@@ -89,7 +82,7 @@ void BotHealth::Die() {
   if (root->HasComponent<BotDeathMarker>()) return;
   root->AddComponent<BotDeathMarker>();
   for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>()) c->SetEnabled(false);
-  if (IsPlaying()) {
+  if (Gamedatamanager::IsSessionPlaying()) {
     Gamedatamanager* gm = Gamedatamanager::Instance.get();
     gm->RegisterKill();
     gm->AddScore(isHead ? scorePerKill + HEAD_KILL_BONUS : scorePerKill);

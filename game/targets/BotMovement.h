@@ -11,13 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/scenes/Scenes.h"
 
 namespace aimwell {
 
 class BotMovement : public engine::Component {
  public:
   static constexpr int DEFAULT_TARGET_SLOTS = 5;
-  static constexpr const char* WAYPOINT_TAG = "Finish";
+  static constexpr const char* WAYPOINT_TAG = kFinishTag;
 
   float speed = 3.0f;                // units per second; also the sway speed
   float rotationSpeed = 360.0f;      // degrees per second

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/player/CharacterFire.h"
+#include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/targets/BotHealth.h"
 #include "game/targets/BotMovement.h"
@@ -17,20 +18,11 @@ namespace aimwell {
 namespace {
 
 using Mode = Gamedatamanager::TrainingMode;
-using State = Gamedatamanager::GameState;
 
-constexpr const char* ENEMY_LAYER = "Enemy";
-
-Mode CurrentMode() {
-  Gamedatamanager* gm = Gamedatamanager::Instance.get();
-  return gm ? gm->currentMode : Mode::Flicking;
-}
-
-bool UsesRifle(Mode mode) { return mode == Mode::Tracking || mode == Mode::Strafing; }
 bool IsMultiBot(Mode mode) { return mode == Mode::Switching || mode == Mode::Headshot; }
 
 unsigned EnemyMask() {
-  const int layer = engine::Layers::NameToLayer(ENEMY_LAYER);
+  const int layer = engine::Layers::NameToLayer(kEnemyLayerName);
   return layer < 0 ? 0u : (1u << static_cast<unsigned>(layer));
 }
 
@@ -47,7 +39,7 @@ void SpawnManager::Start() {
   }
   _botDeathHandler = BotHealth::OnBotDeath.Add([this](BotHealth* dead) { HandleBotDeath(dead); });
 
-  const bool rifle = UsesRifle(CurrentMode());
+  const bool rifle = Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault());
   if (Pistol) Pistol->SetActive(!rifle);
   if (Rifle) Rifle->SetActive(rifle);
   if (characterFire) characterFire->fireRate = rifle ? RIFLE_FIRE_RATE : PISTOL_FIRE_RATE;
@@ -76,11 +68,11 @@ void SpawnManager::ChangeSceneTo(const std::string& sceneName) { engine::SceneMa
 
 void SpawnManager::StartSpawning() {
   ClearAllBots();
-  const Mode mode = CurrentMode();
+  const Mode mode = Gamedatamanager::CurrentModeOrDefault();
   if (IsMultiBot(mode)) {
     for (int i = 0; i < switchingBotCount; ++i) SpawnBot(false);
   } else {
-    SpawnBot(UsesRifle(mode));
+    SpawnBot(Gamedatamanager::UsesRifle(mode));
   }
 }
 
@@ -124,7 +116,7 @@ void SpawnManager::SpawnBot(bool enableMovement) {
   engine::GameObject* point = GetFreeSpawnPoint();
   CleanActiveBots();
 
-  const Mode mode = CurrentMode();
+  const Mode mode = Gamedatamanager::CurrentModeOrDefault();
   const int limit = IsMultiBot(mode) ? switchingBotCount : (mode == Mode::Flicking ? flickingBotCount : 1);
   if (static_cast<int>(_activeBots.size()) >= limit) return;
 
@@ -155,18 +147,16 @@ void SpawnManager::HandleBotDeath(BotHealth* deadBot) {
     engine::GameObject* root = deadBot->transform().root()->gameObject();
     std::erase_if(_activeBots, [root](const engine::Ref<engine::GameObject>& bot) { return bot == root; });
   }
-  Gamedatamanager* gm = Gamedatamanager::Instance.get();
-  if (gm && gm->CurrentState() == State::Playing) StartCoroutine(RespawnNextFrame());
+  if (Gamedatamanager::IsSessionPlaying()) StartCoroutine(RespawnNextFrame());
 }
 
 engine::Coroutine SpawnManager::RespawnNextFrame() {
   co_await engine::NextFrame{};
   // A kill in the session's last frame must not bring a bot back into the arena that
   // the session's end has just cleared.
-  Gamedatamanager* gm = Gamedatamanager::Instance.get();
-  if (!gm || gm->CurrentState() != State::Playing) co_return;
+  if (!Gamedatamanager::IsSessionPlaying()) co_return;
   CleanActiveBots();
-  SpawnBot(CurrentMode() == Mode::Tracking);
+  SpawnBot(Gamedatamanager::CurrentModeOrDefault() == Mode::Tracking);
 }
 
 }  // namespace aimwell

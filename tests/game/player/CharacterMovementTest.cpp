@@ -296,6 +296,21 @@ TEST_F(MovementTest, OutsideASessionNothingAccrues) {
   EXPECT_EQ(session->CurrentScore(), 0);
 }
 
+// The standing time counts from creation, not from the start of the session.
+TEST_F(MovementTest, WaitingBeforeTheStartWarnsInTheFirstFrameOfPlay) {
+  Build();
+  host.Step(6 * 60);  // more than 5 s in the menu
+  EXPECT_FALSE(warning->activeSelf());
+  session->StartSession();
+  host.Step();
+  EXPECT_TRUE(warning->activeSelf());
+  const float warnedAt = engine::Time::time();
+  EXPECT_EQ(session->CurrentScore(), 0);
+  ASSERT_TRUE(host.StepUntil([&] { return session->CurrentScore() != 0; }, 2 * 60));
+  EXPECT_NEAR(engine::Time::time() - warnedAt, CharacterMovement::PENALTY_INTERVAL, FRAME + 1e-3f);
+  EXPECT_EQ(session->CurrentScore(), CharacterMovement::PENALTY_AMOUNT);
+}
+
 TEST_F(MovementTest, PushingIntoAWallIsStandingStill) {
   BuildAndPlay({.wallOnTheRight = true});
   movement->SetMove({1.0f, 0.0f});

@@ -45,7 +45,7 @@ class TouchJoystickTest : public testsupport::EngineTest {
     layer->Stretch();
     joystick = layer->gameObject()->AddComponent<TouchJoystickVisuals>();
     joystick->leftJoystickTemplate = GoodTemplate;
-    host.Step();  // Start: the own rectangle becomes the spawn parent
+    host.Step();
   }
 
   Vec2 ScreenCentreOf(const RectTransform* rt) const {

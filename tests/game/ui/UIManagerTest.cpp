@@ -210,6 +210,35 @@ TEST_F(HudTest, TabsSwitchBetweenTheStoredScoresAndAccuracies) {
   EXPECT_FALSE(scene.fire->enabled());
 }
 
+TEST_F(HudTest, AFullHistoryGraphsTheLastTenWithTheNewSessionOnTheRight) {
+  Gamedatamanager::ModeHistory full;
+  for (int i = 1; i <= 10; ++i) full.sessions.push_back({i * 10, 50.0f, "01/01 10:00"});
+  engine::PlayerPrefs::SetString(aimwell::HistoryKey(Mode::Flicking), aimwell::WriteModeHistory(full));
+
+  LoadGame();
+  PlaySession();
+  const std::vector<std::string> expected = {"20", "30", "40", "50", "60", "70", "80", "90", "100", "333"};
+  EXPECT_EQ(GraphLabels(), expected);
+  const std::vector<Vec2> dots = GraphDots();
+  ASSERT_EQ(dots.size(), 10u);
+  EXPECT_NEAR(dots.front().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(dots.back().x, 900.0f, 1e-3f);
+  EXPECT_NEAR(dots.back().y, 300.0f, 1e-2f);  // the largest value sits at 1 / 1.2 of the height
+}
+
+TEST_F(HudTest, WithoutAGraphTheTabsStillSwitchColours) {
+  LoadGame();
+  hud.uiManager->windowGraph = nullptr;
+  PlaySession();
+  EXPECT_TRUE(hud.resultsPanel->activeSelf());
+  EXPECT_EQ(TabColor(hud.scoreTab), GREEN);
+  Click(hud.accuracyTab);
+  EXPECT_FALSE(hud.uiManager->ShowScoreGraph());
+  EXPECT_EQ(TabColor(hud.scoreTab), WHITE);
+  EXPECT_EQ(TabColor(hud.accuracyTab), GREEN);
+  EXPECT_TRUE(hud.graph->graphObjects.empty());
+}
+
 TEST_F(HudTest, WithoutAResultsPanelTheEndChangesNothing) {
   LoadGame();
   hud.uiManager->gameOverPanel = nullptr;

@@ -74,6 +74,41 @@ TEST_F(WindowGraphTest, ScoresDrawDotsLabelsAndLinesInTheirPlaces) {
   EXPECT_EQ(Rt(4)->GetSiblingIndex(), 1);
 }
 
+TEST_F(WindowGraphTest, ElementsTakeTheirPictureColoursAndSizes) {
+  graph->circleSprite = Sprite::Circle(16);
+  graph->dotColor = {1, 0, 0, 1};
+  graph->lineColor = {0, 1, 0, 0.5f};
+  graph->labelColor = {0, 0, 1, 1};
+  graph->dotSize = 12;
+  graph->lineThickness = 5;
+  graph->labelOffset = 4;
+  graph->fixedLabelHeight = 22;
+  graph->minFontSize = 8;
+  graph->maxFontSize = 18;
+  graph->ShowGraph(std::vector<float>{10, 20}, false);
+  ASSERT_EQ(graph->graphObjects.size(), 5u);
+
+  const auto* dot = graph->graphObjects[0]->GetComponent<Image>();
+  EXPECT_EQ(dot->sprite.get(), graph->circleSprite.get());
+  EXPECT_EQ(dot->color, graph->dotColor);
+  ExpectNear(Rt(0)->size(), {12, 12});
+  EXPECT_EQ(Rt(0)->pivot, Vec2(0.5f, 0.5f));
+  ExpectNear(Dot(0), {0, 75});     // T = 24
+  ExpectNear(Dot(1), {300, 150});  // the last value on the right edge
+
+  const auto* label = graph->graphObjects[1]->GetComponent<Text>();
+  EXPECT_EQ(label->color, graph->labelColor);
+  EXPECT_EQ(label->resizeTextMinSize, 8);
+  EXPECT_EQ(label->resizeTextMaxSize, 18);
+  ExpectNear(Rt(1)->anchoredPosition, {0, 75 + 6 + 4});
+  ExpectNear(Rt(1)->size(), {36, 22});
+
+  const auto* line = graph->graphObjects[4]->GetComponent<Image>();
+  EXPECT_EQ(line->sprite, nullptr);
+  EXPECT_EQ(line->color, graph->lineColor);
+  EXPECT_NEAR(Rt(4)->size().y, 5.0f, 1e-4f);
+}
+
 TEST_F(WindowGraphTest, VerticalScaleRules) {
   struct Case {
     std::vector<float> values;
@@ -101,6 +136,7 @@ TEST_F(WindowGraphTest, OneValueSitsInTheMiddleWithoutALine) {
   graph->ShowGraph(std::vector<float>{500}, false);
   ASSERT_EQ(graph->graphObjects.size(), 2u);
   ExpectNear(Dot(0), {150, 150});  // T = 600
+  ExpectNear(Rt(1)->anchoredPosition, {150, 175});  // its label right above it
 }
 
 TEST_F(WindowGraphTest, EqualAndCoincidentDotsGiveFlatAndEmptyLines) {
