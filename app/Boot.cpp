@@ -18,7 +18,7 @@ bool Boot(const Options& options, engine::Engine& engine) {
   // A store that cannot be opened is reported by Open and replaced; the game goes on.
   engine::PlayerPrefs::Open(dir.value());
   RegisterScenes();
-  engine.LoadSceneNow(kInitScene);
+  engine.LoadSceneNow(INIT_SCENE);
   return true;
 }
 

@@ -26,7 +26,7 @@ constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 void StartSessionIfWaiting() {
   const auto& gm = Gamedatamanager::Instance;
   if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return;
-  if (engine::SceneManager::GetActiveScene().name() != kGameScene) return;
+  if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return;
   if (SpawnManager* spawner = engine::FindObjectOfType<SpawnManager>()) spawner->StartSession();
 }
 

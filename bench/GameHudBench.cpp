@@ -27,7 +27,7 @@ void BM_GameHudFrame(benchmark::State& state) {
   engine::HeadlessHost host(engine, 1.0f / 60.0f);
   (void)engine::PlayerPrefs::Open(dir);
   aimwell::RegisterScenes();
-  engine.LoadSceneNow(aimwell::kInitScene);
+  engine.LoadSceneNow(aimwell::INIT_SCENE);
   host.Step();
   auto* gm = aimwell::Gamedatamanager::Instance.get();
   gm->defaultGameDuration = 1e6f;

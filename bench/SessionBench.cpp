@@ -27,7 +27,7 @@ void BM_SwitchingSession240Hz(benchmark::State& state) {
   engine::Random::Seed(1);
   engine::HeadlessHost host(engine, 1.0f / 240.0f);
   aimwell::RegisterScenes();
-  engine.LoadSceneNow(aimwell::kInitScene);
+  engine.LoadSceneNow(aimwell::INIT_SCENE);
 
   aimwell::AutoplayConfig config;
   config.mode = Gamedatamanager::TrainingMode::Switching;

@@ -47,7 +47,7 @@ std::string DataDir() {
 std::unique_ptr<engine::DesktopHost> StartGame(engine::Engine& engine, benchmark::State& state) {
   engine::PlayerPrefs::Open(DataDir());
   aimwell::RegisterScenes();
-  engine.LoadSceneNow(aimwell::kInitScene);
+  engine.LoadSceneNow(aimwell::INIT_SCENE);
   engine::DesktopHostOptions o;
   o.hidden = true;
   o.vsync = false;

@@ -28,7 +28,7 @@ Gamedatamanager* Manager() {
 // whose object is tagged "Fire". Walks the hierarchy directly so that a shot does not
 // allocate.
 engine::ParticleSystem* FindFireEffect(engine::GameObject* object) {
-  if (object->CompareTag(kFireTag)) {
+  if (object->CompareTag(FIRE_TAG)) {
     if (auto* effect = object->GetComponent<engine::ParticleSystem>()) return effect;
   }
   for (engine::Transform* child : object->transform().children()) {

@@ -105,7 +105,7 @@ void BuildWaypoints() {
   auto* parent = engine::GameObject::Create("Waypoints");
   for (const engine::Vec3& p : WAYPOINTS) {
     auto* g = engine::GameObject::Create("Waypoint", parent);
-    g->SetTag(kFinishTag);
+    g->SetTag(FINISH_TAG);
     g->transform().SetPosition(p);
   }
 }

@@ -23,7 +23,7 @@ constexpr engine::Color HEAD_COLOR{1.00f, 0.85f, 0.25f, 1.0f};
 BotHealth* HitPart(const char* name, engine::GameObject* root, engine::PrimitiveType mesh, engine::Vec3 centre,
                    engine::Vec3 size, engine::Color color) {
   engine::GameObject* g = PrimitiveObject(name, root, mesh, centre, size, color);
-  g->SetLayer(kEnemyLayer);
+  g->SetLayer(ENEMY_LAYER);
   if (mesh == engine::PrimitiveType::Sphere)
     g->AddComponent<engine::SphereCollider>();  // radius 0.5 in local units
   else
@@ -40,7 +40,7 @@ BotHealth* BoxPart(const char* name, engine::GameObject* root, engine::Vec3 cent
 
 engine::GameObject* BuildBot() {
   auto* root = engine::GameObject::Create("Bot");
-  root->SetLayer(kEnemyLayer);
+  root->SetLayer(ENEMY_LAYER);
 
   // Local positions are part centres above the feet (the root sits on the floor).
   BoxPart("LegLeft", root, {-0.14f, 0.45f, 0.0f}, {0.22f, 0.9f, 0.24f}, LIMB_COLOR);

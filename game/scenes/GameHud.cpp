@@ -216,12 +216,12 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   out.graph = graph;
 
   // Back to the menu; until a menu scene exists the button plays again.
-  const bool hasMenu = engine::SceneManager::HasScene(kMenuScene);
+  const bool hasMenu = engine::SceneManager::HasScene(MENU_SCENE);
   Button* menu = engine::ui::CreateButton("MenuButton", w, hasMenu ? "MAIN MENU" : "PLAY AGAIN", MENU_BUTTON, 40);
   Place(menu->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {420.0f, 100.0f});
   if (SpawnManager* spawner = scene.spawnManager.get()) {
     menu->onClick.Add(
-        [spawner] { spawner->ChangeSceneTo(engine::SceneManager::HasScene(kMenuScene) ? kMenuScene : kGameScene); });
+        [spawner] { spawner->ChangeSceneTo(engine::SceneManager::HasScene(MENU_SCENE) ? MENU_SCENE : GAME_SCENE); });
   }
   out.menuButton = menu;
   panel->SetActive(false);  // opened by the HUD when the session ends

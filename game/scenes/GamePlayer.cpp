@@ -35,7 +35,7 @@ void ModelBox(const char* name, engine::GameObject* parent, engine::Vec3 centre,
 
 void MuzzleFlash(engine::GameObject* weapon, engine::Vec3 tip) {
   auto* g = engine::GameObject::Create("MuzzleFlash", weapon);
-  g->SetTag(kFireTag);
+  g->SetTag(FIRE_TAG);
   g->transform().SetLocalPosition(tip);
   auto* ps = g->AddComponent<engine::ParticleSystem>();
   ps->duration = 0.05f;

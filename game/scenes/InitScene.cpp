@@ -8,7 +8,7 @@ namespace aimwell {
 void BuildInitScene() {
   engine::GameObject* root = engine::GameObject::Create("Gamedatamanager");
   auto* manager = root->AddComponent<Gamedatamanager>();
-  manager->gameSceneName = kGameScene;
+  manager->gameSceneName = GAME_SCENE;
   manager->defaultGameDuration = 60.0f;
 }
 

@@ -6,15 +6,15 @@
 namespace aimwell {
 
 void DefineTagsAndLayers() {
-  engine::Layers::Define(kEnemyLayer, kEnemyLayerName);
-  engine::Tags::Define(kFireTag);
-  engine::Tags::Define(kFinishTag);
+  engine::Layers::Define(ENEMY_LAYER, ENEMY_LAYER_NAME);
+  engine::Tags::Define(FIRE_TAG);
+  engine::Tags::Define(FINISH_TAG);
 }
 
 void RegisterScenes() {
   DefineTagsAndLayers();
-  engine::SceneManager::RegisterScene(kInitScene, [](engine::Scene&) { BuildInitScene(); });
-  engine::SceneManager::RegisterScene(kGameScene, [](engine::Scene&) { BuildGameScene(); });
+  engine::SceneManager::RegisterScene(INIT_SCENE, [](engine::Scene&) { BuildInitScene(); });
+  engine::SceneManager::RegisterScene(GAME_SCENE, [](engine::Scene&) { BuildGameScene(); });
 }
 
 }  // namespace aimwell

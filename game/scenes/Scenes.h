@@ -4,17 +4,17 @@
 
 namespace aimwell {
 
-inline constexpr const char* kInitScene = "Init";
-inline constexpr const char* kGameScene = "Game";
-inline constexpr const char* kMenuScene = "MainMenu";
+inline constexpr const char* INIT_SCENE = "Init";
+inline constexpr const char* GAME_SCENE = "Game";
+inline constexpr const char* MENU_SCENE = "MainMenu";
 
 /// Layer of the bots' colliders.
-inline constexpr int kEnemyLayer = 6;
-inline constexpr const char* kEnemyLayerName = "Enemy";
+inline constexpr int ENEMY_LAYER = 6;
+inline constexpr const char* ENEMY_LAYER_NAME = "Enemy";
 /// Tag of the weapons' muzzle-flash effects.
-inline constexpr const char* kFireTag = "Fire";
+inline constexpr const char* FIRE_TAG = "Fire";
 /// Tag of the bots' waypoints (built in).
-inline constexpr const char* kFinishTag = "Finish";
+inline constexpr const char* FINISH_TAG = "Finish";
 
 /// Defines the game's tags and layers (idempotent).
 void DefineTagsAndLayers();

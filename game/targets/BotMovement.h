@@ -18,7 +18,7 @@ namespace aimwell {
 class BotMovement : public engine::Component {
  public:
   static constexpr int DEFAULT_TARGET_SLOTS = 5;
-  static constexpr const char* WAYPOINT_TAG = kFinishTag;
+  static constexpr const char* WAYPOINT_TAG = FINISH_TAG;
 
   float speed = 3.0f;                // units per second; also the sway speed
   float rotationSpeed = 360.0f;      // degrees per second

@@ -22,7 +22,7 @@ using Mode = Gamedatamanager::TrainingMode;
 bool IsMultiBot(Mode mode) { return mode == Mode::Switching || mode == Mode::Headshot; }
 
 unsigned EnemyMask() {
-  const int layer = engine::Layers::NameToLayer(kEnemyLayerName);
+  const int layer = engine::Layers::NameToLayer(ENEMY_LAYER_NAME);
   return layer < 0 ? 0u : (1u << static_cast<unsigned>(layer));
 }
 

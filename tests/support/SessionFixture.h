@@ -48,7 +48,7 @@ class SessionTest : public EngineTest {
   /// manager has had its first frame (state Menu). Returns the live instance.
   aimwell::Gamedatamanager* LoadInit() {
     aimwell::RegisterScenes();
-    engine.LoadSceneNow(aimwell::kInitScene);
+    engine.LoadSceneNow(aimwell::INIT_SCENE);
     host.Step(1);
     return aimwell::Gamedatamanager::Instance.get();
   }

@@ -116,7 +116,7 @@ TEST_F(GameSceneTest, TheBotIsAPersonsHeightWithAHeadSizedHead) {
   EXPECT_LE(top, 1.9f);
   for (BotHealth* part : bot->GetComponentsInChildren<BotHealth>()) {
     EXPECT_LE(part->transform().position().y, parts.head->transform().position().y) << "the head is on top";
-    EXPECT_EQ(part->gameObject()->layer(), aimwell::kEnemyLayer) << part->gameObject()->name();
+    EXPECT_EQ(part->gameObject()->layer(), aimwell::ENEMY_LAYER) << part->gameObject()->name();
   }
 }
 

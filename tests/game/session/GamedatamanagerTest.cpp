@@ -26,8 +26,8 @@ class GamedatamanagerTest : public testsupport::SessionTest {
   void SetUp() override {
     manager = LoadInit();
     ASSERT_NE(manager, nullptr);
-    RegisterEmptyScene(aimwell::kGameScene);
-    RegisterEmptyScene(aimwell::kMenuScene);
+    RegisterEmptyScene(aimwell::GAME_SCENE);
+    RegisterEmptyScene(aimwell::MENU_SCENE);
   }
 
   bool AnyRecordStored() const {
@@ -45,9 +45,9 @@ TEST_F(GamedatamanagerTest, StartupSceneGivesOneSurvivingManagerInMenu) {
   EXPECT_FLOAT_EQ(manager->defaultGameDuration, 60.0f);
   EXPECT_EQ(manager->CurrentState(), GameState::Menu);
 
-  engine::SceneManager::LoadScene(aimwell::kMenuScene);
+  engine::SceneManager::LoadScene(aimwell::MENU_SCENE);
   host.Step(1);
-  engine::SceneManager::LoadScene(aimwell::kGameScene);
+  engine::SceneManager::LoadScene(aimwell::GAME_SCENE);
   host.Step(1);
   EXPECT_EQ(Gamedatamanager::Instance.get(), manager);
 }
@@ -266,7 +266,7 @@ TEST_F(GamedatamanagerTest, LoadingAnotherSceneWhilePausedDropsTheSession) {
   manager->RegisterHit();
   manager->PauseGame();
 
-  engine::SceneManager::LoadScene(aimwell::kMenuScene);
+  engine::SceneManager::LoadScene(aimwell::MENU_SCENE);
   host.Step(1);
 
   EXPECT_EQ(manager->CurrentState(), GameState::Menu);
@@ -300,7 +300,7 @@ TEST_F(GamedatamanagerTest, SecondManagerDestroysItselfAndTheFirstKeepsItsState)
   int started = 0;
   manager->OnGameStarted.Add([&] { ++started; });
 
-  engine.LoadSceneNow(aimwell::kInitScene);  // builds a second manager
+  engine.LoadSceneNow(aimwell::INIT_SCENE);  // builds a second manager
   host.Step(1);
 
   EXPECT_EQ(Gamedatamanager::Instance.get(), manager);
@@ -312,7 +312,7 @@ TEST_F(GamedatamanagerTest, SecondManagerDestroysItselfAndTheFirstKeepsItsState)
   // The duplicate left no scene-loaded handler behind: a later load still reaches only
   // the survivor, and nothing touches freed memory (checked under the sanitizers).
   manager->PauseGame();
-  engine::SceneManager::LoadScene(aimwell::kMenuScene);
+  engine::SceneManager::LoadScene(aimwell::MENU_SCENE);
   host.Step(1);
   EXPECT_EQ(manager->CurrentState(), GameState::Menu);
 }
@@ -323,7 +323,7 @@ TEST_F(GamedatamanagerTest, InstanceReadsEmptyOnceDestroyed) {
   EXPECT_FALSE(Gamedatamanager::Instance);
 
   // The next one created becomes the instance.
-  engine.LoadSceneNow(aimwell::kInitScene);
+  engine.LoadSceneNow(aimwell::INIT_SCENE);
   ASSERT_TRUE(Gamedatamanager::Instance);
   EXPECT_NE(Gamedatamanager::Instance.get(), nullptr);
 }

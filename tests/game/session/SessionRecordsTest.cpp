@@ -29,7 +29,7 @@ class SessionRecordsTest : public testsupport::SessionTest {
   void SetUp() override {
     manager = LoadInit();
     ASSERT_NE(manager, nullptr);
-    RegisterEmptyScene(aimwell::kGameScene);
+    RegisterEmptyScene(aimwell::GAME_SCENE);
   }
 
   // A whole session as the game reports it: points first, then shots and hits.

@@ -18,7 +18,7 @@ class BotMovementTest : public testsupport::EngineTest {
 
   static engine::GameObject* Waypoint(Vec3 at, bool tagged = true) {
     auto* g = engine::GameObject::Create("Waypoint");
-    if (tagged) g->SetTag(aimwell::kFinishTag);
+    if (tagged) g->SetTag(aimwell::FINISH_TAG);
     g->transform().SetPosition(at);
     return g;
   }

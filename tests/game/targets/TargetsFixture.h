@@ -37,7 +37,7 @@ class TargetsTest : public testsupport::EngineTest {
       engine::BuildScope scope;
       auto* g = engine::GameObject::Create("Gamedatamanager");
       session = g->AddComponent<aimwell::Gamedatamanager>();
-      session->gameSceneName = aimwell::kGameScene;
+      session->gameSceneName = aimwell::GAME_SCENE;
       session->defaultGameDuration = 1000.0f;
     }
     host.Step(1);  // the manager settles into Menu before its first frame
@@ -55,7 +55,7 @@ class TargetsTest : public testsupport::EngineTest {
     auto* root = engine::GameObject::Create("Bot");
     auto part = [root](const char* name, engine::Vec3 at, bool head) {
       auto* g = engine::GameObject::Create(name, root);
-      g->SetLayer(aimwell::kEnemyLayer);
+      g->SetLayer(aimwell::ENEMY_LAYER);
       g->transform().SetLocalPosition(at);
       if (head) {
         g->AddComponent<engine::SphereCollider>()->radius = 0.15f;

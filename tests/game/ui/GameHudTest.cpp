@@ -123,23 +123,23 @@ TEST_F(GameHudTest, TheMenuButtonLoadsTheGameAgainUntilThereIsAMenu) {
   scene.spawnManager->StartSession();
   ASSERT_TRUE(host.StepUntil([&] { return hud.resultsPanel->activeSelf(); }, 60));
   const engine::GameObject* oldHud = hud.uiManager->gameObject();
-  ASSERT_FALSE(engine::SceneManager::HasScene(aimwell::kMenuScene));
+  ASSERT_FALSE(engine::SceneManager::HasScene(aimwell::MENU_SCENE));
   MouseClick(Centre(hud.menuButton));
   host.Step();
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::kGameScene);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::GAME_SCENE);
   aimwell::GameHudRefs fresh = aimwell::FindGameHudRefs();
   ASSERT_TRUE(fresh.uiManager);
   EXPECT_NE(fresh.uiManager->gameObject(), oldHud);
   EXPECT_TRUE(fresh.startButton->gameObject()->activeSelf());
 
   // With a menu scene the same button goes there.
-  RegisterEmptyScene(aimwell::kMenuScene);
+  RegisterEmptyScene(aimwell::MENU_SCENE);
   gm->defaultGameDuration = 0.2f;
   aimwell::FindGameSceneRefs().spawnManager->StartSession();
   ASSERT_TRUE(host.StepUntil([&] { return fresh.resultsPanel->activeSelf(); }, 60));
   MouseClick(Centre(fresh.menuButton));
   host.Step();
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::kMenuScene);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
 }
 
 }  // namespace

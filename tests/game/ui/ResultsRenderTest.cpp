@@ -120,7 +120,7 @@ class ResultsRenderTest : public ::testing::TestWithParam<Size> {
 TEST_P(ResultsRenderTest, ThePanelCoversTheViewAfterASession) {
   if (!renderer) GTEST_SKIP() << "no GL context on this machine";
   aimwell::RegisterScenes();
-  engine->LoadSceneNow(aimwell::kInitScene);
+  engine->LoadSceneNow(aimwell::INIT_SCENE);
   host->Step();
   Gamedatamanager* gm = Gamedatamanager::Instance.get();
   ASSERT_NE(gm, nullptr);
