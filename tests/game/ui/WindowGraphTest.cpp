@@ -135,7 +135,7 @@ TEST_F(WindowGraphTest, VerticalScaleRules) {
 TEST_F(WindowGraphTest, OneValueSitsInTheMiddleWithoutALine) {
   graph->ShowGraph(std::vector<float>{500}, false);
   ASSERT_EQ(graph->graphObjects.size(), 2u);
-  ExpectNear(Dot(0), {150, 150});  // T = 600
+  ExpectNear(Dot(0), {150, 150});                   // T = 600
   ExpectNear(Rt(1)->anchoredPosition, {150, 175});  // its label right above it
 }
 
@@ -174,4 +174,11 @@ TEST(NumberFormatTest, IntegersAndFixedPointWithTheLocaleSeparator) {
   EXPECT_EQ(aimwell::CurrentDecimalSeparator(), '.');  // the C locale
   EXPECT_EQ(aimwell::FormatF1(2.0f / 3.0f * 100.0f), "66.7");
   EXPECT_EQ(aimwell::FormatF2(0.5f), "0.50");
+  // Exact halves round away from zero; values just off a half round to the nearer side.
+  EXPECT_EQ(aimwell::FormatFixed(0.25f, 1, '.'), "0.3");
+  EXPECT_EQ(aimwell::FormatFixed(-0.25f, 1, '.'), "-0.3");
+  EXPECT_EQ(aimwell::FormatFixed(99.95f, 1, '.'), "99.9");  // 99.95f is just below 99.95
+  EXPECT_EQ(aimwell::FormatFixed(0.15f, 1, '.'), "0.2");    // 0.15f is just above 0.15
+  EXPECT_EQ(aimwell::FormatFixed(9.5f, 0, '.'), "10");
+  EXPECT_EQ(aimwell::FormatFixed(0.125f, 2, ','), "0,13");
 }
