@@ -2,15 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
+#include "support/VectorMatchers.h"
 
 using namespace engine;
 
 namespace {
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 class TransformTest : public testsupport::EngineTest {};
 }  // namespace
 

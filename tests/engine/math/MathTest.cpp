@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Math.h"
+#include "support/VectorMatchers.h"
 
 using namespace engine;
 
-namespace {
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
+using testsupport::ExpectNear;
 
 TEST(MathTest, EulerTurnsZThenXThenYAboutFixedAxes) {
   // Positive yaw turns forward to the right; positive pitch tilts it down.

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "support/VectorMatchers.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -35,9 +36,7 @@ class PhysicsQueryTest : public testsupport::EngineTest {
 };
 
 void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  testsupport::ExpectNear(actual, expected, tolerance);
 }
 }  // namespace
 

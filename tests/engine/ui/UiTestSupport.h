@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/VectorMatchers.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Draw2D.h"
@@ -59,10 +60,7 @@ class UiTest : public testsupport::EngineTest {
   int screenH = 1080;
 };
 
-inline void ExpectNear(engine::Vec2 actual, engine::Vec2 expected, float tol = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-}
+using testsupport::ExpectNear;
 
 }  // namespace uitest
 

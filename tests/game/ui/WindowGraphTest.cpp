@@ -12,6 +12,7 @@
 #include "game/ui/NumberFormat.h"
 #include "game/ui/WindowGraph.h"
 #include "support/EngineFixture.h"
+#include "support/VectorMatchers.h"
 
 using namespace engine;
 using aimwell::WindowGraph;
@@ -37,10 +38,7 @@ class WindowGraphTest : public testsupport::EngineTest {
   WindowGraph* graph = nullptr;
 };
 
-void ExpectNear(Vec2 a, Vec2 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-}
+using testsupport::ExpectNear;
 }  // namespace
 
 TEST_F(WindowGraphTest, ScoresDrawDotsLabelsAndLinesInTheirPlaces) {
