@@ -8,12 +8,23 @@ GlOverlayPass::~GlOverlayPass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool GlOverlayPass::Init(bool gles, GlQuadIndices* indices) {
+void GlOverlayPass::Init(bool gles, GlQuadIndices* indices) {
+  gles_ = gles;
   indices_ = indices;
-  if (!program_.Build("overlay", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, gles)) return false;
-  uScreenSize_ = program_.Uniform("uScreenSize");
-  uTexture_ = program_.Uniform("uTexture");
-  uTextured_ = program_.Uniform("uTextured");
+}
+
+bool GlOverlayPass::Ready() {
+  if (state_ != 0) return state_ > 0;
+  state_ = -1;
+  if (!plain_.Build("overlay", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, gles_)) return false;
+  if (!textured_.Build("overlay (textured)", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, gles_,
+                       shaders::OVERLAY_TEXTURED))
+    return false;
+  uPlainScreenSize_ = plain_.Uniform("uScreenSize");
+  uTexturedScreenSize_ = textured_.Uniform("uScreenSize");
+  uTexture_ = textured_.Uniform("uTexture");
+  glUseProgram(textured_.id());
+  glUniform1i(uTexture_, 0);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   vertexBuffer_.Bind();
@@ -22,6 +33,7 @@ bool GlOverlayPass::Init(bool gles, GlQuadIndices* indices) {
   FloatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
   indices_->BindFor(256);
   glBindVertexArray(0);
+  state_ = 1;
   return true;
 }
 
@@ -40,26 +52,28 @@ void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long lon
     for (int c = 0; c < 4; ++c) vertices_.push_back({q.corners[c], uv[c], q.color});
   }
   sprites_.Evict(frame);
-  if (quads.empty()) return;
+  if (quads.empty() || !Ready()) return;
 
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_.id());
-  glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(uTexture_, 0);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  glUseProgram(textured_.id());
+  glUniform2f(uTexturedScreenSize_, w, h);
+  glUseProgram(plain_.id());
+  glUniform2f(uPlainScreenSize_, w, h);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   vertexBuffer_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
   indices_->BindFor(quads.size());
-  int textured = -1;
+  bool textured = false;  // the plain program is in use
   for (const Batch& b : batches_) {
     if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
-    if (textured != (b.texture ? 1 : 0)) {
-      textured = b.texture ? 1 : 0;
-      glUniform1i(uTextured_, textured);
+    if (textured != (b.texture != 0)) {
+      textured = b.texture != 0;
+      glUseProgram(textured ? textured_.id() : plain_.id());
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the 2D layer: the quads of a DrawList2D in order, alpha blended, in screen
 // pixels with the origin at the bottom-left. Consecutive quads with the same sprite
-// go in one draw call.
+// go in one draw call. Its programs and buffers are made on the first frame that has
+// quads, so a start-up frame without a 2D layer compiles nothing.
 
 #include <epoxy/gl.h>
 
@@ -21,7 +22,7 @@ class GlOverlayPass {
   GlOverlayPass(const GlOverlayPass&) = delete;
   GlOverlayPass& operator=(const GlOverlayPass&) = delete;
 
-  bool Init(bool gles, GlQuadIndices* indices);
+  void Init(bool gles, GlQuadIndices* indices);
   void Draw(const DrawList2D& list, int width, int height, long long frame);
 
  private:
@@ -36,8 +37,15 @@ class GlOverlayPass {
     std::size_t quadCount;
   };
 
-  GlProgram program_;
-  GLint uScreenSize_ = -1, uTexture_ = -1, uTextured_ = -1;
+  // Builds the programs and the vertex array on first use; false (logged once) when
+  // they cannot be built, and the layer is then not drawn.
+  bool Ready();
+
+  bool gles_ = false;
+  int state_ = 0;       // 0: not built yet, 1: ready, -1: failed
+  GlProgram plain_;     // coloured quads
+  GlProgram textured_;  // sprite and glyph quads
+  GLint uPlainScreenSize_ = -1, uTexturedScreenSize_ = -1, uTexture_ = -1;
   GLuint vao_ = 0;
   GlStreamBuffer vertexBuffer_;
   GlQuadIndices* indices_ = nullptr;

@@ -24,10 +24,10 @@ std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
   return log.data();
 }
 
-GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles) {
+GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles, const char* defines) {
   GLuint shader = glCreateShader(stage);
-  const char* sources[2] = {gles ? GLES_HEADER : DESKTOP_HEADER, body};
-  glShaderSource(shader, 2, sources, nullptr);
+  const char* sources[3] = {gles ? GLES_HEADER : DESKTOP_HEADER, defines, body};
+  glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -46,9 +46,10 @@ GlProgram::~GlProgram() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles) {
-  GLuint vs = CompileStage(name, GL_VERTEX_SHADER, vertexBody, gles);
-  GLuint fs = vs ? CompileStage(name, GL_FRAGMENT_SHADER, fragmentBody, gles) : 0;
+bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
+                      const char* defines) {
+  GLuint vs = CompileStage(name, GL_VERTEX_SHADER, vertexBody, gles, defines);
+  GLuint fs = vs ? CompileStage(name, GL_FRAGMENT_SHADER, fragmentBody, gles, defines) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     return false;
@@ -74,61 +75,81 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
 
 namespace shaders {
 
-// Lighting and fog are worked out per vertex: on software GL the fragment stage is
-// what a frame pays for, and the primitives are tessellated finely enough (the floor
-// plane too) for Lambert light and fog to interpolate smoothly.
+// Lighting, fog and the material colour are worked out per vertex, and the plain
+// variant's fragment stage only writes the interpolated colour: on software GL the
+// fragment stage is what a frame pays for, and the primitives are tessellated finely
+// enough (the floor plane too) for Lambert light and fog to interpolate smoothly.
 // Light: one directional light (Lambert) plus an ambient term tinted brighter towards
-// the sky; fog: squared-exponential towards the clear colour.
+// the sky; fog: squared-exponential towards the clear colour. The result is
+// colour * light * (1 - fog) + fogColour * fog; the grid variant scales the first term
+// per fragment.
+// Meshes are drawn instanced: each instance brings its model matrix, the normal
+// matrix (its first column's w is 1 for unlit materials) and its colour.
+const char* const MESH_GRID = "#define GRID 1\n";
+
 const char* const MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform highp mat4 uModel;
+layout(location = 2) in highp vec4 aModel0;
+layout(location = 3) in highp vec4 aModel1;
+layout(location = 4) in highp vec4 aModel2;
+layout(location = 5) in highp vec4 aModel3;
+layout(location = 6) in vec4 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
 uniform highp mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform highp vec3 uCameraPos;
+uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uUnlit;
+out vec4 vColor;
+#ifdef GRID
 out highp vec2 vFloor;
-out vec3 vLight;
-out float vFog;
+out vec3 vFogAdd;
+#endif
 void main() {
-  highp vec4 world = uModel * vec4(aPosition, 1.0);
-  vFloor = world.xz;
-  if (uUnlit != 0) {
-    vLight = vec3(1.0);
-  } else {
-    vec3 n = normalize(uNormalMatrix * aNormal);
+  highp vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vec3 light = vec3(1.0);
+  if (aNormal0.w == 0.0) {
+    vec3 n = normalize(mat3(aNormal0.xyz, aNormal1, aNormal2) * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vLight = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse;
+    light = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse;
   }
   highp float d = distance(world.xyz, uCameraPos) * uFogDensity;
-  vFog = 1.0 - exp(-d * d);
+  float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
+#ifdef GRID
+  vFloor = world.xz;
+  vColor = vec4(aColor.rgb * light * (1.0 - fog), aColor.a);
+  vFogAdd = uFogColor * fog;
+#else
+  vColor = vec4(aColor.rgb * light * (1.0 - fog) + uFogColor * fog, aColor.a);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// The optional floor grid: a faint checker of 1 m tiles with anti-aliased lines.
+// The grid variant: a faint checker of 1 m tiles with anti-aliased lines.
 const char* const MESH_FRAGMENT = R"(
+in vec4 vColor;
+#ifdef GRID
 in highp vec2 vFloor;
-in vec3 vLight;
-in float vFog;
-uniform vec4 uColor;
-uniform vec3 uFogColor;
-uniform int uGrid;
+in vec3 vFogAdd;
+#endif
 out vec4 fragColor;
 void main() {
-  vec3 base = uColor.rgb;
-  if (uGrid != 0) {
-    highp vec2 w = max(fwidth(vFloor), vec2(1e-4));
-    highp vec2 edge = abs(fract(vFloor) - 0.5);
-    vec2 line = smoothstep(0.5 - 1.5 * w, 0.5 - 0.25 * w, edge);
-    float checker = mod(floor(vFloor.x) + floor(vFloor.y), 2.0);
-    base *= (1.0 - 0.06 * checker) * (1.0 - 0.22 * max(line.x, line.y));
-  }
-  fragColor = vec4(mix(base * vLight, uFogColor, clamp(vFog, 0.0, 1.0)), uColor.a);
+#ifdef GRID
+  highp vec2 w = max(fwidth(vFloor), vec2(1e-4));
+  highp vec2 edge = abs(fract(vFloor) - 0.5);
+  vec2 line = smoothstep(0.5 - 1.5 * w, 0.5 - 0.25 * w, edge);
+  float checker = mod(floor(vFloor.x) + floor(vFloor.y), 2.0);
+  float shade = (1.0 - 0.06 * checker) * (1.0 - 0.22 * max(line.x, line.y));
+  fragColor = vec4(vColor.rgb * shade + vFogAdd, vColor.a);
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
@@ -172,15 +193,24 @@ void main() {
 }
 )";
 
+// Plain quads (panels, bars) and textured ones (sprites, glyphs) are separate
+// variants: large plain quads cover much of the screen, and a software rasteriser would
+// run a texture fetch for them even behind a uniform branch.
+const char* const OVERLAY_TEXTURED = "#define TEXTURED 1\n";
+
 const char* const OVERLAY_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform int uTextured;
+#endif
 out vec4 fragColor;
 void main() {
-  // Plain quads (panels, bars) skip the texture fetch: large ones cover much of the screen.
-  fragColor = uTextured != 0 ? texture(uTexture, vUv) * vColor : vColor;
+#ifdef TEXTURED
+  fragColor = texture(uTexture, vUv) * vColor;
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 

@@ -1,6 +1,7 @@
 #pragma once
 // A linked GL shader program built from one shared GLSL body per stage, compiled as
-// GLSL 3.30 core or GLSL ES 3.00 by the header put in front of it.
+// GLSL 3.30 core or GLSL ES 3.00 by the header put in front of it. Variants of one body
+// differ by `defines` (lines of "#define NAME") placed after the header.
 
 #include <epoxy/gl.h>
 
@@ -16,7 +17,7 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   /// Compiles and links; logs the compiler's or linker's message and returns false on failure.
-  bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles);
+  bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles, const char* defines = "");
   GLuint id() const { return program_; }
   /// -1 (and GL ignores the uniform) when the program has no such active uniform.
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
@@ -32,6 +33,8 @@ extern const char* const PARTICLE_VERTEX;
 extern const char* const PARTICLE_FRAGMENT;
 extern const char* const OVERLAY_VERTEX;
 extern const char* const OVERLAY_FRAGMENT;
+extern const char* const OVERLAY_TEXTURED;  // define for the overlay's textured variant
+extern const char* const MESH_GRID;         // define for the mesh variant with the floor grid
 }  // namespace shaders
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -62,34 +64,48 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
-  if (!meshProgram_.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, gles_)) return false;
-  if (!particleProgram_.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, gles_)) return false;
-  if (!overlay_.Init(gles_, &quadIndices_)) return false;
+  overlay_.Init(gles_, &quadIndices_);
+  opaque_.reserve(128);
+  grouped_.reserve(128);
+  blended_.reserve(32);
+  instances_.reserve(160);
+  particleVertices_.reserve(1024);
+  const GLenum error = glGetError();
+  if (error != GL_NO_ERROR) {
+    Log::Error("GL renderer: GL error " + std::to_string(error) + " while setting up");
+    return false;
+  }
+  return true;
+}
 
-  uModel_ = meshProgram_.Uniform("uModel");
-  uViewProj_ = meshProgram_.Uniform("uViewProj");
-  uNormalMatrix_ = meshProgram_.Uniform("uNormalMatrix");
-  uColor_ = meshProgram_.Uniform("uColor");
-  uLightDir_ = meshProgram_.Uniform("uLightDir");
-  uLightColor_ = meshProgram_.Uniform("uLightColor");
-  uAmbient_ = meshProgram_.Uniform("uAmbient");
-  uCameraPos_ = meshProgram_.Uniform("uCameraPos");
-  uFogColor_ = meshProgram_.Uniform("uFogColor");
-  uFogDensity_ = meshProgram_.Uniform("uFogDensity");
-  uUnlit_ = meshProgram_.Uniform("uUnlit");
-  uGrid_ = meshProgram_.Uniform("uGrid");
-  uParticleViewProj_ = particleProgram_.Uniform("uViewProj");
+bool GlRenderer::MeshesReady() {
+  if (meshState_ != 0) return meshState_ > 0;
+  meshState_ = -1;
+  if (!meshProgram_.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, gles_)) return false;
+  if (!gridProgram_.Build("mesh (grid)", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, gles_, shaders::MESH_GRID))
+    return false;
+  for (auto [program, u] : {std::pair{&meshProgram_, &meshUniforms_}, std::pair{&gridProgram_, &gridUniforms_}}) {
+    u->viewProj = program->Uniform("uViewProj");
+    u->lightDir = program->Uniform("uLightDir");
+    u->lightColor = program->Uniform("uLightColor");
+    u->ambient = program->Uniform("uAmbient");
+    u->cameraPos = program->Uniform("uCameraPos");
+    u->fogColor = program->Uniform("uFogColor");
+    u->fogDensity = program->Uniform("uFogDensity");
+  }
 
   // Every primitive in one vertex and one index buffer.
   std::vector<MeshVertex> vertices;
   std::vector<GLuint> indices;
-  for (PrimitiveType type : ALL_PRIMITIVES) {
-    MeshData m = BuildPrimitiveMesh(type);
-    auto base = static_cast<GLuint>(vertices.size());
-    meshes_[static_cast<int>(type)] = {static_cast<GLsizei>(m.indices.size()), indices.size() * sizeof(GLuint)};
-    vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-    for (std::uint32_t i : m.indices) indices.push_back(base + i);
-  }
+  for (PrimitiveType type : ALL_PRIMITIVES)
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+      MeshData m = BuildPrimitiveMesh(type, detail);
+      auto base = static_cast<GLuint>(vertices.size());
+      meshes_[static_cast<int>(type)][static_cast<int>(detail)] = {static_cast<GLsizei>(m.indices.size()),
+                                                                   indices.size() * sizeof(GLuint)};
+      vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+      for (std::uint32_t i : m.indices) indices.push_back(base + i);
+    }
   glGenVertexArrays(1, &meshVao_);
   glGenBuffers(1, &meshVbo_);
   glGenBuffers(1, &meshIbo_);
@@ -102,7 +118,25 @@ bool GlRenderer::Init() {
                GL_STATIC_DRAW);
   FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
   FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  // The per-instance attributes advance once per instance; DrawRun points them at its instances.
+  for (GLuint a = 2; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  if (glGetError() != GL_NO_ERROR) {
+    Log::Error("GL renderer: GL error while uploading the meshes; meshes will not be drawn");
+    return false;
+  }
+  meshState_ = 1;
+  return true;
+}
 
+bool GlRenderer::ParticlesReady() {
+  if (particleState_ != 0) return particleState_ > 0;
+  particleState_ = -1;
+  if (!particleProgram_.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, gles_)) return false;
+  uParticleViewProj_ = particleProgram_.Uniform("uViewProj");
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
   particleBuffer_.Bind();
@@ -111,15 +145,7 @@ bool GlRenderer::Init() {
   FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
   quadIndices_.BindFor(256);
   glBindVertexArray(0);
-
-  opaque_.reserve(128);
-  blended_.reserve(32);
-  particleVertices_.reserve(1024);
-  const GLenum error = glGetError();
-  if (error != GL_NO_ERROR) {
-    Log::Error("GL renderer: GL error " + std::to_string(error) + " while setting up");
-    return false;
-  }
+  particleState_ = 1;
   return true;
 }
 
@@ -178,7 +204,9 @@ void GlRenderer::OnRender() {
     const float nearPlane = std::max(camera->nearClipPlane, 1e-4f);
     const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
     const Mat4 viewProj = glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane) * view;
-    DrawMeshes(*camera, viewProj, camPos);
+    // Pixels that one metre covers one metre in front of the camera.
+    const float pixelsPerMetre = 0.5f * static_cast<float>(frameHeight_) / std::tan(fov * 0.5f);
+    DrawMeshes(*camera, viewProj, camPos, pixelsPerMetre);
     DrawParticles(viewProj, camRot);
   }
 
@@ -189,7 +217,50 @@ void GlRenderer::OnRender() {
   ++framesRendered_;
 }
 
-void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos) {
+namespace {
+
+// Groups of mesh items that one instanced draw can take: same program (grid or not),
+// same primitive at the same detail, same winding.
+constexpr int PRIMITIVE_COUNT = 6;
+constexpr int GROUP_COUNT = 2 * PRIMITIVE_COUNT * 2 * 2;
+
+int GroupOf(bool grid, PrimitiveType mesh, MeshDetail detail, bool mirrored) {
+  return (((grid ? 1 : 0) * PRIMITIVE_COUNT + static_cast<int>(mesh)) * 2 + static_cast<int>(detail)) * 2 +
+         (mirrored ? 1 : 0);
+}
+bool GroupGrid(int group) { return group >= PRIMITIVE_COUNT * 4; }
+int GroupMesh(int group) { return (group / 4) % PRIMITIVE_COUNT; }
+int GroupDetail(int group) { return (group / 2) % 2; }
+bool GroupMirrored(int group) { return group % 2 != 0; }
+
+// Round primitives whose bounding sphere is smaller than this on screen (radius,
+// pixels) are drawn coarse: the coarse silhouette is then off by about a pixel at most
+// (1 - cos 15 degrees of the radius), and they are most of a scene's triangles.
+constexpr float COARSE_BELOW_PIXELS = 32.0f;
+
+MeshDetail DetailFor(PrimitiveType mesh, const Mat4& model, float distance, float pixelsPerMetreAtOneMetre) {
+  float halfHeight = 0.0f;  // of the model-space shape, metres
+  switch (mesh) {
+    case PrimitiveType::Sphere:
+      halfHeight = 0.5f;
+      break;
+    case PrimitiveType::Capsule:
+    case PrimitiveType::Cylinder:
+      halfHeight = 1.0f;
+      break;
+    default:
+      return MeshDetail::Full;  // the same at both details
+  }
+  const Vec3 extent(0.5f * glm::length(Vec3(model[0])), halfHeight * glm::length(Vec3(model[1])),
+                    0.5f * glm::length(Vec3(model[2])));
+  const float radius = glm::length(extent);
+  return radius * pixelsPerMetreAtOneMetre < COARSE_BELOW_PIXELS * std::max(distance, 1e-3f) ? MeshDetail::Coarse
+                                                                                             : MeshDetail::Full;
+}
+
+}  // namespace
+
+void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, float pixelsPerMetre) {
   opaque_.clear();
   blended_.clear();
   ForEachObjectOfType<MeshRenderer>([&](MeshRenderer* r) {
@@ -198,26 +269,39 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
     if (m.color.a <= 0.0f && !m.additive) return;
     const Mat4 model = r->transform().localToWorldMatrix();
     const float distance = Vector3::Distance(Vec3(model[3]), cameraPos);
-    (m.color.a < 1.0f || m.additive ? blended_ : opaque_).push_back({r, model, distance});
+    // A mirroring scale turns the winding around.
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    const int group = GroupOf(m.grid && r->mesh == PrimitiveType::Plane, r->mesh,
+                              DetailFor(r->mesh, model, distance, pixelsPerMetre), mirrored);
+    (m.color.a < 1.0f || m.additive ? blended_ : opaque_).push_back({r, model, distance, group});
   });
   if (opaque_.empty() && blended_.empty()) return;
+  if (!MeshesReady()) return;
   // Front to back lets the depth test skip hidden fragments; blended ones go back to front.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   std::sort(blended_.begin(), blended_.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  GroupOpaque();
+  instances_.clear();
+  AppendInstances(grouped_);
+  AppendInstances(blended_);
 
   const Lighting light = FindLight();
   const Color fog = camera.backgroundColor;
-  glUseProgram(meshProgram_.id());
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(uLightDir_, 1, glm::value_ptr(light.direction));
-  glUniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
-  glUniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
-  glUniform3fv(uCameraPos_, 1, glm::value_ptr(cameraPos));
-  glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
-  glUniform1f(uFogDensity_, std::max(camera.fogDensity, 0.0f));
+  for (auto [program, u] : {std::pair{&meshProgram_, &meshUniforms_}, std::pair{&gridProgram_, &gridUniforms_}}) {
+    glUseProgram(program->id());
+    glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u->lightDir, 1, glm::value_ptr(light.direction));
+    glUniform3fv(u->lightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(u->ambient, 1, glm::value_ptr(light.ambient));
+    glUniform3fv(u->cameraPos, 1, glm::value_ptr(cameraPos));
+    glUniform3f(u->fogColor, fog.r, fog.g, fog.b);
+    glUniform1f(u->fogDensity, std::max(camera.fogDensity, 0.0f));
+  }
+  currentGrid_ = true;  // the grid program is in use
   glBindVertexArray(meshVao_);
+  instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -225,11 +309,31 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawItems(opaque_, false);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < grouped_.size();) {
+    std::size_t end = i + 1;
+    while (end < grouped_.size() && grouped_[end].group == grouped_[i].group) ++end;
+    DrawRun(grouped_[i].group, next, end - i);
+    next += end - i;
+    i = end;
+  }
   if (!blended_.empty()) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    DrawItems(blended_, true);
+    for (std::size_t i = 0; i < blended_.size();) {
+      const bool additive = blended_[i].renderer->material().additive;
+      std::size_t end = i + 1;
+      while (end < blended_.size() && blended_[end].group == blended_[i].group &&
+             blended_[end].renderer->material().additive == additive)
+        ++end;
+      if (additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      DrawRun(blended_[i].group, next, end - i);
+      next += end - i;
+      i = end;
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -237,26 +341,59 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
   glBindVertexArray(0);
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
+void GlRenderer::GroupOpaque() {
+  // A stable counting sort: groups in the order of their nearest item, each group
+  // keeping the front-to-back order.
+  int rank[GROUP_COUNT];
+  std::size_t start[GROUP_COUNT] = {};
+  int order[GROUP_COUNT];
+  int groups = 0;
+  std::fill(std::begin(rank), std::end(rank), -1);
+  for (const DrawItem& item : opaque_) {
+    if (rank[item.group] < 0) {
+      rank[item.group] = groups;
+      order[groups++] = item.group;
+    }
+    ++start[item.group];
+  }
+  std::size_t offset = 0;
+  for (int g = 0; g < groups; ++g) {
+    const std::size_t count = start[order[g]];
+    start[order[g]] = offset;
+    offset += count;
+  }
+  grouped_.resize(opaque_.size());
+  for (const DrawItem& item : opaque_) grouped_[start[item.group]++] = item;
+}
+
+void GlRenderer::AppendInstances(const std::vector<DrawItem>& items) {
   for (const DrawItem& item : items) {
     const Material& m = item.renderer->material();
-    const MeshRange& range = meshes_[static_cast<int>(item.renderer->mesh)];
-    // A mirroring scale turns the winding around.
-    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-    if (blended) {
-      if (m.additive)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1i(uUnlit_, m.unlit || m.additive ? 1 : 0);
-    glUniform1i(uGrid_, m.grid && item.renderer->mesh == PrimitiveType::Plane ? 1 : 0);
-    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset));
+    const float unlit = m.unlit || m.additive ? 1.0f : 0.0f;
+    instances_.push_back(
+        {item.model, Vec4(normalMatrix[0], unlit), Vec4(normalMatrix[1], 0.0f), Vec4(normalMatrix[2], 0.0f), m.color});
   }
+}
+
+void GlRenderer::DrawRun(int group, std::size_t firstInstance, std::size_t count) {
+  const bool grid = GroupGrid(group);
+  if (grid != currentGrid_) {
+    glUseProgram(grid ? gridProgram_.id() : meshProgram_.id());
+    currentGrid_ = grid;
+  }
+  glFrontFace(GroupMirrored(group) ? GL_CW : GL_CCW);
+  // No base instance in GL 3.3 / GLES 3.0: the instance attributes are pointed at this run.
+  const std::size_t base = firstInstance * sizeof(Instance);
+  instanceBuffer_.Bind();
+  for (GLuint c = 0; c < 4; ++c) FloatAttribute(2 + c, 4, sizeof(Instance), base + c * sizeof(Vec4));
+  FloatAttribute(6, 4, sizeof(Instance), base + offsetof(Instance, normal0));
+  FloatAttribute(7, 3, sizeof(Instance), base + offsetof(Instance, normal1));
+  FloatAttribute(8, 3, sizeof(Instance), base + offsetof(Instance, normal2));
+  FloatAttribute(9, 4, sizeof(Instance), base + offsetof(Instance, color));
+  const MeshRange& range = meshes_[GroupMesh(group)][GroupDetail(group)];
+  glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset),
+                          static_cast<GLsizei>(count));
 }
 
 void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation) {
@@ -276,7 +413,7 @@ void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation)
       particleVertices_.push_back({p.position - r + u, Vec2(-1, 1), c});
     }
   });
-  if (particleVertices_.empty()) return;
+  if (particleVertices_.empty() || !ParticlesReady()) return;
   const std::size_t quads = particleVertices_.size() / 4;
   glUseProgram(particleProgram_.id());
   glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));

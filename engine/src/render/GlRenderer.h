@@ -5,8 +5,11 @@
 // full-screen pass per frame on software GL, so the frame is read back only when
 // asked: ReadPixels reads the back buffer (after the engine frame, before the swap),
 // and with SetKeepLastFrame each frame is also copied out for reading after the swap.
-// Order within a frame: clear to the camera's background, opaque meshes front to
-// back, blended meshes back to front, additive particles, then the 2D layer.
+// Order within a frame: clear to the camera's background, opaque meshes (instanced by
+// primitive, the groups ordered by their nearest member and each group front to back),
+// blended meshes back to front, additive particles, then the 2D layer.
+// Programs and buffers are made on the first frame that needs them, so a start-up
+// frame that draws only the background compiles no shader.
 
 #include <epoxy/gl.h>
 
@@ -25,8 +28,8 @@ class GlRenderer final : public Renderer {
   explicit GlRenderer(bool gles) : gles_(gles) {}
   ~GlRenderer() override;
 
-  /// Compiles the shaders and uploads the primitive meshes; false when the context
-  /// cannot run them (logged).
+  /// Prepares the passes (their GL objects come on first use); false when the
+  /// context reports an error (logged).
   bool Init();
   void OnRender() override;
   bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) override;
@@ -41,6 +44,15 @@ class GlRenderer final : public Renderer {
     const MeshRenderer* renderer;
     Mat4 model;
     float distance;  // from the camera, metres
+    int group;       // GroupOf: items of one group go in one instanced draw
+  };
+  // Per-instance vertex data of the mesh programs (attributes 2..9).
+  struct Instance {
+    Mat4 model;
+    Vec4 normal0;  // normal matrix column 0; w: 1 when unlit
+    Vec4 normal1;  // column 1 (w unused)
+    Vec4 normal2;  // column 2 (w unused)
+    Color color;
   };
   struct ParticleVertex {
     Vec3 position;
@@ -55,20 +67,35 @@ class GlRenderer final : public Renderer {
 
   const Camera* FindCamera() const;
   Lighting FindLight() const;
-  void DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos);
-  void DrawItems(const std::vector<DrawItem>& items, bool blended);
+  /// Builds the mesh programs and uploads the primitives on first use; false (logged
+  /// once) when they cannot be built, and meshes are then not drawn.
+  bool MeshesReady();
+  bool ParticlesReady();
+  /// `pixelsPerMetre`: on-screen pixels of one metre at one metre's distance (chooses the detail).
+  void DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, float pixelsPerMetre);
+  /// Orders the opaque items into contiguous groups (see the class comment).
+  void GroupOpaque();
+  /// Appends the per-instance data of `items`, in their order, to instances_.
+  void AppendInstances(const std::vector<DrawItem>& items);
+  /// One instanced draw of `count` items of `group` whose instances start at `firstInstance`.
+  void DrawRun(int group, std::size_t firstInstance, std::size_t count);
   void DrawParticles(const Mat4& viewProj, const Quat& cameraRotation);
   /// Reads the default framebuffer's back buffer, rows bottom first as GL gives them.
   void ReadBackBuffer(std::vector<unsigned char>& rgba) const;
 
   bool gles_;
-  GlProgram meshProgram_;
+  int meshState_ = 0;      // 0: not built yet, 1: ready, -1: failed
+  int particleState_ = 0;  // the same for the particle pass
+  GlProgram meshProgram_;  // plain and grid variants
+  GlProgram gridProgram_;
+  bool currentGrid_ = false;  // which mesh program is in use while meshes are drawn
   GlProgram particleProgram_;
   GlQuadIndices quadIndices_;  // shared by particles and the 2D layer; outlives overlay_
   GlOverlayPass overlay_;
 
   GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
-  MeshRange meshes_[6]{};
+  GlStreamBuffer instanceBuffer_;
+  MeshRange meshes_[6][2]{};  // by PrimitiveType, then MeshDetail
   GLuint particleVao_ = 0;
   GlStreamBuffer particleBuffer_;
 
@@ -76,14 +103,18 @@ class GlRenderer final : public Renderer {
   bool keepLastFrame_ = false;
   std::vector<unsigned char> keptFrame_;  // bottom row first; filled with keepLastFrame_
 
-  // Mesh uniforms.
-  GLint uModel_ = -1, uViewProj_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
-        uAmbient_ = -1, uCameraPos_ = -1, uFogColor_ = -1, uFogDensity_ = -1, uUnlit_ = -1, uGrid_ = -1;
+  // Uniforms of one mesh program.
+  struct MeshUniforms {
+    GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fogColor = -1, fogDensity = -1;
+  };
+  MeshUniforms meshUniforms_, gridUniforms_;
   GLint uParticleViewProj_ = -1;
 
   // Reused every frame so a steady frame allocates nothing.
   std::vector<DrawItem> opaque_;
+  std::vector<DrawItem> grouped_;  // opaque_ in draw order
   std::vector<DrawItem> blended_;
+  std::vector<Instance> instances_;
   std::vector<ParticleVertex> particleVertices_;
 };
 

@@ -7,8 +7,14 @@ namespace engine {
 namespace {
 
 constexpr float PI = 3.14159265358979f;
-constexpr int SEGMENTS = 24;  // around the y axis
-constexpr int RINGS = 16;     // pole to pole (even: capsules split at the equator)
+// Tessellation of the round primitives: segments around the y axis, rings pole to
+// pole (even: capsules split at the equator).
+struct Tessellation {
+  int segments;
+  int rings;
+};
+constexpr Tessellation FULL{24, 16};
+constexpr Tessellation COARSE{12, 8};
 
 void AddVertex(MeshData& m, Vec3 p, Vec3 n) { m.vertices.push_back({p, n}); }
 
@@ -18,25 +24,25 @@ void AddTriangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c)
   m.indices.push_back(c);
 }
 
-// Rows of SEGMENTS + 1 vertices (the seam is duplicated so every row closes), joined
+// Rows of segments + 1 vertices (the seam is duplicated so every row closes), joined
 // row to row. Triangles that collapse at a pole are left out.
 void AddLatheRows(MeshData& m, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals, float yOffsetTop,
-                  float yOffsetBottom, int splitRow) {
+                  float yOffsetBottom, int splitRow, int segments) {
   auto base = static_cast<std::uint32_t>(m.vertices.size());
   const int rows = static_cast<int>(profile.size());
   for (int r = 0; r < rows; ++r) {
     float yOff = r < splitRow ? yOffsetTop : yOffsetBottom;
-    for (int s = 0; s <= SEGMENTS; ++s) {
-      float phi = 2.0f * PI * static_cast<float>(s) / SEGMENTS;
+    for (int s = 0; s <= segments; ++s) {
+      float phi = 2.0f * PI * static_cast<float>(s) / segments;
       float c = std::cos(phi), sn = std::sin(phi);
       Vec3 p(profile[r].x * c, profile[r].y + yOff, profile[r].x * sn);
       Vec3 n(normals[r].x * c, normals[r].y, normals[r].x * sn);
       AddVertex(m, p, Vector3::Normalized(n));
     }
   }
-  const auto stride = static_cast<std::uint32_t>(SEGMENTS + 1);
+  const auto stride = static_cast<std::uint32_t>(segments + 1);
   for (int r = 0; r + 1 < rows; ++r) {
-    for (int s = 0; s < SEGMENTS; ++s) {
+    for (int s = 0; s < segments; ++s) {
       std::uint32_t a = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
       std::uint32_t b = a + 1, c = a + stride, d = c + 1;
       if (profile[r].x > 1e-6f) AddTriangle(m, a, b, d);
@@ -46,9 +52,9 @@ void AddLatheRows(MeshData& m, const std::vector<Vec2>& profile, const std::vect
 }
 
 // Sphere-like profile: (radius from the axis, height) from the top pole down.
-void SphereProfile(int fromRing, int toRing, std::vector<Vec2>& profile, std::vector<Vec2>& normals) {
+void SphereProfile(int fromRing, int toRing, int rings, std::vector<Vec2>& profile, std::vector<Vec2>& normals) {
   for (int i = fromRing; i <= toRing; ++i) {
-    float theta = PI * static_cast<float>(i) / RINGS;
+    float theta = PI * static_cast<float>(i) / rings;
     Vec2 n(std::sin(theta), std::cos(theta));
     profile.push_back(n * 0.5f);
     normals.push_back(n);
@@ -71,33 +77,34 @@ void BuildCube(MeshData& m) {
   }
 }
 
-void BuildSphere(MeshData& m) {
+void BuildSphere(MeshData& m, Tessellation t) {
   std::vector<Vec2> profile, normals;
-  SphereProfile(0, RINGS, profile, normals);
-  AddLatheRows(m, profile, normals, 0.0f, 0.0f, RINGS + 1);
+  SphereProfile(0, t.rings, t.rings, profile, normals);
+  AddLatheRows(m, profile, normals, 0.0f, 0.0f, t.rings + 1, t.segments);
 }
 
-void BuildCapsule(MeshData& m) {
+void BuildCapsule(MeshData& m, Tessellation t) {
   std::vector<Vec2> profile, normals;
-  SphereProfile(0, RINGS / 2, profile, normals);
+  SphereProfile(0, t.rings / 2, t.rings, profile, normals);
   const int split = static_cast<int>(profile.size());
-  SphereProfile(RINGS / 2, RINGS, profile, normals);  // the equator twice: the straight wall between
-  AddLatheRows(m, profile, normals, 0.5f, -0.5f, split);
+  SphereProfile(t.rings / 2, t.rings, t.rings, profile, normals);  // the equator twice: the straight wall between
+  AddLatheRows(m, profile, normals, 0.5f, -0.5f, split, t.segments);
 }
 
-void BuildCylinder(MeshData& m) {
+void BuildCylinder(MeshData& m, Tessellation t) {
+  const int segments = t.segments;
   std::vector<Vec2> wall{{0.5f, 1.0f}, {0.5f, -1.0f}};
   std::vector<Vec2> wallNormals{{1, 0}, {1, 0}};
-  AddLatheRows(m, wall, wallNormals, 0.0f, 0.0f, 2);
+  AddLatheRows(m, wall, wallNormals, 0.0f, 0.0f, 2, segments);
   for (float side : {1.0f, -1.0f}) {
     auto centre = static_cast<std::uint32_t>(m.vertices.size());
     Vec3 n(0, side, 0);
     AddVertex(m, Vec3(0, side, 0), n);
-    for (int s = 0; s <= SEGMENTS; ++s) {
-      float phi = 2.0f * PI * static_cast<float>(s) / SEGMENTS;
+    for (int s = 0; s <= segments; ++s) {
+      float phi = 2.0f * PI * static_cast<float>(s) / segments;
       AddVertex(m, Vec3(0.5f * std::cos(phi), side, 0.5f * std::sin(phi)), n);
     }
-    for (int s = 0; s < SEGMENTS; ++s)
+    for (int s = 0; s < segments; ++s)
       AddTriangle(m, centre, centre + 1 + static_cast<std::uint32_t>(s), centre + 2 + static_cast<std::uint32_t>(s));
   }
 }
@@ -135,20 +142,23 @@ void OrientTriangles(MeshData& m) {
 
 }  // namespace
 
-MeshData BuildPrimitiveMesh(PrimitiveType type) {
+MeshData BuildPrimitiveMesh(PrimitiveType type) { return BuildPrimitiveMesh(type, MeshDetail::Full); }
+
+MeshData BuildPrimitiveMesh(PrimitiveType type, MeshDetail detail) {
+  const Tessellation t = detail == MeshDetail::Full ? FULL : COARSE;
   MeshData m;
   switch (type) {
     case PrimitiveType::Cube:
       BuildCube(m);
       break;
     case PrimitiveType::Sphere:
-      BuildSphere(m);
+      BuildSphere(m, t);
       break;
     case PrimitiveType::Capsule:
-      BuildCapsule(m);
+      BuildCapsule(m, t);
       break;
     case PrimitiveType::Cylinder:
-      BuildCylinder(m);
+      BuildCylinder(m, t);
       break;
     case PrimitiveType::Plane:
       BuildFlat(m, Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), 10.0f, 10);

@@ -23,23 +23,25 @@ TEST(PrimitiveMesh, SizesFollowTheConventions) {
       {PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},  {PrimitiveType::Capsule, {1, 2, 1}},
       {PrimitiveType::Cylinder, {1, 2, 1}}, {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
   };
-  for (const SizeCase& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.type));
-    MeshData m = BuildPrimitiveMesh(c.type);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    Vec3 lo(1e9f), hi(-1e9f);
-    for (const MeshVertex& v : m.vertices) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
-      EXPECT_NEAR(Vector3::Magnitude(v.normal), 1.0f, 1e-4f);
+  for (const SizeCase& c : cases)
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+      SCOPED_TRACE(static_cast<int>(c.type));
+      SCOPED_TRACE(detail == MeshDetail::Full ? "full" : "coarse");
+      MeshData m = BuildPrimitiveMesh(c.type, detail);
+      ASSERT_FALSE(m.indices.empty());
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      Vec3 lo(1e9f), hi(-1e9f);
+      for (const MeshVertex& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        EXPECT_NEAR(Vector3::Magnitude(v.normal), 1.0f, 1e-4f);
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(hi[axis] - lo[axis], c.size[axis], 1e-3f) << "axis " << axis;
+        EXPECT_NEAR(hi[axis] + lo[axis], 0.0f, 1e-3f) << "centred on axis " << axis;
+      }
+      for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
     }
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(hi[axis] - lo[axis], c.size[axis], 1e-3f) << "axis " << axis;
-      EXPECT_NEAR(hi[axis] + lo[axis], 0.0f, 1e-3f) << "centred on axis " << axis;
-    }
-    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
-  }
 }
 
 TEST(PrimitiveMesh, FlatPrimitivesFaceTheDocumentedWay) {

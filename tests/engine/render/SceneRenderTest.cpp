@@ -67,6 +67,31 @@ TEST_F(SceneRenderTest, BotMatchesReference) {
   EXPECT_TRUE(MatchesGolden(p, "bot"));
 }
 
+// Renderers of one primitive are drawn together: each still shows its own colour, and
+// a mirrored one (negative scale) still shows its outside.
+TEST_F(SceneRenderTest, RenderersOfOnePrimitiveKeepTheirOwnColourAndWinding) {
+  AddCamera(Vec3(0.0f))->GetComponent<Camera>()->fogDensity = 0.0f;
+  AddLight(Vec3(0.0f));  // along +z: faces towards the camera are fully lit, the far inside ones are not
+  const struct {
+    float x;
+    Vec3 scale;
+    Color color;
+  } cubes[] = {{-1.5f, Vec3(1.0f), Color::Red()},
+               {0.0f, Vec3(-1.0f, 1.0f, 1.0f), Color::Green()},
+               {1.5f, Vec3(1.0f), Color(0.0f, 0.0f, 1.0f)}};
+  for (const auto& c : cubes) AddMesh(PrimitiveType::Cube, Vec3(c.x, 0, 6), c.scale, c.color);
+  const Picture p = RenderFrame();
+  const int px = static_cast<int>(1.5f / 6.0f / std::tan(30.0f * Mathf::Deg2Rad) * HEIGHT / 2);  // 1.5 m at 6 m
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int cx = WIDTH / 2 + (i - 1) * px;
+    const Color got = p.Mean(cx - 2, HEIGHT / 2 - 2, cx + 2, HEIGHT / 2 + 2);
+    EXPECT_NEAR(got.r, cubes[i].color.r, 0.05f);
+    EXPECT_NEAR(got.g, cubes[i].color.g, 0.05f);
+    EXPECT_NEAR(got.b, cubes[i].color.b, 0.05f);
+  }
+}
+
 // A damage flash tints one renderer's own material: only the head changes, to red.
 TEST_F(SceneRenderTest, TintingOneRendererChangesOnlyThatPart) {
   Bot bot = BuildBotScene(*this, 60.0f);

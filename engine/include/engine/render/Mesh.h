@@ -28,7 +28,13 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // three per triangle
 };
 
+/// How finely the round primitives (sphere, capsule, cylinder) are tessellated.
+/// Coarse has half the segments and rings (about a quarter of the triangles), for
+/// objects that cover few pixels; the other primitives are the same at both.
+enum class MeshDetail { Full, Coarse };
+
 /// Builds the mesh of a primitive (a fresh copy each call; renderers build them once).
 MeshData BuildPrimitiveMesh(PrimitiveType type);
+MeshData BuildPrimitiveMesh(PrimitiveType type, MeshDetail detail);
 
 }  // namespace engine
