@@ -87,15 +87,15 @@ void BuildArena() {
 // per text change (the UI caches glyph quads the same way).
 class Hud {
  public:
-  Hud() : font_(Font::Default()) { Relayout(); }
+  Hud() : _font(Font::Default()) { Relayout(); }
   void Relayout() {
-    cached_.Clear();
-    font_->Layout("Score 12400", 36, Vec2(24, 620), Vec2(600, 696), TextAnchor::UpperLeft, Color::White(), 0, Vec2(0),
-                  cached_);
-    font_->Layout("42.3", 48, Vec2(540, 620), Vec2(740, 696), TextAnchor::UpperCenter, Color::White(), 0, Vec2(0),
-                  cached_);
-    font_->Layout("Accuracy 87.5%", 28, Vec2(900, 620), Vec2(1256, 696), TextAnchor::UpperRight, Color(1, 0.9f, 0.3f),
-                  0, Vec2(0), cached_);
+    _cached.Clear();
+    _font->Layout("Score 12400", 36, Vec2(24, 620), Vec2(600, 696), TextAnchor::UpperLeft, Color::White(), 0, Vec2(0),
+                  _cached);
+    _font->Layout("42.3", 48, Vec2(540, 620), Vec2(740, 696), TextAnchor::UpperCenter, Color::White(), 0, Vec2(0),
+                  _cached);
+    _font->Layout("Accuracy 87.5%", 28, Vec2(900, 620), Vec2(1256, 696), TextAnchor::UpperRight, Color(1, 0.9f, 0.3f),
+                  0, Vec2(0), _cached);
   }
   void Fill(DrawList2D& out, int w, int h) const {
     const Vec2 c(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f);
@@ -105,14 +105,14 @@ class Hud {
     out.AddRect(c + Vec2(-1, -14), c + Vec2(1, -4), green);
     out.AddRect(c + Vec2(-1, 4), c + Vec2(1, 14), green);
     out.AddRect(Vec2(0, 600), Vec2(static_cast<float>(w), 720), Color(0, 0, 0, 0.35f));
-    out.AddRect(Vec2(1180, 24), Vec2(1256, 100), Color(1, 1, 1, 0.8f), circle_.get());
-    for (const Quad2D& q : cached_.quads()) out.Add(q);
+    out.AddRect(Vec2(1180, 24), Vec2(1256, 100), Color(1, 1, 1, 0.8f), _circle.get());
+    for (const Quad2D& q : _cached.quads()) out.Add(q);
   }
 
  private:
-  std::shared_ptr<Font> font_;
-  std::shared_ptr<Sprite> circle_ = Sprite::Circle(64);
-  DrawList2D cached_;
+  std::shared_ptr<Font> _font;
+  std::shared_ptr<Sprite> _circle = Sprite::Circle(64);
+  DrawList2D _cached;
 };
 
 struct Rig {

@@ -23,20 +23,20 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "aimwell-test-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-    EXPECT_FALSE(path_.empty()) << "mkdtemp failed";
+    if (char* made = mkdtemp(pattern.data())) _path = made;
+    EXPECT_FALSE(_path.empty()) << "mkdtemp failed";
   }
   ~TempDir() {
     std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return _path; }
 
  private:
-  std::string path_;
+  std::string _path;
 };
 
 class SessionTest : public EngineTest {

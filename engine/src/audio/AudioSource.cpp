@@ -5,23 +5,23 @@ namespace engine {
 AudioSystem& AudioSystem::Get() { return Engine::Current().Service<AudioSystem>(); }
 
 void AudioSource::Play() {
-  ++playCount_;
+  ++_playCount;
   auto& sys = AudioSystem::Get();
-  if (voice_) sys.StopVoice(voice_);
-  voice_ = clip ? sys.StartVoice(clip, volume) : 0;
+  if (_voice) sys.StopVoice(_voice);
+  _voice = clip ? sys.StartVoice(clip, volume) : 0;
 }
 
 void AudioSource::Stop() {
-  if (voice_) AudioSystem::Get().StopVoice(voice_);
-  voice_ = 0;
+  if (_voice) AudioSystem::Get().StopVoice(_voice);
+  _voice = 0;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
-  ++oneShotCount_;
+  ++_oneShotCount;
   if (oneShot) AudioSystem::Get().StartVoice(oneShot, volume * volumeScale);
 }
 
-bool AudioSource::isPlaying() const { return voice_ && AudioSystem::Get().IsVoicePlaying(voice_); }
+bool AudioSource::isPlaying() const { return _voice && AudioSystem::Get().IsVoicePlaying(_voice); }
 
 void AudioSource::OnDestroy() { Stop(); }
 

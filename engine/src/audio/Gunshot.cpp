@@ -34,16 +34,16 @@ constexpr double TWO_PI = 6.283185307179586;
 // A small deterministic noise source, so a clip never depends on the game's seed.
 class Noise {
  public:
-  explicit Noise(std::uint32_t seed) : state_(seed) {}
+  explicit Noise(std::uint32_t seed) : _state(seed) {}
   float Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+    _state ^= _state << 13;
+    _state ^= _state >> 17;
+    _state ^= _state << 5;
+    return static_cast<float>(_state) / 2147483648.0f - 1.0f;
   }
 
  private:
-  std::uint32_t state_;
+  std::uint32_t _state;
 };
 
 }  // namespace

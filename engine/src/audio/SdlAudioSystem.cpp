@@ -18,7 +18,7 @@ SdlAudioSystem::SdlAudioSystem() {
     ReportUnavailable();
     return;
   }
-  subsystemUp_ = true;
+  _subsystemUp = true;
   SDL_AudioSpec want{};
   want.freq = SAMPLE_RATE;
   want.format = AUDIO_F32SYS;
@@ -28,45 +28,45 @@ SdlAudioSystem::SdlAudioSystem() {
   want.userdata = this;
   SDL_AudioSpec have{};
   // Any device format is accepted: SDL converts from the float stereo we mix.
-  mixer_ = std::make_unique<AudioMixer>(SAMPLE_RATE);
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
+  _mixer = std::make_unique<AudioMixer>(SAMPLE_RATE);
+  _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (_device == 0) {
     ReportUnavailable();
-    mixer_.reset();
+    _mixer.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystemUp_ = false;
+    _subsystemUp = false;
     return;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(_device, 0);
 }
 
 SdlAudioSystem::~SdlAudioSystem() {
   // Closing waits for a running callback, so the mixer outlives its last use.
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  device_ = 0;
-  mixer_.reset();
-  if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (_device != 0) SDL_CloseAudioDevice(_device);
+  _device = 0;
+  _mixer.reset();
+  if (_subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioSystem::Callback(void* self, std::uint8_t* stream, int bytes) {
   auto* sys = static_cast<SdlAudioSystem*>(self);
   const int frames = bytes / static_cast<int>(2 * sizeof(float));
-  sys->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
+  sys->_mixer->Mix(reinterpret_cast<float*>(stream), frames);
 }
 
 std::uint64_t SdlAudioSystem::StartVoice(const std::shared_ptr<const AudioClip>& clip, float volume) {
-  if (!mixer_) return AudioSystem::StartVoice(clip, volume);
-  return mixer_->Start(clip, volume);
+  if (!_mixer) return AudioSystem::StartVoice(clip, volume);
+  return _mixer->Start(clip, volume);
 }
 
 void SdlAudioSystem::StopVoice(std::uint64_t voice) {
-  if (mixer_) mixer_->Stop(voice);
+  if (_mixer) _mixer->Stop(voice);
 }
 
-bool SdlAudioSystem::IsVoicePlaying(std::uint64_t voice) const { return mixer_ && mixer_->IsPlaying(voice); }
+bool SdlAudioSystem::IsVoicePlaying(std::uint64_t voice) const { return _mixer && _mixer->IsPlaying(voice); }
 
 void SdlAudioSystem::OnEndFrame() {
-  if (mixer_) mixer_->CollectFinished();
+  if (_mixer) _mixer->CollectFinished();
 }
 
 }  // namespace engine

@@ -9,19 +9,19 @@ Component::~Component() {
   if (Engine::Exists()) Engine::Current().StopAllOf(this);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const { return _gameObject->transform(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }
 
 void Component::SetEnabled(bool value) {
-  if (enabled_ == value) return;
-  enabled_ = value;
-  if (!awoken_ || destroyMarked_ || !gameObject_->activeInHierarchy()) return;
-  if (value && !enabledCalled_) {
-    enabledCalled_ = true;
+  if (_enabled == value) return;
+  _enabled = value;
+  if (!_awoken || _destroyMarked || !_gameObject->activeInHierarchy()) return;
+  if (value && !_enabledCalled) {
+    _enabledCalled = true;
     OnEnable();
-  } else if (!value && enabledCalled_) {
-    enabledCalled_ = false;
+  } else if (!value && _enabledCalled) {
+    _enabledCalled = false;
     OnDisable();
   }
 }

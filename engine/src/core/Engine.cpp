@@ -15,16 +15,16 @@ Engine* g_current = nullptr;
 Engine::Engine() {
   assert(!g_current && "only one Engine may exist at a time");
   g_current = this;
-  activeScene_ = std::make_unique<Scene>("");
-  persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
-  work_.reserve(64);
-  workRunning_.reserve(64);
+  _activeScene = std::make_unique<Scene>("");
+  _persistentScene = std::make_unique<Scene>("DontDestroyOnLoad");
+  _work.reserve(64);
+  _workRunning.reserve(64);
 }
 
 Engine::~Engine() {
   DestroyAll();
   // Services go last, newest first: they may be used by components' OnDestroy.
-  while (!services_.empty()) services_.pop_back();
+  while (!_services.empty()) _services.pop_back();
   g_current = nullptr;
 }
 
@@ -35,61 +35,61 @@ Engine& Engine::Current() {
 bool Engine::Exists() { return g_current != nullptr; }
 
 void Engine::DestroyAll() {
-  for (auto& g : objects_) {
-    g->destroyMarked_ = true;
+  for (auto& g : _objects) {
+    g->_destroyMarked = true;
   }
-  anyDestroyMarked_ = true;
+  _anyDestroyMarked = true;
   DestroyMarked();
   // OnDestroy may have created objects; remove whatever is left without callbacks.
-  for (auto& r : routines_)
+  for (auto& r : _routines)
     if (!r.dead && r.handle) {
       r.handle.destroy();
       r.dead = true;
     }
-  routines_.clear();
-  components_.clear();
-  objects_.clear();
+  _routines.clear();
+  _components.clear();
+  _objects.clear();
 }
 
 void Engine::Frame(float realDeltaSeconds) {
   if (realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
-  unscaledDeltaTime_ = realDeltaSeconds;
-  deltaTime_ = realDeltaSeconds * timeScale_;
-  time_ += static_cast<double>(deltaTime_);
-  realtime_ += static_cast<double>(realDeltaSeconds);
-  ++frameCount_;
+  _unscaledDeltaTime = realDeltaSeconds;
+  _deltaTime = realDeltaSeconds * _timeScale;
+  _time += static_cast<double>(_deltaTime);
+  _realtime += static_cast<double>(realDeltaSeconds);
+  ++_frameCount;
 
   // 1. Input.
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->OnFrameInput();
+  for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnFrameInput();
 
   // 2. Start for components that became enabled.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (!c->_started && c->_awoken && c->isActiveAndEnabled()) {
+      c->_started = true;
       c->Start();
     }
   }
   // 3. Update.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c->_started && c->isActiveAndEnabled()) c->Update();
   }
   // 4. Routines.
   ResumeRoutines();
   // 5. LateUpdate.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c->_started && c->isActiveAndEnabled()) c->LateUpdate();
   }
   // 6. Render.
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->OnRender();
+  for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnRender();
   // 7. End of frame.
   DestroyMarked();
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->OnEndFrame();
-  if (hasPendingLoad_) {
-    hasPendingLoad_ = false;
-    std::string name = std::move(pendingLoad_);
+  for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnEndFrame();
+  if (_hasPendingLoad) {
+    _hasPendingLoad = false;
+    std::string name = std::move(_pendingLoad);
     ApplySceneLoad(name);
   }
   RunMainThreadWork();
@@ -98,7 +98,7 @@ void Engine::Frame(float realDeltaSeconds) {
 void Engine::LoadSceneNow(const std::string& name) { ApplySceneLoad(name); }
 
 const SceneBuilder* Engine::RegisteredBuilder(std::string_view name) const {
-  for (const auto& [registered, builder] : builders_)
+  for (const auto& [registered, builder] : _builders)
     if (registered == name) return &builder;
   Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
   return nullptr;
@@ -108,39 +108,39 @@ void Engine::ApplySceneLoad(const std::string& name) {
   const SceneBuilder* registered = RegisteredBuilder(name);
   if (!registered) return;
   SceneBuilder builder = *registered;  // a copy: the builder may register scenes
-  for (auto& g : objects_)
-    if (g->scene_ == activeScene_.get()) MarkDestroy(g.get());
+  for (auto& g : _objects)
+    if (g->_scene == _activeScene.get()) MarkDestroy(g.get());
   DestroyMarked();
-  activeScene_ = std::make_unique<Scene>(name);
+  _activeScene = std::make_unique<Scene>(name);
   {
     BuildScope scope;
-    builder(*activeScene_);
+    builder(*_activeScene);
   }
-  sceneLoaded_.Raise(name);
+  _sceneLoaded.Raise(name);
 }
 
 void Engine::Quit() {
-  if (quitRequested_) return;
-  quitRequested_ = true;
-  for (std::size_t i = 0; i < components_.size(); ++i)
-    if (components_[i]->awoken_) components_[i]->OnApplicationQuit();
-  applicationQuitting_.Raise();
-  for (auto& s : services_) s.service->OnQuit();
+  if (_quitRequested) return;
+  _quitRequested = true;
+  for (std::size_t i = 0; i < _components.size(); ++i)
+    if (_components[i]->_awoken) _components[i]->OnApplicationQuit();
+  _applicationQuitting.Raise();
+  for (auto& s : _services) s.service->OnQuit();
 }
 
 void Engine::PostToMainThread(std::function<void()> work) {
-  std::lock_guard lock(workMutex_);
-  work_.push_back(std::move(work));
+  std::lock_guard lock(_workMutex);
+  _work.push_back(std::move(work));
 }
 
 void Engine::RunMainThreadWork() {
   {
-    std::lock_guard lock(workMutex_);
-    if (work_.empty()) return;
-    std::swap(work_, workRunning_);
+    std::lock_guard lock(_workMutex);
+    if (_work.empty()) return;
+    std::swap(_work, _workRunning);
   }
-  for (auto& w : workRunning_) w();
-  workRunning_.clear();
+  for (auto& w : _workRunning) w();
+  _workRunning.clear();
 }
 
 // ---------------------------------------------------------------- objects
@@ -148,33 +148,33 @@ void Engine::RunMainThreadWork() {
 GameObject* Engine::NewObject(std::string name, GameObject* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* g = owned.get();
-  g->scene_ = parent ? parent->scene_ : activeScene_.get();
-  objects_.push_back(std::move(owned));
-  if (parent) g->transform_.SetParent(&parent->transform_, false);
+  g->_scene = parent ? parent->_scene : _activeScene.get();
+  _objects.push_back(std::move(owned));
+  if (parent) g->_transform.SetParent(&parent->_transform, false);
   return g;
 }
 
 void Engine::RegisterComponent(Component* c) {
-  components_.push_back(c);
-  if (buildDepth_ > 0)
-    pendingAwake_.push_back(c);
+  _components.push_back(c);
+  if (_buildDepth > 0)
+    _pendingAwake.push_back(c);
   else
     Awaken(c);
 }
 
 void Engine::Awaken(Component* c) {
-  if (c->awoken_ || c->destroyMarked_ || !c->gameObject_->activeInHierarchy()) return;
-  c->awoken_ = true;
+  if (c->_awoken || c->_destroyMarked || !c->_gameObject->activeInHierarchy()) return;
+  c->_awoken = true;
   c->Awake();
-  if (c->enabled_ && !c->enabledCalled_ && !c->destroyMarked_ && c->gameObject_->activeInHierarchy()) {
-    c->enabledCalled_ = true;
+  if (c->_enabled && !c->_enabledCalled && !c->_destroyMarked && c->_gameObject->activeInHierarchy()) {
+    c->_enabledCalled = true;
     c->OnEnable();
   }
 }
 
 void Engine::EndBuild() {
   std::vector<Component*> pending;
-  pending.swap(pendingAwake_);
+  pending.swap(_pendingAwake);
   for (Component* c : pending) Awaken(c);
 }
 
@@ -182,34 +182,34 @@ void Engine::ActivationChanged(GameObject* g, bool nowActive) {
   // By index, without copies: showing and hiding objects happens in play (the hit
   // marker) and must not allocate. Hooks may add components or children; the loops
   // re-read the sizes, and the flags make a second visit harmless.
-  for (std::size_t i = 0; i < g->components_.size(); ++i) {
-    Component* c = g->components_[i].get();
+  for (std::size_t i = 0; i < g->_components.size(); ++i) {
+    Component* c = g->_components[i].get();
     if (nowActive) {
-      if (!c->awoken_) {
-        if (buildDepth_ == 0) Awaken(c);
-      } else if (c->enabled_ && !c->enabledCalled_) {
-        c->enabledCalled_ = true;
+      if (!c->_awoken) {
+        if (_buildDepth == 0) Awaken(c);
+      } else if (c->_enabled && !c->_enabledCalled) {
+        c->_enabledCalled = true;
         c->OnEnable();
       }
     } else {
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
+      if (c->_enabledCalled) {
+        c->_enabledCalled = false;
         c->OnDisable();
       }
       StopAllOf(c);
     }
   }
   // Children that are inactive themselves do not change.
-  for (std::size_t i = 0; i < g->transform_.children_.size(); ++i) {
-    GameObject* child = g->transform_.children_[i]->gameObject();
-    if (child->activeSelf_) ActivationChanged(child, nowActive);
+  for (std::size_t i = 0; i < g->_transform._children.size(); ++i) {
+    GameObject* child = g->_transform._children[i]->gameObject();
+    if (child->_activeSelf) ActivationChanged(child, nowActive);
   }
 }
 
 void Engine::MarkDestroy(GameObject* g) {
-  g->destroyMarked_ = true;
-  anyDestroyMarked_ = true;
-  for (Transform* t : g->transform_.children()) MarkDestroy(t->gameObject());
+  g->_destroyMarked = true;
+  _anyDestroyMarked = true;
+  for (Transform* t : g->_transform.children()) MarkDestroy(t->gameObject());
 }
 
 void Engine::DestroyMarked() {
@@ -218,49 +218,49 @@ void Engine::DestroyMarked() {
   // from clearing the outer one's.
   std::vector<GameObject*> dying;
   std::vector<Component*> dyingComponents;
-  dying.swap(dyingScratch_);
-  dyingComponents.swap(dyingComponentsScratch_);
-  while (anyDestroyMarked_) {
-    anyDestroyMarked_ = false;
+  dying.swap(_dyingScratch);
+  dyingComponents.swap(_dyingComponentsScratch);
+  while (_anyDestroyMarked) {
+    _anyDestroyMarked = false;
     dying.clear();
     dyingComponents.clear();
-    for (auto& g : objects_) {
-      if (g->destroyMarked_) {
+    for (auto& g : _objects) {
+      if (g->_destroyMarked) {
         dying.push_back(g.get());
-        for (auto& c : g->components_) dyingComponents.push_back(c.get());
+        for (auto& c : g->_components) dyingComponents.push_back(c.get());
       } else {
-        for (auto& c : g->components_)
-          if (c->destroyMarked_) dyingComponents.push_back(c.get());
+        for (auto& c : g->_components)
+          if (c->_destroyMarked) dyingComponents.push_back(c.get());
       }
     }
     if (dying.empty() && dyingComponents.empty()) break;
     for (Component* c : dyingComponents) {
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
+      if (c->_enabledCalled) {
+        c->_enabledCalled = false;
         c->OnDisable();
       }
     }
     for (Component* c : dyingComponents) {
-      if (c->awoken_) c->OnDestroy();
-      c->destroyMarked_ = true;
+      if (c->_awoken) c->OnDestroy();
+      c->_destroyMarked = true;
       StopAllOf(c);
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyMarked_; });
-    std::erase_if(pendingAwake_, [](Component* c) { return c->destroyMarked_; });
+    std::erase_if(_components, [](Component* c) { return c->_destroyMarked; });
+    std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyMarked; });
     // Components destroyed on their own.
-    for (auto& g : objects_)
-      if (!g->destroyMarked_)
-        std::erase_if(g->components_, [](const std::unique_ptr<Component>& c) { return c->destroyMarked_; });
+    for (auto& g : _objects)
+      if (!g->_destroyMarked)
+        std::erase_if(g->_components, [](const std::unique_ptr<Component>& c) { return c->_destroyMarked; });
     for (GameObject* g : dying) {
-      Transform* p = g->transform_.parent_;
-      if (p && !p->gameObject()->destroyMarked_) std::erase(p->children_, &g->transform_);
+      Transform* p = g->_transform._parent;
+      if (p && !p->gameObject()->_destroyMarked) std::erase(p->_children, &g->_transform);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyMarked_; });
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& g) { return g->_destroyMarked; });
   }
   dying.clear();
   dyingComponents.clear();
-  dying.swap(dyingScratch_);
-  dyingComponents.swap(dyingComponentsScratch_);
+  dying.swap(_dyingScratch);
+  dyingComponents.swap(_dyingComponentsScratch);
 }
 
 // ---------------------------------------------------------------- routines
@@ -268,23 +268,23 @@ void Engine::DestroyMarked() {
 CoroutineHandle Engine::Start(Component* owner, Coroutine routine) {
   auto h = routine.Release();
   if (!h) return {};
-  Routine r{++lastRoutineId_, h, owner, detail::WaitKind::None, frameCount_, 0.0, false};
-  routines_.push_back(r);
+  Routine r{++_lastRoutineId, h, owner, detail::WaitKind::None, _frameCount, 0.0, false};
+  _routines.push_back(r);
   std::uint64_t id = r.id;
-  Step(routines_.back());
+  Step(_routines.back());
   // The routine may already have finished in its first step.
   return CoroutineHandle{id};
 }
 
 void Engine::Step(Routine& rRef) {
-  // Step may start routines and grow routines_: work on a copy and write back by id.
+  // Step may start routines and grow _routines: work on a copy and write back by id.
   Routine r = rRef;
-  Routine* prev = running_;
-  running_ = &r;
+  Routine* prev = _running;
+  _running = &r;
   r.handle.resume();
-  running_ = prev;
-  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Routine& x) { return x.id == r.id; });
-  if (it == routines_.end()) return;
+  _running = prev;
+  auto it = std::find_if(_routines.begin(), _routines.end(), [&](const Routine& x) { return x.id == r.id; });
+  if (it == _routines.end()) return;
   if (r.dead || it->dead || r.handle.done()) {
     r.handle.destroy();
     it->dead = true;
@@ -293,20 +293,20 @@ void Engine::Step(Routine& rRef) {
   }
   auto& p = r.handle.promise();
   it->wait = p.wait;
-  it->startFrame = frameCount_;
+  it->startFrame = _frameCount;
   if (p.wait == detail::WaitKind::Seconds)
-    it->wakeTime = time_ + static_cast<double>(p.seconds);
+    it->wakeTime = _time + static_cast<double>(p.seconds);
   else if (p.wait == detail::WaitKind::Realtime)
-    it->wakeTime = realtime_ + static_cast<double>(p.seconds);
+    it->wakeTime = _realtime + static_cast<double>(p.seconds);
 }
 
 void Engine::Stop(CoroutineHandle h) {
   if (!h) return;
-  if (running_ && running_->id == h.id) {
-    running_->dead = true;
+  if (_running && _running->id == h.id) {
+    _running->dead = true;
     return;
   }
-  for (auto& r : routines_) {
+  for (auto& r : _routines) {
     if (r.id == h.id && !r.dead) {
       r.dead = true;
       r.handle.destroy();
@@ -317,10 +317,10 @@ void Engine::Stop(CoroutineHandle h) {
 }
 
 void Engine::StopAllOf(Component* owner) {
-  for (auto& r : routines_) {
+  for (auto& r : _routines) {
     if (r.owner != owner || r.dead) continue;
-    if (running_ && running_->id == r.id) {
-      running_->dead = true;
+    if (_running && _running->id == r.id) {
+      _running->dead = true;
       continue;
     }
     r.dead = true;
@@ -330,10 +330,10 @@ void Engine::StopAllOf(Component* owner) {
 }
 
 void Engine::ResumeRoutines() {
-  const std::size_t n = routines_.size();
+  const std::size_t n = _routines.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Routine& r = routines_[i];
-    if (r.dead || frameCount_ <= r.startFrame) continue;
+    Routine& r = _routines[i];
+    if (r.dead || _frameCount <= r.startFrame) continue;
     bool ready = false;
     switch (r.wait) {
       case detail::WaitKind::None:
@@ -341,19 +341,19 @@ void Engine::ResumeRoutines() {
         ready = true;
         break;
       case detail::WaitKind::Seconds:
-        ready = time_ >= r.wakeTime;
+        ready = _time >= r.wakeTime;
         break;
       case detail::WaitKind::Realtime:
-        ready = realtime_ >= r.wakeTime;
+        ready = _realtime >= r.wakeTime;
         break;
     }
-    if (ready) Step(routines_[i]);
+    if (ready) Step(_routines[i]);
   }
-  std::erase_if(routines_, [](const Routine& r) { return r.dead; });
+  std::erase_if(_routines, [](const Routine& r) { return r.dead; });
 }
 
 std::size_t Engine::runningCoroutineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.dead; }));
+  return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(), [](auto& r) { return !r.dead; }));
 }
 
 }  // namespace engine

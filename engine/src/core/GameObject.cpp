@@ -7,7 +7,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name) : _name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -16,41 +16,41 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 void GameObject::SetTag(std::string_view tag) {
   assert(Tags::IsDefined(tag) && "tag is not defined");
-  tag_ = std::string(tag);
+  _tag = std::string(tag);
 }
 
 void GameObject::SetLayer(int layer) {
   assert(layer >= 0 && layer < Layers::COUNT && "layer out of range");
-  layer_ = layer;
+  _layer = layer;
   Transform::Touch();
 }
 
 void GameObject::SetLayerRecursively(int layer) {
   SetLayer(layer);
-  for (Transform* c : transform_.children()) c->gameObject()->SetLayerRecursively(layer);
+  for (Transform* c : _transform.children()) c->gameObject()->SetLayerRecursively(layer);
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent_)
-    if (!t->gameObject_->activeSelf_) return false;
+  for (const Transform* t = &_transform; t; t = t->_parent)
+    if (!t->_gameObject->_activeSelf) return false;
   return true;
 }
 
 void GameObject::SetActive(bool value) {
-  if (activeSelf_ == value) return;
+  if (_activeSelf == value) return;
   bool was = activeInHierarchy();
-  activeSelf_ = value;
+  _activeSelf = value;
   bool now = activeInHierarchy();
   Transform::Touch();
   if (was != now) Engine::Current().ActivationChanged(this, now);
 }
 
-GameObject* GameObject::parent() const { return transform_.parent_ ? transform_.parent_->gameObject_ : nullptr; }
+GameObject* GameObject::parent() const { return _transform._parent ? _transform._parent->_gameObject : nullptr; }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
-  raw->gameObject_ = this;
-  components_.push_back(std::move(c));
+  raw->_gameObject = this;
+  _components.push_back(std::move(c));
   Engine::Current().RegisterComponent(raw);
 }
 
@@ -58,14 +58,14 @@ Result<std::vector<GameObject*>> GameObject::FindGameObjectsWithTag(std::string_
   if (!Tags::IsDefined(tag))
     return Result<std::vector<GameObject*>>::Failure("Tag: " + std::string(tag) + " is not defined.");
   std::vector<GameObject*> out;
-  for (auto& g : Engine::Current().objects_)
-    if (g->tag_ == tag && g->activeInHierarchy()) out.push_back(g.get());
+  for (auto& g : Engine::Current()._objects)
+    if (g->_tag == tag && g->activeInHierarchy()) out.push_back(g.get());
   return out;
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-  for (auto& g : Engine::Current().objects_)
-    if (g->name_ == name && g->activeInHierarchy()) return g.get();
+  for (auto& g : Engine::Current()._objects)
+    if (g->_name == name && g->activeInHierarchy()) return g.get();
   return nullptr;
 }
 
@@ -76,8 +76,8 @@ void Destroy(GameObject* object) {
 
 void Destroy(Component* component) {
   if (!component || !Engine::Exists()) return;
-  component->destroyMarked_ = true;
-  Engine::Current().anyDestroyMarked_ = true;
+  component->_destroyMarked = true;
+  Engine::Current()._anyDestroyMarked = true;
 }
 
 void DontDestroyOnLoad(GameObject* object) {
@@ -88,7 +88,7 @@ void DontDestroyOnLoad(GameObject* object) {
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    g->scene_ = e.persistentScene_.get();
+    g->_scene = e._persistentScene.get();
     for (Transform* t : g->transform().children()) stack.push_back(t->gameObject());
   }
 }

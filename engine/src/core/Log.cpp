@@ -61,29 +61,29 @@ Log::Sink Log::SetSink(Sink sink) {
 
 void Log::SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
 
-LogCapture::LogCapture(bool passThrough) : passThrough_(passThrough) {
-  previous_ = Log::SetSink([this](LogLevel level, std::string_view message) {
-    lines_.push_back({level, std::string(message)});
-    if (passThrough_) {
-      if (previous_)
-        previous_(level, message);
+LogCapture::LogCapture(bool passThrough) : _passThrough(passThrough) {
+  _previous = Log::SetSink([this](LogLevel level, std::string_view message) {
+    _lines.push_back({level, std::string(message)});
+    if (_passThrough) {
+      if (_previous)
+        _previous(level, message);
       else
         WriteToStderr(level, message);
     }
   });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
-  for (const auto& l : lines_)
+  for (const auto& l : _lines)
     if (l.level == level && l.message.find(text) != std::string::npos) return true;
   return false;
 }
 
 int LogCapture::Count(LogLevel level) const {
   int n = 0;
-  for (const auto& l : lines_)
+  for (const auto& l : _lines)
     if (l.level == level) ++n;
   return n;
 }

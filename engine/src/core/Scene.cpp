@@ -5,7 +5,7 @@
 namespace engine {
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
-  auto& b = Engine::Current().builders_;
+  auto& b = Engine::Current()._builders;
   for (auto& entry : b)
     if (entry.first == name) {
       entry.second = std::move(builder);
@@ -15,7 +15,7 @@ void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
 }
 
 bool SceneManager::HasScene(std::string_view name) {
-  for (auto& entry : Engine::Current().builders_)
+  for (auto& entry : Engine::Current()._builders)
     if (entry.first == name) return true;
   return false;
 }
@@ -23,17 +23,17 @@ bool SceneManager::HasScene(std::string_view name) {
 void SceneManager::LoadScene(std::string_view name) {
   Engine& e = Engine::Current();
   if (!e.RegisteredBuilder(name)) return;
-  e.pendingLoad_ = std::string(name);
-  e.hasPendingLoad_ = true;
+  e._pendingLoad = std::string(name);
+  e._hasPendingLoad = true;
 }
 
-Scene& SceneManager::GetActiveScene() { return *Engine::Current().activeScene_; }
-Event<const std::string&>& SceneManager::sceneLoaded() { return Engine::Current().sceneLoaded_; }
+Scene& SceneManager::GetActiveScene() { return *Engine::Current()._activeScene; }
+Event<const std::string&>& SceneManager::sceneLoaded() { return Engine::Current()._sceneLoaded; }
 
-BuildScope::BuildScope() { ++Engine::Current().buildDepth_; }
+BuildScope::BuildScope() { ++Engine::Current()._buildDepth; }
 BuildScope::~BuildScope() {
   Engine& e = Engine::Current();
-  if (--e.buildDepth_ == 0) e.EndBuild();
+  if (--e._buildDepth == 0) e.EndBuild();
 }
 
 GameObject* Instantiate(const Template& tmpl, Vec3 position, Quat rotation) {
@@ -52,7 +52,7 @@ GameObject* Instantiate(const Template& tmpl, Transform* parent) {
     BuildScope scope;
     root = tmpl();
     if (root && parent) {
-      root->scene_ = parent->gameObject()->scene_;
+      root->_scene = parent->gameObject()->_scene;
       root->transform().SetParent(parent, false);
     }
   }
@@ -60,7 +60,7 @@ GameObject* Instantiate(const Template& tmpl, Transform* parent) {
 }
 
 namespace detail {
-const std::vector<Component*>& AllComponents() { return Engine::Current().components_; }
+const std::vector<Component*>& AllComponents() { return Engine::Current()._components; }
 }  // namespace detail
 
 }  // namespace engine

@@ -4,13 +4,13 @@
 
 namespace engine {
 
-float Time::deltaTime() { return Engine::Current().deltaTime_; }
-float Time::time() { return static_cast<float>(Engine::Current().time_); }
-double Time::timeAsDouble() { return Engine::Current().time_; }
-float Time::unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime_; }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtime_); }
-long long Time::frameCount() { return Engine::Current().frameCount_; }
-float Time::timeScale() { return Engine::Current().timeScale_; }
-void Time::SetTimeScale(float scale) { Engine::Current().timeScale_ = scale < 0.0f ? 0.0f : scale; }
+float Time::deltaTime() { return Engine::Current()._deltaTime; }
+float Time::time() { return static_cast<float>(Engine::Current()._time); }
+double Time::timeAsDouble() { return Engine::Current()._time; }
+float Time::unscaledDeltaTime() { return Engine::Current()._unscaledDeltaTime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current()._realtime); }
+long long Time::frameCount() { return Engine::Current()._frameCount; }
+float Time::timeScale() { return Engine::Current()._timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Current()._timeScale = scale < 0.0f ? 0.0f : scale; }
 
 }  // namespace engine

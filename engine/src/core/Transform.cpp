@@ -11,37 +11,37 @@
 namespace engine {
 
 void Transform::SetLocalPosition(Vec3 p) {
-  localPosition_ = p;
+  _localPosition = p;
   Touch();
 }
 void Transform::SetLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
+  _localRotation = glm::normalize(q);
   Touch();
 }
 void Transform::SetLocalScale(Vec3 s) {
-  localScale_ = s;
+  _localScale = s;
   Touch();
 }
-Vec3 Transform::localEulerAngles() const { return Rotation::ToEuler(localRotation_); }
+Vec3 Transform::localEulerAngles() const { return Rotation::ToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(Vec3 d) { SetLocalRotation(Rotation::Euler(d)); }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+               glm::scale(Mat4(1.0f), _localScale);
+  return _parent ? _parent->localToWorldMatrix() * local : local;
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 void Transform::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+  SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
 }
 void Transform::SetRotation(Quat q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
 }
 Vec3 Transform::eulerAngles() const { return Rotation::ToEuler(rotation()); }
 void Transform::SetEulerAngles(Vec3 d) { SetRotation(Rotation::Euler(d)); }
@@ -50,7 +50,7 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   SetRotation(q);
 }
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  return _parent ? _parent->lossyScale() * _localScale : _localScale;
 }
 
 Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
@@ -68,7 +68,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 Vec3 Transform::TransformDirection(Vec3 local) const { return rotation() * local; }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  if (newParent == parent_) return;
+  if (newParent == _parent) return;
   assert((!newParent || !newParent->IsChildOf(this)) && "cannot parent a transform under its own descendant");
   Vec3 wp{}, ws{};
   Quat wr{};
@@ -77,13 +77,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     wr = rotation();
     ws = lossyScale();
   }
-  if (parent_) std::erase(parent_->children_, this);
-  parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
+  if (_parent) std::erase(_parent->_children, this);
+  _parent = newParent;
+  if (_parent) _parent->_children.push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
-    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+    Vec3 ps = _parent ? _parent->lossyScale() : Vec3(1.0f);
     SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                        ps.z != 0 ? ws.z / ps.z : ws.z));
   }
@@ -92,41 +92,41 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
   assert(index >= 0 && index < childCount() && "child index out of range");
-  return children_[static_cast<std::size_t>(index)];
+  return _children[static_cast<std::size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {
-  if (!parent_) return 0;
-  auto& s = parent_->children_;
+  if (!_parent) return 0;
+  auto& s = _parent->_children;
   return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-  if (!parent_) return;
-  auto& s = parent_->children_;
+  if (!_parent) return;
+  auto& s = _parent->_children;
   std::erase(s, this);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
 }
 
 void Transform::SetAsLastSibling() {
-  if (parent_) SetSiblingIndex(parent_->childCount());
+  if (_parent) SetSiblingIndex(_parent->childCount());
 }
 
 Transform* Transform::root() const {
   const Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->_parent) t = t->_parent;
   return const_cast<Transform*>(t);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-  for (const Transform* t = this; t; t = t->parent_)
+  for (const Transform* t = this; t; t = t->_parent)
     if (t == ancestor) return true;
   return false;
 }
 
 Transform* Transform::Find(const char* childName) const {
-  for (Transform* c : children_)
+  for (Transform* c : _children)
     if (c->gameObject()->name() == childName) return c;
   return nullptr;
 }

@@ -12,31 +12,31 @@ void InputSystem::SetButton(std::string_view action, bool pressed) {
   InputValue v;
   v.isPressed = pressed;
   v.vector = Vec2(pressed ? 1.0f : 0.0f, 0.0f);
-  pending_.push_back({std::string(action), v});
+  _pending.push_back({std::string(action), v});
 }
 
 void InputSystem::SetValue(std::string_view action, Vec2 value) {
   InputValue v;
   v.vector = value;
   v.isPressed = value != Vec2(0.0f);
-  pending_.push_back({std::string(action), v});
+  _pending.push_back({std::string(action), v});
 }
 
 InputValue InputSystem::GetValue(std::string_view action) const {
-  for (auto& [name, v] : values_)
+  for (auto& [name, v] : _values)
     if (name == action) return v;
   return {};
 }
 
 InputSystem::Finger* InputSystem::FindFinger(std::int64_t id) {
-  for (auto& f : fingers_)
+  for (auto& f : _fingers)
     if (f.used && f.deviceId == id && !f.liftedPending) return &f;
   return nullptr;
 }
 
 void InputSystem::TouchDown(std::int64_t id, Vec2 position) {
   if (FindFinger(id)) return;
-  for (auto& f : fingers_) {
+  for (auto& f : _fingers) {
     // The lowest free finger index, like a phone's touch tracking.
     if (!f.used) {
       f = Finger{};
@@ -65,10 +65,10 @@ void InputSystem::TouchUp(std::int64_t id, Vec2 position, bool canceled) {
 
 void InputSystem::OnFrameInput() {
   // Touches of this frame.
-  slots_.clear();
-  active_.clear();
-  for (std::size_t i = 0; i < fingers_.size(); ++i) {
-    Finger& f = fingers_[i];
+  _slots.clear();
+  _active.clear();
+  for (std::size_t i = 0; i < _fingers.size(); ++i) {
+    Finger& f = _fingers[i];
     if (!f.used) continue;
     if (f.endedThisFrame) {  // ended in the previous frame: gone now
       f = Finger{};
@@ -86,8 +86,8 @@ void InputSystem::OnFrameInput() {
     else
       phase = TouchPhase::Stationary;
     const bool inProgress = f.began || !f.liftedPending;
-    slots_.push_back({static_cast<int>(i) + 1, phase, f.position, delta});
-    active_.push_back({static_cast<int>(i), inProgress, phase, f.start, f.position, delta});
+    _slots.push_back({static_cast<int>(i) + 1, phase, f.position, delta});
+    _active.push_back({static_cast<int>(i), inProgress, phase, f.start, f.position, delta});
     f.lastFramePosition = f.position;
     if (f.began)
       f.began = false;
@@ -95,56 +95,56 @@ void InputSystem::OnFrameInput() {
       f.endedThisFrame = true;
   }
 
-  framePointers_.Raise();
+  _framePointers.Raise();
 
   // Actions, in the order they were fed.
-  if (pending_.empty()) return;
-  std::swap(pending_, delivering_);
-  for (auto& p : delivering_) {
-    auto stored = std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return v.first == p.action; });
-    if (stored != values_.end())
+  if (_pending.empty()) return;
+  std::swap(_pending, _delivering);
+  for (auto& p : _delivering) {
+    auto stored = std::find_if(_values.begin(), _values.end(), [&](const auto& v) { return v.first == p.action; });
+    if (stored != _values.end())
       stored->second = p.value;
     else
-      values_.emplace_back(p.action, p.value);
-    deliveringActions_ = true;
-    const std::size_t n = bindings_.size();
+      _values.emplace_back(p.action, p.value);
+    _deliveringActions = true;
+    const std::size_t n = _bindings.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Binding* b = bindings_[i].get();
+      Binding* b = _bindings[i].get();
       if (b->dead || b->action != p.action) continue;
       Component* c = b->receiver.get();
       if (!c || !c->gameObject()->activeInHierarchy()) continue;
       b->handler(p.value);
     }
-    deliveringActions_ = false;
-    std::erase_if(bindings_, [](const std::unique_ptr<Binding>& b) { return b->dead; });
+    _deliveringActions = false;
+    std::erase_if(_bindings, [](const std::unique_ptr<Binding>& b) { return b->dead; });
   }
-  delivering_.clear();
+  _delivering.clear();
 }
 
 HandlerId InputSystem::Bind(std::string_view action, Ref<Component> receiver, Handler handler) {
-  bindings_.push_back(
-      std::make_unique<Binding>(Binding{++lastBinding_, std::string(action), std::move(receiver), std::move(handler)}));
-  return lastBinding_;
+  _bindings.push_back(
+      std::make_unique<Binding>(Binding{++_lastBinding, std::string(action), std::move(receiver), std::move(handler)}));
+  return _lastBinding;
 }
 
 void InputSystem::Unbind(HandlerId id) {
-  for (auto& b : bindings_)
+  for (auto& b : _bindings)
     if (b->id == id) b->dead = true;
-  if (!deliveringActions_) std::erase_if(bindings_, [](const std::unique_ptr<Binding>& b) { return b->dead; });
+  if (!_deliveringActions) std::erase_if(_bindings, [](const std::unique_ptr<Binding>& b) { return b->dead; });
 }
 
 void PlayerInput::BindFn(std::string_view action, Component* receiver, InputSystem::Handler handler) {
-  entries_.push_back({std::string(action), receiver, std::move(handler), 0});
-  if (isActiveAndEnabled()) entries_.back().id = InputSystem::Get().Bind(action, receiver, entries_.back().handler);
+  _entries.push_back({std::string(action), receiver, std::move(handler), 0});
+  if (isActiveAndEnabled()) _entries.back().id = InputSystem::Get().Bind(action, receiver, _entries.back().handler);
 }
 
 void PlayerInput::OnEnable() {
-  for (auto& e : entries_)
+  for (auto& e : _entries)
     if (!e.id) e.id = InputSystem::Get().Bind(e.action, e.receiver, e.handler);
 }
 
 void PlayerInput::OnDisable() {
-  for (auto& e : entries_) {
+  for (auto& e : _entries) {
     InputSystem::Get().Unbind(e.id);
     e.id = 0;
   }

@@ -42,20 +42,20 @@ unsigned CharacterController::Move(Vec3 displacement) {
   const Vec3 start = t.position();
   const Vec3 offset = Rotation::Rotate(t.rotation(), center);
 
-  flags_ = CollisionNone;
+  _flags = CollisionNone;
   auto touch = [&](Vec3 normal) {
     if (normal.y >= groundCos) {
-      flags_ |= CollisionBelow;
+      _flags |= CollisionBelow;
     } else if (normal.y <= -groundCos) {
-      flags_ |= CollisionAbove;
+      _flags |= CollisionAbove;
     } else {
-      flags_ |= CollisionSides;
+      _flags |= CollisionSides;
     }
   };
 
   if (!(Vector3::Magnitude(displacement) >= minMoveDistance)) {
-    velocity_ = Vec3(0.0f);
-    return flags_;
+    _velocity = Vec3(0.0f);
+    return _flags;
   }
 
   Vec3 pos = start + offset;
@@ -111,15 +111,15 @@ unsigned CharacterController::Move(Vec3 displacement) {
     if (world.SweepCapsule(capsule.radius, capsule.halfCylinder, pos, Vec3(0.0f, -2.0f * skin - REST_DISTANCE, 0.0f),
                            self, hit) &&
         hit.normal.y >= groundCos)
-      flags_ |= CollisionBelow;
+      _flags |= CollisionBelow;
   }
 
   const Vec3 end = pos - offset;
   // Staying put leaves the transform epoch alone, so the next query skips its sync.
   if (end != start) t.SetPosition(end);
   const float dt = Time::deltaTime();
-  velocity_ = dt > 0.0f ? (end - start) / dt : Vec3(0.0f);
-  return flags_;
+  _velocity = dt > 0.0f ? (end - start) / dt : Vec3(0.0f);
+  return _flags;
 }
 
 }  // namespace engine

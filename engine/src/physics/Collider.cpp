@@ -12,21 +12,21 @@ bool Physics::queriesHitTriggers = true;
 void Collider::OnEnable() { PhysicsWorld::Get().Add(this); }
 
 void Collider::OnDisable() {
-  if (handle_) PhysicsWorld::Get().Remove(this);
+  if (_handle) PhysicsWorld::Get().Remove(this);
 }
 
 void Collider::OnDestroy() {
-  if (handle_) PhysicsWorld::Get().Release(this);
+  if (_handle) PhysicsWorld::Get().Release(this);
 }
 
 Collider::~Collider() {
   // Objects removed without callbacks (engine shutdown) still own a body.
-  if (handle_ && Engine::Exists())
+  if (_handle && Engine::Exists())
     if (auto* world = Engine::Current().FindService<PhysicsWorld>()) world->Release(this);
 }
 
 void Collider::GetBounds(Vec3& min, Vec3& max) const {
-  if (handle_ && Engine::Exists() && PhysicsWorld::Get().GetBounds(this, min, max)) return;
+  if (_handle && Engine::Exists() && PhysicsWorld::Get().GetBounds(this, min, max)) return;
   min = Vec3(0.0f);
   max = Vec3(0.0f);
 }

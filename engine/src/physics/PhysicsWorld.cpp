@@ -51,21 +51,21 @@ void FreeShape(ColliderBody& body) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
-  sphereObject_.setCollisionShape(&querySphere_);
-  capsuleObject_.setCollisionShape(&queryCapsule_);
-  active_.reserve(64);
-  candidates_.reserve(64);
-  bodies_.reserve(64);
+  _sphereObject.setCollisionShape(&_querySphere);
+  _capsuleObject.setCollisionShape(&_queryCapsule);
+  _active.reserve(64);
+  _candidates.reserve(64);
+  _bodies.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (ColliderBody* body : active_) world_.removeCollisionObject(&body->object);
-  active_.clear();
-  for (auto& body : bodies_) {
+  for (ColliderBody* body : _active) _world.removeCollisionObject(&body->object);
+  _active.clear();
+  for (auto& body : _bodies) {
     body->collider->SetPhysicsHandle(nullptr);
     FreeShape(*body);
   }
-  bodies_.clear();
+  _bodies.clear();
 }
 
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().Service<PhysicsWorld>(); }
@@ -161,8 +161,8 @@ void PhysicsWorld::Add(Collider* collider) {
       assert(false && "a Collider needs a shape: use BoxCollider, SphereCollider or CapsuleCollider");
       return;
     }
-    bodies_.push_back(std::make_unique<ColliderBody>());
-    body = bodies_.back().get();
+    _bodies.push_back(std::make_unique<ColliderBody>());
+    body = _bodies.back().get();
     body->collider = collider;
     body->kind = kind;
     body->object.setUserPointer(body);
@@ -173,20 +173,20 @@ void PhysicsWorld::Add(Collider* collider) {
   ApplyState(*body, ComputeState(*body));
   body->layer = collider->gameObject()->layer();
   // Group and mask are given on every add: Bullet resets them to defaults otherwise.
-  world_.addCollisionObject(&body->object, LayerGroup(body->layer), btBroadphaseProxy::AllFilter);
-  body->activeIndex = static_cast<int>(active_.size());
-  anyFresh_ = true;
-  active_.push_back(body);
+  _world.addCollisionObject(&body->object, LayerGroup(body->layer), btBroadphaseProxy::AllFilter);
+  body->activeIndex = static_cast<int>(_active.size());
+  _anyFresh = true;
+  _active.push_back(body);
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
   auto* body = static_cast<ColliderBody*>(collider->physicsHandle());
   if (!body || body->activeIndex < 0) return;
-  world_.removeCollisionObject(&body->object);
+  _world.removeCollisionObject(&body->object);
   const int i = body->activeIndex;
-  active_[static_cast<std::size_t>(i)] = active_.back();
-  active_[static_cast<std::size_t>(i)]->activeIndex = i;
-  active_.pop_back();
+  _active[static_cast<std::size_t>(i)] = _active.back();
+  _active[static_cast<std::size_t>(i)]->activeIndex = i;
+  _active.pop_back();
   body->activeIndex = -1;
 }
 
@@ -195,21 +195,21 @@ void PhysicsWorld::Release(Collider* collider) {
   if (!body) return;
   Remove(collider);
   collider->SetPhysicsHandle(nullptr);
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [body](const auto& b) { return b.get() == body; });
-  assert(it != bodies_.end() && "collider body not owned by this world");
+  auto it = std::find_if(_bodies.begin(), _bodies.end(), [body](const auto& b) { return b.get() == body; });
+  assert(it != _bodies.end() && "collider body not owned by this world");
   FreeShape(*body);
-  std::swap(*it, bodies_.back());
-  bodies_.pop_back();
+  std::swap(*it, _bodies.back());
+  _bodies.pop_back();
 }
 
 void PhysicsWorld::Sync() {
   const std::uint64_t epoch = Transform::ChangeEpoch();
-  if (epoch == syncedEpoch_ && !anyFresh_) return;
-  syncedEpoch_ = epoch;
-  anyFresh_ = false;
-  for (ColliderBody* body : active_) {
+  if (epoch == _syncedEpoch && !_anyFresh) return;
+  _syncedEpoch = epoch;
+  _anyFresh = false;
+  for (ColliderBody* body : _active) {
     // A query-only world never refreshes bounding boxes by itself.
-    if (ApplyState(*body, ComputeState(*body))) world_.updateSingleAabb(&body->object);
+    if (ApplyState(*body, ComputeState(*body))) _world.updateSingleAabb(&body->object);
     const int layer = body->collider->gameObject()->layer();
     if (layer != body->layer) {
       body->layer = layer;
@@ -296,20 +296,20 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   hit = RaycastHit{};
   Sync();
   const float length = Vector3::Magnitude(direction);
-  if (active_.empty() || !(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+  if (_active.empty() || !(length > 0.0f) || !(maxDistance > 0.0f)) return false;
   const Vec3 dir = direction / length;
 
   // An infinite (or huge) ray is cut where it leaves the bounds of everything in
   // the world: Bullet's hit fraction is a float, so a far end point costs precision.
   btVector3 boundsMin, boundsMax;
-  broadphase_.getBroadphaseAabb(boundsMin, boundsMax);
+  _broadphase.getBroadphaseAabb(boundsMin, boundsMax);
   const Vec3 lo = FromBt(boundsMin), hi = FromBt(boundsMax);
   const float reach = Vector3::Distance(origin, 0.5f * (lo + hi)) + 0.5f * Vector3::Distance(lo, hi) + 1.0f;
   const float limit = std::min(maxDistance, reach);
 
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * limit);
   RayCallback cb(from, to, layerMask, hitTriggers);
-  world_.rayTest(from, to, cb);
+  _world.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   hit.collider = BodyOf(cb.m_collisionObject)->collider;
   hit.distance = cb.m_closestHitFraction * limit;
@@ -320,25 +320,25 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 
 void PhysicsWorld::GatherCandidates(const btVector3& min, const btVector3& max, unsigned layerMask, bool hitTriggers,
                                     const GameObject* ignore) {
-  candidates_.clear();
-  for (ColliderBody* body : active_) {
+  _candidates.clear();
+  for (ColliderBody* body : _active) {
     const btBroadphaseProxy* proxy = body->object.getBroadphaseHandle();
     if (!TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-    if (Queryable(*body, layerMask, hitTriggers, ignore)) candidates_.push_back(body);
+    if (Queryable(*body, layerMask, hitTriggers, ignore)) _candidates.push_back(body);
   }
 }
 
 bool PhysicsWorld::CheckSphere(Vec3 center, float radius, unsigned layerMask, bool hitTriggers) {
   Sync();
-  if (active_.empty() || !(radius >= 0.0f)) return false;
+  if (_active.empty() || !(radius >= 0.0f)) return false;
   const float r = std::max(radius, MIN_EXTENT);
-  querySphere_.setUnscaledRadius(r);
-  sphereObject_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  _querySphere.setUnscaledRadius(r);
+  _sphereObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   const btVector3 extent(r, r, r);
   GatherCandidates(ToBt(center) - extent, ToBt(center) + extent, layerMask, hitTriggers, nullptr);
-  for (ColliderBody* body : candidates_) {
+  for (ColliderBody* body : _candidates) {
     AnyContact cb;
-    world_.contactPairTest(&sphereObject_, &body->object, cb);
+    _world.contactPairTest(&_sphereObject, &body->object, cb);
     if (cb.found) return true;
   }
   return false;
@@ -356,26 +356,26 @@ bool PhysicsWorld::GetBounds(const Collider* collider, Vec3& min, Vec3& max) {
 }
 
 void PhysicsWorld::SetQueryCapsule(float radius, float halfCylinder) {
-  if (radius == capsuleRadius_ && halfCylinder == capsuleHalfCylinder_) return;
-  queryCapsule_.~btCapsuleShape();
-  ::new (static_cast<void*>(&queryCapsule_)) btCapsuleShape(radius, 2.0f * halfCylinder);
-  capsuleRadius_ = radius;
-  capsuleHalfCylinder_ = halfCylinder;
-  capsuleObject_.setCollisionShape(&queryCapsule_);
+  if (radius == _capsuleRadius && halfCylinder == _capsuleHalfCylinder) return;
+  _queryCapsule.~btCapsuleShape();
+  ::new (static_cast<void*>(&_queryCapsule)) btCapsuleShape(radius, 2.0f * halfCylinder);
+  _capsuleRadius = radius;
+  _capsuleHalfCylinder = halfCylinder;
+  _capsuleObject.setCollisionShape(&_queryCapsule);
 }
 
 bool PhysicsWorld::SweepCapsule(float radius, float halfCylinder, Vec3 center, Vec3 motion, const GameObject* ignore,
                                 SweepHit& hit) {
   Sync();
   const float length = Vector3::Magnitude(motion);
-  if (active_.empty() || !(length > 1e-6f)) return false;
+  if (_active.empty() || !(length > 1e-6f)) return false;
   SetQueryCapsule(radius, halfCylinder);
   const btTransform from(btQuaternion::getIdentity(), ToBt(center));
   const btTransform to(btQuaternion::getIdentity(), ToBt(center + motion));
   SweepCallback cb;
   cb.direction = motion / length;
   cb.ignore = ignore;
-  world_.convexSweepTest(&queryCapsule_, from, to, cb, 0.0f);
+  _world.convexSweepTest(&_queryCapsule, from, to, cb, 0.0f);
   if (!cb.hitObject) return false;
   hit.distance = cb.m_closestHitFraction * length;
   hit.normal = cb.normal;
@@ -386,17 +386,17 @@ bool PhysicsWorld::SweepCapsule(float radius, float halfCylinder, Vec3 center, V
 int PhysicsWorld::CapsulePenetrations(float radius, float halfCylinder, Vec3 center, const GameObject* ignore,
                                       Penetration* out, int maxCount) {
   Sync();
-  if (active_.empty() || maxCount <= 0) return 0;
+  if (_active.empty() || maxCount <= 0) return 0;
   SetQueryCapsule(radius, halfCylinder);
-  capsuleObject_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  _capsuleObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   const btVector3 extent(radius, radius + halfCylinder, radius);
   GatherCandidates(ToBt(center) - extent, ToBt(center) + extent, ~0u, false, ignore);
   PenetrationCollector cb;
-  cb.self = &capsuleObject_;
+  cb.self = &_capsuleObject;
   cb.out = out;
   cb.capacity = maxCount;
-  for (ColliderBody* body : candidates_) {
-    world_.contactPairTest(&capsuleObject_, &body->object, cb);
+  for (ColliderBody* body : _candidates) {
+    _world.contactPairTest(&_capsuleObject, &body->object, cb);
     if (cb.count >= maxCount) break;
   }
   return cb.count;

@@ -106,31 +106,31 @@ class PhysicsWorld : public EngineService {
   /// Gives the body the shape and pose of `s` where they differ; whether anything did.
   static bool ApplyState(ColliderBody& body, const BodyState& s);
   void SetQueryCapsule(float radius, float halfCylinder);
-  /// Bodies whose broadphase bounds overlap [min, max], filtered; into candidates_.
+  /// Bodies whose broadphase bounds overlap [min, max], filtered; into _candidates.
   void GatherCandidates(const btVector3& min, const btVector3& max, unsigned layerMask, bool hitTriggers,
                         const GameObject* ignore);
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btCollisionWorld world_{&dispatcher_, &broadphase_, &config_};
+  btDefaultCollisionConfiguration _config;
+  btCollisionDispatcher _dispatcher{&_config};
+  btDbvtBroadphase _broadphase;
+  btCollisionWorld _world{&_dispatcher, &_broadphase, &_config};
 
-  std::vector<std::unique_ptr<ColliderBody>> bodies_;  // every body, in or out of the world
-  std::vector<ColliderBody*> active_;                  // bodies in the world
-  std::vector<ColliderBody*> candidates_;              // scratch of overlap queries
-  std::uint64_t syncedEpoch_ = ~std::uint64_t{0};
+  std::vector<std::unique_ptr<ColliderBody>> _bodies;  // every body, in or out of the world
+  std::vector<ColliderBody*> _active;                  // bodies in the world
+  std::vector<ColliderBody*> _candidates;              // scratch of overlap queries
+  std::uint64_t _syncedEpoch = ~std::uint64_t{0};
   // A body was added since the last sync. Its fields may still be set right after
   // AddComponent (outside a scene builder OnEnable runs at once), so the next sync
   // re-reads every body even when no transform changed.
-  bool anyFresh_ = false;
+  bool _anyFresh = false;
 
   // Query shapes, reused so that queries never allocate.
-  btSphereShape querySphere_{0.5f};
-  btCollisionObject sphereObject_;
-  btCapsuleShape queryCapsule_{0.5f, 1.0f};
-  float capsuleRadius_ = 0.5f;
-  float capsuleHalfCylinder_ = 0.5f;
-  btCollisionObject capsuleObject_;
+  btSphereShape _querySphere{0.5f};
+  btCollisionObject _sphereObject;
+  btCapsuleShape _queryCapsule{0.5f, 1.0f};
+  float _capsuleRadius = 0.5f;
+  float _capsuleHalfCylinder = 0.5f;
+  btCollisionObject _capsuleObject;
 };
 
 }  // namespace engine

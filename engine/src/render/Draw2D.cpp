@@ -36,7 +36,7 @@ void DrawList2D::AddRect(Vec2 min, Vec2 max, Color color, const Sprite* sprite, 
   q.Rotate(degrees, pivot);
   q.color = color;
   q.sprite = sprite;
-  quads_.push_back(q);
+  _quads.push_back(q);
 }
 
 float Font::BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const {
@@ -61,9 +61,9 @@ float Font::BestFitSize(std::string_view text, float width, float height, float 
 Overlay2D& Overlay2D::Get() { return Engine::Current().Service<Overlay2D>(); }
 
 const DrawList2D& Overlay2D::Build(int w, int h) {
-  list_.Clear();
-  providers_.Raise(list_, w, h);
-  return list_;
+  _list.Clear();
+  _providers.Raise(_list, w, h);
+  return _list;
 }
 
 }  // namespace engine

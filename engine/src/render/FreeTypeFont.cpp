@@ -98,42 +98,42 @@ Vec2 MeasureLines(std::string_view text, float lineHeight, AdvanceFn advance) {
 class FreeTypeFont final : public Font {
  public:
   ~FreeTypeFont() override {
-    if (face_) FT_Done_Face(face_);
-    if (library_) FT_Done_FreeType(library_);
+    if (_face) FT_Done_Face(_face);
+    if (_library) FT_Done_FreeType(_library);
   }
 
   static Result<std::shared_ptr<Font>> Open(const std::string& path) {
     auto font = std::shared_ptr<FreeTypeFont>(new FreeTypeFont());
-    if (FT_Init_FreeType(&font->library_) != 0)
+    if (FT_Init_FreeType(&font->_library) != 0)
       return Result<std::shared_ptr<Font>>::Failure("FreeType could not start");
-    if (FT_New_Face(font->library_, path.c_str(), 0, &font->face_) != 0) {
-      font->face_ = nullptr;
+    if (FT_New_Face(font->_library, path.c_str(), 0, &font->_face) != 0) {
+      font->_face = nullptr;
       return Result<std::shared_ptr<Font>>::Failure("cannot load font " + path);
     }
-    if (FT_Set_Pixel_Sizes(font->face_, 0, BASE_SIZE) != 0)
+    if (FT_Set_Pixel_Sizes(font->_face, 0, BASE_SIZE) != 0)
       return Result<std::shared_ptr<Font>>::Failure("font " + path + " has no scalable outlines");
-    const FT_Size_Metrics& m = font->face_->size->metrics;
-    font->ascender_ = static_cast<float>(m.ascender) / 64.0f;
-    font->lineHeight_ = static_cast<float>(m.height) / 64.0f;
-    font->atlas_.width = font->atlas_.height = ATLAS_SIZE;
-    font->atlas_.rgba.assign(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE * 4u, 255);
-    for (std::size_t i = 3; i < font->atlas_.rgba.size(); i += 4) font->atlas_.rgba[i] = 0;
+    const FT_Size_Metrics& m = font->_face->size->metrics;
+    font->_ascender = static_cast<float>(m.ascender) / 64.0f;
+    font->_lineHeight = static_cast<float>(m.height) / 64.0f;
+    font->_atlas.width = font->_atlas.height = ATLAS_SIZE;
+    font->_atlas.rgba.assign(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE * 4u, 255);
+    for (std::size_t i = 3; i < font->_atlas.rgba.size(); i += 4) font->_atlas.rgba[i] = 0;
     for (char32_t c = 32; c < 127; ++c) font->Find(c);
-    font->atlas_.version = 1;
+    font->_atlas.version = 1;
     return std::shared_ptr<Font>(font);
   }
 
   Vec2 Measure(std::string_view text, float size) const override {
     const float scale = size / BASE_SIZE;
-    return MeasureLines(text, lineHeight_ * scale, [&](char32_t cp) { return Find(cp).advance * scale; });
+    return MeasureLines(text, _lineHeight * scale, [&](char32_t cp) { return Find(cp).advance * scale; });
   }
 
-  float LineHeight(float size) const override { return lineHeight_ * size / BASE_SIZE; }
+  float LineHeight(float size) const override { return _lineHeight * size / BASE_SIZE; }
 
   void Layout(std::string_view text, float size, Vec2 min, Vec2 max, TextAnchor alignment, Color color, float degrees,
               Vec2 pivot, DrawList2D& out) const override {
     const float scale = size / BASE_SIZE;
-    const float lineHeight = lineHeight_ * scale;
+    const float lineHeight = _lineHeight * scale;
     const Vec2 block = Measure(text, size);
     float lineTop = BlockTop(alignment, min.y, max.y, block.y);
     std::size_t lineStart = 0;
@@ -142,7 +142,7 @@ class FreeTypeFont final : public Font {
       if (lineEnd == std::string_view::npos) lineEnd = text.size();
       const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
       float pen = HorizontalStart(alignment, min.x, max.x, Measure(line, size).x);
-      const float baseline = lineTop - ascender_ * scale;
+      const float baseline = lineTop - _ascender * scale;
       for (std::size_t i = 0; i < line.size();) {
         const Glyph& g = Find(DecodeUtf8(line, i));
         if (g.width > 0 && g.height > 0) {
@@ -157,7 +157,7 @@ class FreeTypeFont final : public Font {
           q.uv0 = {static_cast<float>(g.atlasX) * INV, 1.0f - static_cast<float>(g.atlasY + g.height) * INV};
           q.uv1 = {static_cast<float>(g.atlasX + g.width) * INV, 1.0f - static_cast<float>(g.atlasY) * INV};
           q.color = color;
-          q.sprite = &atlas_;
+          q.sprite = &_atlas;
           q.Rotate(degrees, pivot);
           out.Add(q);
         }
@@ -168,7 +168,7 @@ class FreeTypeFont final : public Font {
     }
   }
 
-  const Sprite& atlas() const override { return atlas_; }
+  const Sprite& atlas() const override { return _atlas; }
 
  private:
   struct Glyph {
@@ -185,55 +185,55 @@ class FreeTypeFont final : public Font {
   FreeTypeFont() = default;
 
   const Glyph& Find(char32_t cp) const {
-    if (cp < latin_.size()) {
-      Glyph& g = latin_[cp];
+    if (cp < _latin.size()) {
+      Glyph& g = _latin[cp];
       if (!g.loaded && !Rasterise(cp, g)) return Fallback(cp);
       return g;
     }
-    for (auto& [code, g] : others_)
+    for (auto& [code, g] : _others)
       if (code == cp) return g;
     Glyph g;
     if (!Rasterise(cp, g)) return Fallback(cp);
-    others_.emplace_back(cp, g);
-    return others_.back().second;
+    _others.emplace_back(cp, g);
+    return _others.back().second;
   }
 
   const Glyph& Fallback(char32_t cp) const {
-    if (cp == REPLACEMENT) return latin_[0];  // nothing at all: an empty glyph
+    if (cp == REPLACEMENT) return _latin[0];  // nothing at all: an empty glyph
     return Find(REPLACEMENT);
   }
 
   // Renders the glyph into free atlas space; false when the font lacks it or the
   // atlas is full (the caller shows the replacement character instead).
   bool Rasterise(char32_t cp, Glyph& g) const {
-    const FT_UInt index = FT_Get_Char_Index(face_, cp);
+    const FT_UInt index = FT_Get_Char_Index(_face, cp);
     if (index == 0 && cp != U' ') return false;
-    if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER) != 0) return false;
-    const FT_GlyphSlot slot = face_->glyph;
+    if (FT_Load_Glyph(_face, index, FT_LOAD_RENDER) != 0) return false;
+    const FT_GlyphSlot slot = _face->glyph;
     const FT_Bitmap& bmp = slot->bitmap;
     const int w = static_cast<int>(bmp.width), h = static_cast<int>(bmp.rows);
     if (w > 0 && h > 0) {
-      if (shelfX_ + w + PADDING > ATLAS_SIZE) {
-        shelfX_ = PADDING;
-        shelfY_ += shelfHeight_ + PADDING;
-        shelfHeight_ = 0;
+      if (_shelfX + w + PADDING > ATLAS_SIZE) {
+        _shelfX = PADDING;
+        _shelfY += _shelfHeight + PADDING;
+        _shelfHeight = 0;
       }
-      if (shelfY_ + h + PADDING > ATLAS_SIZE || w + 2 * PADDING > ATLAS_SIZE) {
-        if (!atlasFullLogged_) Log::Warning("Font atlas is full; further characters show as '?'");
-        atlasFullLogged_ = true;
+      if (_shelfY + h + PADDING > ATLAS_SIZE || w + 2 * PADDING > ATLAS_SIZE) {
+        if (!_atlasFullLogged) Log::Warning("Font atlas is full; further characters show as '?'");
+        _atlasFullLogged = true;
         return false;
       }
-      g.atlasX = shelfX_;
-      g.atlasY = shelfY_;
+      g.atlasX = _shelfX;
+      g.atlasY = _shelfY;
       for (int y = 0; y < h; ++y) {
         const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(y) * bmp.pitch;
         unsigned char* dst =
-            &atlas_.rgba[(static_cast<std::size_t>(shelfY_ + y) * ATLAS_SIZE + static_cast<std::size_t>(shelfX_)) * 4u];
+            &_atlas.rgba[(static_cast<std::size_t>(_shelfY + y) * ATLAS_SIZE + static_cast<std::size_t>(_shelfX)) * 4u];
         for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
       }
-      shelfX_ += w + PADDING;
-      shelfHeight_ = std::max(shelfHeight_, h);
-      ++atlas_.version;
+      _shelfX += w + PADDING;
+      _shelfHeight = std::max(_shelfHeight, h);
+      ++_atlas.version;
     }
     g.loaded = true;
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
@@ -244,15 +244,15 @@ class FreeTypeFont final : public Font {
     return true;
   }
 
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-  float ascender_ = 0.0f;
-  float lineHeight_ = 0.0f;
-  mutable Sprite atlas_;
-  mutable std::array<Glyph, 256> latin_{};
-  mutable std::vector<std::pair<char32_t, Glyph>> others_;
-  mutable int shelfX_ = PADDING, shelfY_ = PADDING, shelfHeight_ = 0;
-  mutable bool atlasFullLogged_ = false;
+  FT_Library _library = nullptr;
+  FT_Face _face = nullptr;
+  float _ascender = 0.0f;
+  float _lineHeight = 0.0f;
+  mutable Sprite _atlas;
+  mutable std::array<Glyph, 256> _latin{};
+  mutable std::vector<std::pair<char32_t, Glyph>> _others;
+  mutable int _shelfX = PADDING, _shelfY = PADDING, _shelfHeight = 0;
+  mutable bool _atlasFullLogged = false;
 };
 
 // Stands in when no font file can be read: text measures as a row of half-em boxes
@@ -260,18 +260,18 @@ class FreeTypeFont final : public Font {
 class MissingFont final : public Font {
  public:
   MissingFont() {
-    atlas_.width = atlas_.height = 1;
-    atlas_.rgba = {255, 255, 255, 0};
+    _atlas.width = _atlas.height = 1;
+    _atlas.rgba = {255, 255, 255, 0};
   }
   Vec2 Measure(std::string_view text, float size) const override {
     return MeasureLines(text, LineHeight(size), [size](char32_t) { return size * 0.5f; });
   }
   float LineHeight(float size) const override { return size * 1.17f; }
   void Layout(std::string_view, float, Vec2, Vec2, TextAnchor, Color, float, Vec2, DrawList2D&) const override {}
-  const Sprite& atlas() const override { return atlas_; }
+  const Sprite& atlas() const override { return _atlas; }
 
  private:
-  Sprite atlas_;
+  Sprite _atlas;
 };
 
 }  // namespace

@@ -5,14 +5,14 @@
 namespace engine {
 
 GlQuadIndices::~GlQuadIndices() {
-  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (_buffer) glDeleteBuffers(1, &_buffer);
 }
 
 void GlQuadIndices::BindFor(std::size_t quads) {
-  if (!buffer_) glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_);
-  if (quads <= capacity_) return;
-  std::size_t capacity = capacity_ ? capacity_ : 256;
+  if (!_buffer) glGenBuffers(1, &_buffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffer);
+  if (quads <= _capacity) return;
+  std::size_t capacity = _capacity ? _capacity : 256;
   while (capacity < quads) capacity *= 2;
   std::vector<GLuint> indices(capacity * 6);
   for (std::size_t q = 0; q < capacity; ++q) {
@@ -27,23 +27,23 @@ void GlQuadIndices::BindFor(std::size_t quads) {
   }
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                GL_STATIC_DRAW);
-  capacity_ = capacity;
+  _capacity = capacity;
 }
 
 GlStreamBuffer::~GlStreamBuffer() {
-  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (_buffer) glDeleteBuffers(1, &_buffer);
 }
 
 void GlStreamBuffer::Bind() {
-  if (!buffer_) glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  if (!_buffer) glGenBuffers(1, &_buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, _buffer);
 }
 
 void GlStreamBuffer::Upload(const void* data, std::size_t bytes) {
   Bind();
-  if (bytes > capacity_) {
-    capacity_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  if (bytes > _capacity) {
+    _capacity = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }

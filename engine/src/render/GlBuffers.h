@@ -21,8 +21,8 @@ class GlQuadIndices {
   void BindFor(std::size_t quads);
 
  private:
-  GLuint buffer_ = 0;
-  std::size_t capacity_ = 0;  // quads
+  GLuint _buffer = 0;
+  std::size_t _capacity = 0;  // quads
 };
 
 /// A vertex buffer whose contents are replaced every frame. It grows to twice what a
@@ -40,8 +40,8 @@ class GlStreamBuffer {
   void Upload(const void* data, std::size_t bytes);
 
  private:
-  GLuint buffer_ = 0;
-  std::size_t capacity_ = 0;  // bytes
+  GLuint _buffer = 0;
+  std::size_t _capacity = 0;  // bytes
 };
 
 /// Enables vertex attribute `index` of the bound vertex array: `components` floats,

@@ -5,53 +5,53 @@
 namespace engine {
 
 GlOverlayPass::~GlOverlayPass() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (_vao) glDeleteVertexArrays(1, &_vao);
 }
 
 void GlOverlayPass::Init(bool gles, GlQuadIndices* indices) {
-  gles_ = gles;
-  indices_ = indices;
+  _gles = gles;
+  _indices = indices;
 }
 
 bool GlOverlayPass::Ready() {
-  if (state_ != 0) return state_ > 0;
-  state_ = -1;
-  if (!plain_.Build("overlay", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, gles_)) return false;
-  if (!textured_.Build("overlay (textured)", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, gles_,
+  if (_state != 0) return _state > 0;
+  _state = -1;
+  if (!_plain.Build("overlay", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, _gles)) return false;
+  if (!_textured.Build("overlay (textured)", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, _gles,
                        shaders::OVERLAY_TEXTURED))
     return false;
-  uPlainScreenSize_ = plain_.Uniform("uScreenSize");
-  uTexturedScreenSize_ = textured_.Uniform("uScreenSize");
-  uTexture_ = textured_.Uniform("uTexture");
-  glUseProgram(textured_.id());
-  glUniform1i(uTexture_, 0);
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  vertexBuffer_.Bind();
+  _uPlainScreenSize = _plain.Uniform("uScreenSize");
+  _uTexturedScreenSize = _textured.Uniform("uScreenSize");
+  _uTexture = _textured.Uniform("uTexture");
+  glUseProgram(_textured.id());
+  glUniform1i(_uTexture, 0);
+  glGenVertexArrays(1, &_vao);
+  glBindVertexArray(_vao);
+  _vertexBuffer.Bind();
   FloatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
   FloatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
   FloatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
-  indices_->BindFor(256);
+  _indices->BindFor(256);
   glBindVertexArray(0);
-  state_ = 1;
+  _state = 1;
   return true;
 }
 
 void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long long frame) {
   const auto& quads = list.quads();
-  vertices_.clear();
-  batches_.clear();
+  _vertices.clear();
+  _batches.clear();
   for (std::size_t i = 0; i < quads.size(); ++i) {
     const Quad2D& q = quads[i];
-    const GLuint texture = q.sprite ? sprites_.Get(q.sprite, frame) : 0;
-    if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, i, 0});
-    ++batches_.back().quadCount;
+    const GLuint texture = q.sprite ? _sprites.Get(q.sprite, frame) : 0;
+    if (_batches.empty() || _batches.back().texture != texture) _batches.push_back({texture, i, 0});
+    ++_batches.back().quadCount;
     // uv v runs up from the picture's bottom row; the texture's t runs down from its top row.
     const Vec2 uv[4] = {
         {q.uv0.x, 1.0f - q.uv0.y}, {q.uv1.x, 1.0f - q.uv0.y}, {q.uv1.x, 1.0f - q.uv1.y}, {q.uv0.x, 1.0f - q.uv1.y}};
-    for (int c = 0; c < 4; ++c) vertices_.push_back({q.corners[c], uv[c], q.color});
+    for (int c = 0; c < 4; ++c) _vertices.push_back({q.corners[c], uv[c], q.color});
   }
-  sprites_.Evict(frame);
+  _sprites.Evict(frame);
   if (quads.empty() || !Ready()) return;
 
   glDisable(GL_DEPTH_TEST);
@@ -60,20 +60,20 @@ void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long lon
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  glUseProgram(textured_.id());
-  glUniform2f(uTexturedScreenSize_, w, h);
-  glUseProgram(plain_.id());
-  glUniform2f(uPlainScreenSize_, w, h);
+  glUseProgram(_textured.id());
+  glUniform2f(_uTexturedScreenSize, w, h);
+  glUseProgram(_plain.id());
+  glUniform2f(_uPlainScreenSize, w, h);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  vertexBuffer_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
-  indices_->BindFor(quads.size());
+  glBindVertexArray(_vao);
+  _vertexBuffer.Upload(_vertices.data(), _vertices.size() * sizeof(Vertex));
+  _indices->BindFor(quads.size());
   bool textured = false;  // the plain program is in use
-  for (const Batch& b : batches_) {
+  for (const Batch& b : _batches) {
     if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
     if (textured != (b.texture != 0)) {
       textured = b.texture != 0;
-      glUseProgram(textured ? textured_.id() : plain_.id());
+      glUseProgram(textured ? _textured.id() : _plain.id());
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));

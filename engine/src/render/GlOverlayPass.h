@@ -41,17 +41,17 @@ class GlOverlayPass {
   // they cannot be built, and the layer is then not drawn.
   bool Ready();
 
-  bool gles_ = false;
-  int state_ = 0;       // 0: not built yet, 1: ready, -1: failed
-  GlProgram plain_;     // coloured quads
-  GlProgram textured_;  // sprite and glyph quads
-  GLint uPlainScreenSize_ = -1, uTexturedScreenSize_ = -1, uTexture_ = -1;
-  GLuint vao_ = 0;
-  GlStreamBuffer vertexBuffer_;
-  GlQuadIndices* indices_ = nullptr;
-  GlSpriteCache sprites_;
-  std::vector<Vertex> vertices_;
-  std::vector<Batch> batches_;
+  bool _gles = false;
+  int _state = 0;       // 0: not built yet, 1: ready, -1: failed
+  GlProgram _plain;     // coloured quads
+  GlProgram _textured;  // sprite and glyph quads
+  GLint _uPlainScreenSize = -1, _uTexturedScreenSize = -1, _uTexture = -1;
+  GLuint _vao = 0;
+  GlStreamBuffer _vertexBuffer;
+  GlQuadIndices* _indices = nullptr;
+  GlSpriteCache _sprites;
+  std::vector<Vertex> _vertices;
+  std::vector<Batch> _batches;
 };
 
 }  // namespace engine

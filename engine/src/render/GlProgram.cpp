@@ -43,7 +43,7 @@ GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles,
 }  // namespace
 
 GlProgram::~GlProgram() {
-  if (program_) glDeleteProgram(program_);
+  if (_program) glDeleteProgram(_program);
 }
 
 bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
@@ -68,8 +68,8 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
     glDeleteProgram(program);
     return false;
   }
-  if (program_) glDeleteProgram(program_);
-  program_ = program;
+  if (_program) glDeleteProgram(_program);
+  _program = program;
   return true;
 }
 

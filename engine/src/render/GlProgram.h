@@ -18,12 +18,12 @@ class GlProgram {
 
   /// Compiles and links; logs the compiler's or linker's message and returns false on failure.
   bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles, const char* defines = "");
-  GLuint id() const { return program_; }
+  GLuint id() const { return _program; }
   /// -1 (and GL ignores the uniform) when the program has no such active uniform.
-  GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
 
  private:
-  GLuint program_ = 0;
+  GLuint _program = 0;
 };
 
 namespace shaders {

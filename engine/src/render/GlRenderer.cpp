@@ -57,19 +57,19 @@ std::unique_ptr<Renderer> CreateGlRenderer(bool gles) {
 }
 
 GlRenderer::~GlRenderer() {
-  if (meshVbo_) glDeleteBuffers(1, &meshVbo_);
-  if (meshIbo_) glDeleteBuffers(1, &meshIbo_);
-  if (meshVao_) glDeleteVertexArrays(1, &meshVao_);
-  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (_meshVbo) glDeleteBuffers(1, &_meshVbo);
+  if (_meshIbo) glDeleteBuffers(1, &_meshIbo);
+  if (_meshVao) glDeleteVertexArrays(1, &_meshVao);
+  if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
 }
 
 bool GlRenderer::Init() {
-  overlay_.Init(gles_, &quadIndices_);
-  opaque_.reserve(128);
-  grouped_.reserve(128);
-  blended_.reserve(32);
-  instances_.reserve(160);
-  particleVertices_.reserve(1024);
+  _overlay.Init(_gles, &_quadIndices);
+  _opaque.reserve(128);
+  _grouped.reserve(128);
+  _blended.reserve(32);
+  _instances.reserve(160);
+  _particleVertices.reserve(1024);
   const GLenum error = glGetError();
   if (error != GL_NO_ERROR) {
     Log::Error("GL renderer: GL error " + std::to_string(error) + " while setting up");
@@ -79,12 +79,12 @@ bool GlRenderer::Init() {
 }
 
 bool GlRenderer::MeshesReady() {
-  if (meshState_ != 0) return meshState_ > 0;
-  meshState_ = -1;
-  if (!meshProgram_.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, gles_)) return false;
-  if (!gridProgram_.Build("mesh (grid)", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, gles_, shaders::MESH_GRID))
+  if (_meshState != 0) return _meshState > 0;
+  _meshState = -1;
+  if (!_meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, _gles)) return false;
+  if (!_gridProgram.Build("mesh (grid)", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, _gles, shaders::MESH_GRID))
     return false;
-  for (auto [program, u] : {std::pair{&meshProgram_, &meshUniforms_}, std::pair{&gridProgram_, &gridUniforms_}}) {
+  for (auto [program, u] : {std::pair{&_meshProgram, &_meshUniforms}, std::pair{&_gridProgram, &_gridUniforms}}) {
     u->viewProj = program->Uniform("uViewProj");
     u->lightDir = program->Uniform("uLightDir");
     u->lightColor = program->Uniform("uLightColor");
@@ -101,19 +101,19 @@ bool GlRenderer::MeshesReady() {
     for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
       MeshData m = BuildPrimitiveMesh(type, detail);
       auto base = static_cast<GLuint>(vertices.size());
-      meshes_[static_cast<int>(type)][static_cast<int>(detail)] = {static_cast<GLsizei>(m.indices.size()),
+      _meshes[static_cast<int>(type)][static_cast<int>(detail)] = {static_cast<GLsizei>(m.indices.size()),
                                                                    indices.size() * sizeof(GLuint)};
       vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
       for (std::uint32_t i : m.indices) indices.push_back(base + i);
     }
-  glGenVertexArrays(1, &meshVao_);
-  glGenBuffers(1, &meshVbo_);
-  glGenBuffers(1, &meshIbo_);
-  glBindVertexArray(meshVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+  glGenVertexArrays(1, &_meshVao);
+  glGenBuffers(1, &_meshVbo);
+  glGenBuffers(1, &_meshIbo);
+  glBindVertexArray(_meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, _meshVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _meshIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                GL_STATIC_DRAW);
   FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
@@ -128,24 +128,24 @@ bool GlRenderer::MeshesReady() {
     Log::Error("GL renderer: GL error while uploading the meshes; meshes will not be drawn");
     return false;
   }
-  meshState_ = 1;
+  _meshState = 1;
   return true;
 }
 
 bool GlRenderer::ParticlesReady() {
-  if (particleState_ != 0) return particleState_ > 0;
-  particleState_ = -1;
-  if (!particleProgram_.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, gles_)) return false;
-  uParticleViewProj_ = particleProgram_.Uniform("uViewProj");
-  glGenVertexArrays(1, &particleVao_);
-  glBindVertexArray(particleVao_);
-  particleBuffer_.Bind();
+  if (_particleState != 0) return _particleState > 0;
+  _particleState = -1;
+  if (!_particleProgram.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, _gles)) return false;
+  _uParticleViewProj = _particleProgram.Uniform("uViewProj");
+  glGenVertexArrays(1, &_particleVao);
+  glBindVertexArray(_particleVao);
+  _particleBuffer.Bind();
   FloatAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
   FloatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, corner));
   FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
-  quadIndices_.BindFor(256);
+  _quadIndices.BindFor(256);
   glBindVertexArray(0);
-  particleState_ = 1;
+  _particleState = 1;
   return true;
 }
 
@@ -174,11 +174,11 @@ GlRenderer::Lighting GlRenderer::FindLight() const {
 }
 
 void GlRenderer::OnRender() {
-  if (drawableWidth_ <= 0 || drawableHeight_ <= 0) return;
-  frameWidth_ = drawableWidth_;
-  frameHeight_ = drawableHeight_;
+  if (_drawableWidth <= 0 || _drawableHeight <= 0) return;
+  _frameWidth = _drawableWidth;
+  _frameHeight = _drawableHeight;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, frameWidth_, frameHeight_);
+  glViewport(0, 0, _frameWidth, _frameHeight);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -187,7 +187,7 @@ void GlRenderer::OnRender() {
   const Color bg = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   // glClearDepthf is not in desktop GL 3.3 core.
-  if (gles_)
+  if (_gles)
     glClearDepthf(1.0f);
   else
     glClearDepth(1.0);
@@ -199,22 +199,22 @@ void GlRenderer::OnRender() {
     // The view looks along the camera's +z with +x right and +y up: a left-handed
     // projection keeps the game's frame on screen without mirroring.
     const Mat4 view = glm::mat4_cast(glm::conjugate(camRot)) * glm::translate(Mat4(1.0f), -camPos);
-    const float aspect = static_cast<float>(frameWidth_) / static_cast<float>(frameHeight_);
+    const float aspect = static_cast<float>(_frameWidth) / static_cast<float>(_frameHeight);
     const float fov = Mathf::Clamp(camera->fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad;
     const float nearPlane = std::max(camera->nearClipPlane, 1e-4f);
     const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
     const Mat4 viewProj = glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane) * view;
     // Pixels that one metre covers one metre in front of the camera.
-    const float pixelsPerMetre = 0.5f * static_cast<float>(frameHeight_) / std::tan(fov * 0.5f);
+    const float pixelsPerMetre = 0.5f * static_cast<float>(_frameHeight) / std::tan(fov * 0.5f);
     DrawMeshes(*camera, viewProj, camPos, pixelsPerMetre);
     DrawParticles(viewProj, camRot);
   }
 
   if (auto* overlay = Engine::Current().FindService<Overlay2D>())
-    overlay_.Draw(overlay->Build(frameWidth_, frameHeight_), frameWidth_, frameHeight_, framesRendered_);
+    _overlay.Draw(overlay->Build(_frameWidth, _frameHeight), _frameWidth, _frameHeight, _framesRendered);
 
-  if (keepLastFrame_) ReadBackBuffer(keptFrame_);
-  ++framesRendered_;
+  if (_keepLastFrame) ReadBackBuffer(_keptFrame);
+  ++_framesRendered;
 }
 
 namespace {
@@ -261,8 +261,8 @@ MeshDetail DetailFor(PrimitiveType mesh, const Mat4& model, float distance, floa
 }  // namespace
 
 void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, float pixelsPerMetre) {
-  opaque_.clear();
-  blended_.clear();
+  _opaque.clear();
+  _blended.clear();
   ForEachObjectOfType<MeshRenderer>([&](MeshRenderer* r) {
     if (!r->enabled()) return;
     const Material& m = r->material();
@@ -273,23 +273,23 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     const int group = GroupOf(m.grid && r->mesh == PrimitiveType::Plane, r->mesh,
                               DetailFor(r->mesh, model, distance, pixelsPerMetre), mirrored);
-    (m.color.a < 1.0f || m.additive ? blended_ : opaque_).push_back({r, model, distance, group});
+    (m.color.a < 1.0f || m.additive ? _blended : _opaque).push_back({r, model, distance, group});
   });
-  if (opaque_.empty() && blended_.empty()) return;
+  if (_opaque.empty() && _blended.empty()) return;
   if (!MeshesReady()) return;
   // Front to back lets the depth test skip hidden fragments; blended ones go back to front.
-  std::sort(opaque_.begin(), opaque_.end(),
+  std::sort(_opaque.begin(), _opaque.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-  std::sort(blended_.begin(), blended_.end(),
+  std::sort(_blended.begin(), _blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   GroupOpaque();
-  instances_.clear();
-  AppendInstances(grouped_);
-  AppendInstances(blended_);
+  _instances.clear();
+  AppendInstances(_grouped);
+  AppendInstances(_blended);
 
   const Lighting light = FindLight();
   const Color fog = camera.backgroundColor;
-  for (auto [program, u] : {std::pair{&meshProgram_, &meshUniforms_}, std::pair{&gridProgram_, &gridUniforms_}}) {
+  for (auto [program, u] : {std::pair{&_meshProgram, &_meshUniforms}, std::pair{&_gridProgram, &_gridUniforms}}) {
     glUseProgram(program->id());
     glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(u->lightDir, 1, glm::value_ptr(light.direction));
@@ -299,9 +299,9 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
     glUniform3f(u->fogColor, fog.r, fog.g, fog.b);
     glUniform1f(u->fogDensity, std::max(camera.fogDensity, 0.0f));
   }
-  currentGrid_ = true;  // the grid program is in use
-  glBindVertexArray(meshVao_);
-  instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
+  _currentGrid = true;  // the grid program is in use
+  glBindVertexArray(_meshVao);
+  _instanceBuffer.Upload(_instances.data(), _instances.size() * sizeof(Instance));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -310,27 +310,27 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   std::size_t next = 0;
-  for (std::size_t i = 0; i < grouped_.size();) {
+  for (std::size_t i = 0; i < _grouped.size();) {
     std::size_t end = i + 1;
-    while (end < grouped_.size() && grouped_[end].group == grouped_[i].group) ++end;
-    DrawRun(grouped_[i].group, next, end - i);
+    while (end < _grouped.size() && _grouped[end].group == _grouped[i].group) ++end;
+    DrawRun(_grouped[i].group, next, end - i);
     next += end - i;
     i = end;
   }
-  if (!blended_.empty()) {
+  if (!_blended.empty()) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (std::size_t i = 0; i < blended_.size();) {
-      const bool additive = blended_[i].renderer->material().additive;
+    for (std::size_t i = 0; i < _blended.size();) {
+      const bool additive = _blended[i].renderer->material().additive;
       std::size_t end = i + 1;
-      while (end < blended_.size() && blended_[end].group == blended_[i].group &&
-             blended_[end].renderer->material().additive == additive)
+      while (end < _blended.size() && _blended[end].group == _blended[i].group &&
+             _blended[end].renderer->material().additive == additive)
         ++end;
       if (additive)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      DrawRun(blended_[i].group, next, end - i);
+      DrawRun(_blended[i].group, next, end - i);
       next += end - i;
       i = end;
     }
@@ -349,7 +349,7 @@ void GlRenderer::GroupOpaque() {
   int order[GROUP_COUNT];
   int groups = 0;
   std::fill(std::begin(rank), std::end(rank), -1);
-  for (const DrawItem& item : opaque_) {
+  for (const DrawItem& item : _opaque) {
     if (rank[item.group] < 0) {
       rank[item.group] = groups;
       order[groups++] = item.group;
@@ -362,8 +362,8 @@ void GlRenderer::GroupOpaque() {
     start[order[g]] = offset;
     offset += count;
   }
-  grouped_.resize(opaque_.size());
-  for (const DrawItem& item : opaque_) grouped_[start[item.group]++] = item;
+  _grouped.resize(_opaque.size());
+  for (const DrawItem& item : _opaque) _grouped[start[item.group]++] = item;
 }
 
 void GlRenderer::AppendInstances(const std::vector<DrawItem>& items) {
@@ -371,33 +371,33 @@ void GlRenderer::AppendInstances(const std::vector<DrawItem>& items) {
     const Material& m = item.renderer->material();
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
     const float unlit = m.unlit || m.additive ? 1.0f : 0.0f;
-    instances_.push_back(
+    _instances.push_back(
         {item.model, Vec4(normalMatrix[0], unlit), Vec4(normalMatrix[1], 0.0f), Vec4(normalMatrix[2], 0.0f), m.color});
   }
 }
 
 void GlRenderer::DrawRun(int group, std::size_t firstInstance, std::size_t count) {
   const bool grid = GroupGrid(group);
-  if (grid != currentGrid_) {
-    glUseProgram(grid ? gridProgram_.id() : meshProgram_.id());
-    currentGrid_ = grid;
+  if (grid != _currentGrid) {
+    glUseProgram(grid ? _gridProgram.id() : _meshProgram.id());
+    _currentGrid = grid;
   }
   glFrontFace(GroupMirrored(group) ? GL_CW : GL_CCW);
   // No base instance in GL 3.3 / GLES 3.0: the instance attributes are pointed at this run.
   const std::size_t base = firstInstance * sizeof(Instance);
-  instanceBuffer_.Bind();
+  _instanceBuffer.Bind();
   for (GLuint c = 0; c < 4; ++c) FloatAttribute(2 + c, 4, sizeof(Instance), base + c * sizeof(Vec4));
   FloatAttribute(6, 4, sizeof(Instance), base + offsetof(Instance, normal0));
   FloatAttribute(7, 3, sizeof(Instance), base + offsetof(Instance, normal1));
   FloatAttribute(8, 3, sizeof(Instance), base + offsetof(Instance, normal2));
   FloatAttribute(9, 4, sizeof(Instance), base + offsetof(Instance, color));
-  const MeshRange& range = meshes_[GroupMesh(group)][GroupDetail(group)];
+  const MeshRange& range = _meshes[GroupMesh(group)][GroupDetail(group)];
   glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset),
                           static_cast<GLsizei>(count));
 }
 
 void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation) {
-  particleVertices_.clear();
+  _particleVertices.clear();
   const Vec3 right = cameraRotation * Vec3(1, 0, 0);
   const Vec3 up = cameraRotation * Vec3(0, 1, 0);
   ForEachObjectOfType<ParticleSystem>([&](ParticleSystem* ps) {
@@ -407,19 +407,19 @@ void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation)
     for (const ParticleSystem::Particle& p : ps->particles()) {
       Color c = ps->startColor;
       c.a *= p.lifetime > 0.0f ? Mathf::Clamp01(1.0f - p.age / p.lifetime) : 0.0f;
-      particleVertices_.push_back({p.position - r - u, Vec2(-1, -1), c});
-      particleVertices_.push_back({p.position + r - u, Vec2(1, -1), c});
-      particleVertices_.push_back({p.position + r + u, Vec2(1, 1), c});
-      particleVertices_.push_back({p.position - r + u, Vec2(-1, 1), c});
+      _particleVertices.push_back({p.position - r - u, Vec2(-1, -1), c});
+      _particleVertices.push_back({p.position + r - u, Vec2(1, -1), c});
+      _particleVertices.push_back({p.position + r + u, Vec2(1, 1), c});
+      _particleVertices.push_back({p.position - r + u, Vec2(-1, 1), c});
     }
   });
-  if (particleVertices_.empty() || !ParticlesReady()) return;
-  const std::size_t quads = particleVertices_.size() / 4;
-  glUseProgram(particleProgram_.id());
-  glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glBindVertexArray(particleVao_);
-  particleBuffer_.Upload(particleVertices_.data(), particleVertices_.size() * sizeof(ParticleVertex));
-  quadIndices_.BindFor(quads);
+  if (_particleVertices.empty() || !ParticlesReady()) return;
+  const std::size_t quads = _particleVertices.size() / 4;
+  glUseProgram(_particleProgram.id());
+  glUniformMatrix4fv(_uParticleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glBindVertexArray(_particleVao);
+  _particleBuffer.Upload(_particleVertices.data(), _particleVertices.size() * sizeof(ParticleVertex));
+  _quadIndices.BindFor(quads);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -432,25 +432,25 @@ void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation)
 }
 
 void GlRenderer::SetKeepLastFrame(bool keep) {
-  keepLastFrame_ = keep;
-  if (!keep) keptFrame_ = {};
+  _keepLastFrame = keep;
+  if (!keep) _keptFrame = {};
 }
 
 void GlRenderer::ReadBackBuffer(std::vector<unsigned char>& rgba) const {
-  rgba.resize(static_cast<std::size_t>(frameWidth_) * static_cast<std::size_t>(frameHeight_) * 4u);
+  rgba.resize(static_cast<std::size_t>(_frameWidth) * static_cast<std::size_t>(_frameHeight) * 4u);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glReadPixels(0, 0, _frameWidth, _frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
 bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
-  if (framesRendered_ == 0 || frameWidth_ <= 0 || frameHeight_ <= 0) return false;
-  if (keepLastFrame_ && !keptFrame_.empty())
-    rgba = keptFrame_;
+  if (_framesRendered == 0 || _frameWidth <= 0 || _frameHeight <= 0) return false;
+  if (_keepLastFrame && !_keptFrame.empty())
+    rgba = _keptFrame;
   else
     ReadBackBuffer(rgba);
-  width = frameWidth_;
-  height = frameHeight_;
+  width = _frameWidth;
+  height = _frameHeight;
   const std::size_t row = static_cast<std::size_t>(width) * 4u;
   // GL hands rows bottom first.
   for (int y = 0; y < height / 2; ++y)

@@ -25,7 +25,7 @@ namespace engine {
 
 class GlRenderer final : public Renderer {
  public:
-  explicit GlRenderer(bool gles) : gles_(gles) {}
+  explicit GlRenderer(bool gles) : _gles(gles) {}
   ~GlRenderer() override;
 
   /// Prepares the passes (their GL objects come on first use); false when the
@@ -75,7 +75,7 @@ class GlRenderer final : public Renderer {
   void DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, float pixelsPerMetre);
   /// Orders the opaque items into contiguous groups (see the class comment).
   void GroupOpaque();
-  /// Appends the per-instance data of `items`, in their order, to instances_.
+  /// Appends the per-instance data of `items`, in their order, to _instances.
   void AppendInstances(const std::vector<DrawItem>& items);
   /// One instanced draw of `count` items of `group` whose instances start at `firstInstance`.
   void DrawRun(int group, std::size_t firstInstance, std::size_t count);
@@ -83,39 +83,39 @@ class GlRenderer final : public Renderer {
   /// Reads the default framebuffer's back buffer, rows bottom first as GL gives them.
   void ReadBackBuffer(std::vector<unsigned char>& rgba) const;
 
-  bool gles_;
-  int meshState_ = 0;      // 0: not built yet, 1: ready, -1: failed
-  int particleState_ = 0;  // the same for the particle pass
-  GlProgram meshProgram_;  // plain and grid variants
-  GlProgram gridProgram_;
-  bool currentGrid_ = false;  // which mesh program is in use while meshes are drawn
-  GlProgram particleProgram_;
-  GlQuadIndices quadIndices_;  // shared by particles and the 2D layer; outlives overlay_
-  GlOverlayPass overlay_;
+  bool _gles;
+  int _meshState = 0;      // 0: not built yet, 1: ready, -1: failed
+  int _particleState = 0;  // the same for the particle pass
+  GlProgram _meshProgram;  // plain and grid variants
+  GlProgram _gridProgram;
+  bool _currentGrid = false;  // which mesh program is in use while meshes are drawn
+  GlProgram _particleProgram;
+  GlQuadIndices _quadIndices;  // shared by particles and the 2D layer; outlives _overlay
+  GlOverlayPass _overlay;
 
-  GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
-  GlStreamBuffer instanceBuffer_;
-  MeshRange meshes_[6][2]{};  // by PrimitiveType, then MeshDetail
-  GLuint particleVao_ = 0;
-  GlStreamBuffer particleBuffer_;
+  GLuint _meshVao = 0, _meshVbo = 0, _meshIbo = 0;
+  GlStreamBuffer _instanceBuffer;
+  MeshRange _meshes[6][2]{};  // by PrimitiveType, then MeshDetail
+  GLuint _particleVao = 0;
+  GlStreamBuffer _particleBuffer;
 
-  int frameWidth_ = 0, frameHeight_ = 0;  // size of the last drawn frame
-  bool keepLastFrame_ = false;
-  std::vector<unsigned char> keptFrame_;  // bottom row first; filled with keepLastFrame_
+  int _frameWidth = 0, _frameHeight = 0;  // size of the last drawn frame
+  bool _keepLastFrame = false;
+  std::vector<unsigned char> _keptFrame;  // bottom row first; filled with _keepLastFrame
 
   // Uniforms of one mesh program.
   struct MeshUniforms {
     GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fogColor = -1, fogDensity = -1;
   };
-  MeshUniforms meshUniforms_, gridUniforms_;
-  GLint uParticleViewProj_ = -1;
+  MeshUniforms _meshUniforms, _gridUniforms;
+  GLint _uParticleViewProj = -1;
 
   // Reused every frame so a steady frame allocates nothing.
-  std::vector<DrawItem> opaque_;
-  std::vector<DrawItem> grouped_;  // opaque_ in draw order
-  std::vector<DrawItem> blended_;
-  std::vector<Instance> instances_;
-  std::vector<ParticleVertex> particleVertices_;
+  std::vector<DrawItem> _opaque;
+  std::vector<DrawItem> _grouped;  // _opaque in draw order
+  std::vector<DrawItem> _blended;
+  std::vector<Instance> _instances;
+  std::vector<ParticleVertex> _particleVertices;
 };
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 namespace engine {
 
 GlSpriteCache::~GlSpriteCache() {
-  for (auto& e : entries_) glDeleteTextures(1, &e.texture);
-  if (white_) glDeleteTextures(1, &white_);
+  for (auto& e : _entries) glDeleteTextures(1, &e.texture);
+  if (_white) glDeleteTextures(1, &_white);
 }
 
 void GlSpriteCache::Upload(Entry& e, const Sprite& s, bool sameSize) {
@@ -21,7 +21,7 @@ void GlSpriteCache::Upload(Entry& e, const Sprite& s, bool sameSize) {
   e.width = s.width;
   e.height = s.height;
   e.version = s.version;
-  ++uploads_;
+  ++_uploads;
 }
 
 GLuint GlSpriteCache::Get(const Sprite* sprite, long long frame) {
@@ -29,17 +29,17 @@ GLuint GlSpriteCache::Get(const Sprite* sprite, long long frame) {
       sprite && sprite->width > 0 && sprite->height > 0 &&
       sprite->rgba.size() >= static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4u;
   if (!usable) {
-    if (!white_) {
+    if (!_white) {
       const unsigned char px[4] = {255, 255, 255, 255};
-      glGenTextures(1, &white_);
-      glBindTexture(GL_TEXTURE_2D, white_);
+      glGenTextures(1, &_white);
+      glBindTexture(GL_TEXTURE_2D, _white);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    return white_;
+    return _white;
   }
-  for (auto& e : entries_) {
+  for (auto& e : _entries) {
     if (e.sprite != sprite) continue;
     e.lastUsed = frame;
     if (e.version != sprite->version || e.pixels != sprite->rgba.data() || e.width != sprite->width ||
@@ -55,16 +55,16 @@ GLuint GlSpriteCache::Get(const Sprite* sprite, long long frame) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   Upload(e, *sprite, false);
-  entries_.push_back(e);
+  _entries.push_back(e);
   return e.texture;
 }
 
 void GlSpriteCache::Evict(long long frame) {
-  for (std::size_t i = 0; i < entries_.size();) {
-    if (frame - entries_[i].lastUsed > EVICT_AFTER_FRAMES) {
-      glDeleteTextures(1, &entries_[i].texture);
-      entries_[i] = entries_.back();
-      entries_.pop_back();
+  for (std::size_t i = 0; i < _entries.size();) {
+    if (frame - _entries[i].lastUsed > EVICT_AFTER_FRAMES) {
+      glDeleteTextures(1, &_entries[i].texture);
+      _entries[i] = _entries.back();
+      _entries.pop_back();
     } else {
       ++i;
     }

@@ -26,9 +26,9 @@ class GlSpriteCache {
   GLuint Get(const Sprite* sprite, long long frame);
   /// Deletes textures not used since `frame - EVICT_AFTER_FRAMES`.
   void Evict(long long frame);
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return _entries.size(); }
   /// Uploads so far (first uploads and re-uploads), for tests.
-  long long uploads() const { return uploads_; }
+  long long uploads() const { return _uploads; }
 
  private:
   struct Entry {
@@ -42,9 +42,9 @@ class GlSpriteCache {
   };
   void Upload(Entry& e, const Sprite& s, bool sameSize);
 
-  std::vector<Entry> entries_;
-  GLuint white_ = 0;
-  long long uploads_ = 0;
+  std::vector<Entry> _entries;
+  GLuint _white = 0;
+  long long _uploads = 0;
 };
 
 }  // namespace engine

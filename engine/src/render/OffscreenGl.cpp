@@ -29,14 +29,14 @@ void PrepareEnvironment() {
 std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, bool gles) {
   PrepareEnvironment();
   std::unique_ptr<OffscreenGl> gl(new OffscreenGl());
-  gl->width_ = width;
-  gl->height_ = height;
-  gl->gles_ = gles;
+  gl->_width = width;
+  gl->_height = height;
+  gl->_gles = gles;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Offscreen GL: video init failed: ") + SDL_GetError());
     return nullptr;
   }
-  gl->videoInitialised_ = true;
+  gl->_videoInitialised = true;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -49,29 +49,29 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, bool gle
     Log::Error(std::string("Offscreen GL: no window: ") + SDL_GetError());
     return nullptr;
   }
-  gl->window_ = window;
+  gl->_window = window;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     Log::Error(std::string("Offscreen GL: no ") + (gles ? "GLES 3.0" : "GL 3.3 core") + " context: " + SDL_GetError());
     return nullptr;
   }
-  gl->context_ = context;
+  gl->_context = context;
   gl->MakeCurrent();
-  if (const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION))) gl->version_ = v;
+  if (const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION))) gl->_version = v;
   return gl;
 }
 
 OffscreenGl::~OffscreenGl() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+  if (_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void OffscreenGl::MakeCurrent() {
-  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), static_cast<SDL_GLContext>(_context));
 }
 
-void OffscreenGl::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void OffscreenGl::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window)); }
 
 void OffscreenGl::Finish() { glFinish(); }
 

@@ -31,7 +31,7 @@ void ForEachSystemBelow(GameObject* g, Fn&& fn) {
 }  // namespace
 
 void ParticleSystem::Awake() {
-  particles_.reserve(static_cast<std::size_t>(maxParticles));
+  _particles.reserve(static_cast<std::size_t>(maxParticles));
   if (playOnAwake) Play(false);
 }
 
@@ -40,11 +40,11 @@ void ParticleSystem::Play(bool withChildren) {
     ForEachSystemBelow(gameObject(), [](ParticleSystem* p) { p->Play(false); });
     return;
   }
-  playing_ = true;
-  emitting_ = true;
-  emitTime_ = 0.0f;
-  emitCarry_ = 0.0f;
-  ++playCount_;
+  _playing = true;
+  _emitting = true;
+  _emitTime = 0.0f;
+  _emitCarry = 0.0f;
+  ++_playCount;
   Emit(burstCount);
 }
 
@@ -53,10 +53,10 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
     ForEachSystemBelow(gameObject(), [behavior](ParticleSystem* p) { p->Stop(false, behavior); });
     return;
   }
-  emitting_ = false;
+  _emitting = false;
   if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
-    particles_.clear();
-    playing_ = false;
+    _particles.clear();
+    _playing = false;
   }
 }
 
@@ -65,43 +65,43 @@ void ParticleSystem::Clear(bool withChildren) {
     ForEachSystemBelow(gameObject(), [](ParticleSystem* p) { p->Clear(false); });
     return;
   }
-  particles_.clear();
+  _particles.clear();
 }
 
 void ParticleSystem::Emit(int count) {
   Vec3 origin = transform().position();
   Quat rot = transform().rotation();
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+  for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) {
     Vec2 d = Random::InsideUnitCircle() * std::tan(spreadAngle * Mathf::Deg2Rad);
     Vec3 dir = Vector3::Normalized(rot * Vec3(d.x, d.y, 1.0f));
-    particles_.push_back({origin, dir * startSpeed, 0.0f, startLifetime});
+    _particles.push_back({origin, dir * startSpeed, 0.0f, startLifetime});
   }
 }
 
 void ParticleSystem::Update() {
-  if (!playing_) return;
+  if (!_playing) return;
   float dt = Time::deltaTime();
-  for (auto& p : particles_) {
+  for (auto& p : _particles) {
     p.age += dt;
     p.position += p.velocity * dt;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  if (emitting_) {
-    emitTime_ += dt;
+  std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (_emitting) {
+    _emitTime += dt;
     if (rateOverTime > 0.0f) {
-      emitCarry_ += rateOverTime * dt;
-      int n = static_cast<int>(emitCarry_);
-      emitCarry_ -= static_cast<float>(n);
+      _emitCarry += rateOverTime * dt;
+      int n = static_cast<int>(_emitCarry);
+      _emitCarry -= static_cast<float>(n);
       Emit(n);
     }
-    if (emitTime_ >= duration) {
+    if (_emitTime >= duration) {
       if (loop)
-        emitTime_ = 0.0f;
+        _emitTime = 0.0f;
       else
-        emitting_ = false;
+        _emitting = false;
     }
   }
-  if (!emitting_ && particles_.empty()) playing_ = false;
+  if (!_emitting && _particles.empty()) _playing = false;
 }
 
 }  // namespace engine

@@ -17,25 +17,25 @@ namespace engine {
 
 JsonValue JsonValue::Bool(bool b) {
   JsonValue v(Type::Bool);
-  v.bool_ = b;
+  v._bool = b;
   return v;
 }
 
 JsonValue JsonValue::Integer(std::int64_t i) {
   JsonValue v(Type::Integer);
-  v.int_ = i;
+  v._int = i;
   return v;
 }
 
 JsonValue JsonValue::Number(double d) {
   JsonValue v(Type::Number);
-  v.number_ = d;
+  v._number = d;
   return v;
 }
 
 JsonValue JsonValue::String(std::string s) {
   JsonValue v(Type::String);
-  v.string_ = std::move(s);
+  v._string = std::move(s);
   return v;
 }
 
@@ -44,44 +44,44 @@ JsonValue JsonValue::Array() { return JsonValue(Type::Array); }
 JsonValue JsonValue::Object() { return JsonValue(Type::Object); }
 
 std::int64_t JsonValue::asInteger() const {
-  if (type_ == Type::Integer) return int_;
-  if (type_ != Type::Number || std::isnan(number_)) return 0;
+  if (_type == Type::Integer) return _int;
+  if (_type != Type::Number || std::isnan(_number)) return 0;
   // Out of range saturates: the cast itself would be undefined there.
   constexpr double TWO_TO_63 = 9223372036854775808.0;
-  if (number_ >= TWO_TO_63) return std::numeric_limits<std::int64_t>::max();
-  if (number_ < -TWO_TO_63) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(number_);  // truncates toward zero
+  if (_number >= TWO_TO_63) return std::numeric_limits<std::int64_t>::max();
+  if (_number < -TWO_TO_63) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(_number);  // truncates toward zero
 }
 
 double JsonValue::asNumber() const {
-  if (type_ == Type::Number) return number_;
-  if (type_ == Type::Integer) return static_cast<double>(int_);
+  if (_type == Type::Number) return _number;
+  if (_type == Type::Integer) return static_cast<double>(_int);
   return 0.0;
 }
 
 JsonValue& JsonValue::Append(JsonValue v) {
-  assert(type_ == Type::Array && "JsonValue::Append needs an array");
-  items_.emplace_back(std::string(), std::move(v));
-  return items_.back().second;
+  assert(_type == Type::Array && "JsonValue::Append needs an array");
+  _items.emplace_back(std::string(), std::move(v));
+  return _items.back().second;
 }
 
-std::size_t JsonValue::size() const { return type_ == Type::Array || type_ == Type::Object ? items_.size() : 0; }
+std::size_t JsonValue::size() const { return _type == Type::Array || _type == Type::Object ? _items.size() : 0; }
 
 JsonValue& JsonValue::Set(std::string key, JsonValue v) {
-  assert(type_ == Type::Object && "JsonValue::Set needs an object");
-  for (auto& [name, member] : items_) {
+  assert(_type == Type::Object && "JsonValue::Set needs an object");
+  for (auto& [name, member] : _items) {
     if (name == key) {
       member = std::move(v);
       return member;
     }
   }
-  items_.emplace_back(std::move(key), std::move(v));
-  return items_.back().second;
+  _items.emplace_back(std::move(key), std::move(v));
+  return _items.back().second;
 }
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
-  if (type_ != Type::Object) return nullptr;
-  for (const auto& [name, member] : items_) {
+  if (_type != Type::Object) return nullptr;
+  for (const auto& [name, member] : _items) {
     if (name == key) return &member;
   }
   return nullptr;

@@ -158,7 +158,7 @@ class PrefsDatabaseOpener {
       // A fresh file has no tables; one with tables but no prefs table belongs to something else.
       if ((rc = QueryTexts(raw,
                            "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
-                           "AND name NOT LIKE 'sqlite_%'",
+                           "AND name NOT LIKE '_sqlite%'",
                            rows)) != SQLITE_OK)
         return sqliteFail(rc);
       if (!rows.empty()) return fail(SQLITE_FORMAT, "wrong schema: no prefs table, found '" + rows[0] + "'");

@@ -23,14 +23,14 @@ class UiRegistry : public EngineService {
   /// Stable-sorted by sortingOrder in place (no allocation) before returning.
   const std::vector<Canvas*>& Canvases();
 
-  void AddEventSystem(EventSystem* e) { eventSystems_.push_back(e); }
+  void AddEventSystem(EventSystem* e) { _eventSystems.push_back(e); }
   void RemoveEventSystem(EventSystem* e);
-  EventSystem* CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.front(); }
+  EventSystem* CurrentEventSystem() const { return _eventSystems.empty() ? nullptr : _eventSystems.front(); }
 
  private:
-  std::vector<Canvas*> canvases_;
-  std::vector<EventSystem*> eventSystems_;
-  HandlerId provider_ = 0;
+  std::vector<Canvas*> _canvases;
+  std::vector<EventSystem*> _eventSystems;
+  HandlerId _provider = 0;
 };
 
 }  // namespace engine

@@ -134,20 +134,20 @@ TEST(AudioMixer, EmptyClipPlaysNothing) {
 
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
+  ScopedEnv(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _previous = old;
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (previous_.empty())
-      unsetenv(name_);
+    if (_previous.empty())
+      unsetenv(_name);
     else
-      setenv(name_, previous_.c_str(), 1);
+      setenv(_name, _previous.c_str(), 1);
   }
 
  private:
-  const char* name_;
-  std::string previous_;
+  const char* _name;
+  std::string _previous;
 };
 
 class SdlAudioTest : public testsupport::EngineTest {

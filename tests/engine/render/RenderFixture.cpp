@@ -114,7 +114,7 @@ RenderTest::RenderTest(bool gles) {
   auto r = CreateGlRenderer(gles);
   if (!r) return;
   r->SetDrawableSize(WIDTH, HEIGHT);
-  renderer_ = &engine->InstallService<Renderer>(std::move(r));
+  _renderer = &engine->InstallService<Renderer>(std::move(r));
 }
 
 RenderTest::~RenderTest() {
@@ -126,7 +126,7 @@ RenderTest::~RenderTest() {
 Picture RenderTest::RenderFrame() {
   host->Step(1);
   Picture p;
-  if (renderer_) renderer_->ReadPixels(p.rgba, p.width, p.height);
+  if (_renderer) _renderer->ReadPixels(p.rgba, p.width, p.height);
   return p;
 }
 

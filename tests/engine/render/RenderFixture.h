@@ -63,7 +63,7 @@ class RenderTest : public ::testing::Test {
 
   /// Runs one frame and reads what it drew.
   Picture RenderFrame();
-  engine::Renderer* renderer() const { return renderer_; }
+  engine::Renderer* renderer() const { return _renderer; }
 
   // Scene pieces.
   engine::GameObject* AddCamera(engine::Vec3 position, engine::Vec3 euler = engine::Vec3(0.0f), float fov = 60.0f);
@@ -76,7 +76,7 @@ class RenderTest : public ::testing::Test {
   std::unique_ptr<engine::HeadlessHost> host;
 
  private:
-  engine::Renderer* renderer_ = nullptr;
+  engine::Renderer* _renderer = nullptr;
 };
 
 }  // namespace rendertest

@@ -34,7 +34,7 @@ class RecordingFont : public Font {
     calls.push_back({std::string(text), size, min, max, degrees});
     for (std::size_t i = 0; i < text.size(); ++i) {
       float x = min.x + static_cast<float>(i) * size * 0.5f;
-      out.AddRect({x, min.y}, {x + size * 0.5f, min.y + size}, color, &atlas_);
+      out.AddRect({x, min.y}, {x + size * 0.5f, min.y + size}, color, &_atlas);
     }
   }
   float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const override {
@@ -45,10 +45,10 @@ class RecordingFont : public Font {
     }
     return best;
   }
-  const Sprite& atlas() const override { return atlas_; }
+  const Sprite& atlas() const override { return _atlas; }
 
  private:
-  Sprite atlas_;
+  Sprite _atlas;
 };
 
 class TextTest : public uitest::UiTest {

@@ -154,7 +154,7 @@ TEST_P(ResultsRenderTest, ThePanelCoversTheViewAfterASession) {
   const Color edgeBefore = hud.Mean(2, cy - 5, 8, cy + 5);
   EXPECT_LT(edge.r + edge.g + edge.b, edgeBefore.r + edgeBefore.g + edgeBefore.b);
   EXPECT_GT(edge.r + edge.g + edge.b, 0.05f);
-  KeepOnFailure(results, "results_" + std::to_string(size.width));
+  KeepOnFailure(results, "_results" + std::to_string(size.width));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ResultsRenderTest, ::testing::Values(Size{640, 360}, Size{1200, 540}),

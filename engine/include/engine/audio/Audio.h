@@ -35,15 +35,15 @@ class AudioSource : public Component {
   void PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale = 1.0f);
   bool isPlaying() const;
 
-  int playCount() const { return playCount_; }
-  int oneShotCount() const { return oneShotCount_; }
+  int playCount() const { return _playCount; }
+  int oneShotCount() const { return _oneShotCount; }
 
   void OnDestroy() override;
 
  private:
-  int playCount_ = 0;
-  int oneShotCount_ = 0;
-  std::uint64_t voice_ = 0;  // the voice of the own clip, 0 for none
+  int _playCount = 0;
+  int _oneShotCount = 0;
+  std::uint64_t _voice = 0;  // the voice of the own clip, 0 for none
 };
 
 /// The mixer behind every AudioSource. The base class is silent.
@@ -54,7 +54,7 @@ class AudioSystem : public EngineService {
   virtual std::uint64_t StartVoice(const std::shared_ptr<const AudioClip>& clip, float volume) {
     (void)clip;
     (void)volume;
-    return ++lastVoice_;
+    return ++_lastVoice;
   }
   virtual void StopVoice(std::uint64_t voice) { (void)voice; }
   virtual bool IsVoicePlaying(std::uint64_t voice) const {
@@ -63,7 +63,7 @@ class AudioSystem : public EngineService {
   }
 
  protected:
-  std::uint64_t lastVoice_ = 0;
+  std::uint64_t _lastVoice = 0;
 };
 
 }  // namespace engine

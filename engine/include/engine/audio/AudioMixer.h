@@ -30,7 +30,7 @@ class AudioMixer {
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
-  int outputSampleRate() const { return outputSampleRate_; }
+  int outputSampleRate() const { return _outputSampleRate; }
 
   // --- main thread ---
   /// Queues a voice playing `clip` once at `volume` (0 or more); returns its id,
@@ -42,7 +42,7 @@ class AudioMixer {
   bool IsPlaying(std::uint64_t voice);
   /// Releases the clips of voices the mixer has finished with.
   void CollectFinished();
-  int outstandingVoices() const { return static_cast<int>(held_.size()); }
+  int outstandingVoices() const { return static_cast<int>(_held.size()); }
 
   // --- audio thread ---
   /// Applies the queued requests, then writes `frames` stereo frames (2 × frames
@@ -80,26 +80,26 @@ class AudioMixer {
   void EndVoice(int index);
   void ReportFinished(std::uint64_t id);
 
-  const int outputSampleRate_;
+  const int _outputSampleRate;
 
-  // Shared between the threads, guarded by mutex_.
-  std::mutex mutex_;
-  std::array<Request, REQUEST_CAPACITY> requests_{};
-  int requestCount_ = 0;
-  std::array<std::uint64_t, FINISHED_CAPACITY> finished_{};
-  int finishedCount_ = 0;
+  // Shared between the threads, guarded by _mutex.
+  std::mutex _mutex;
+  std::array<Request, REQUEST_CAPACITY> _requests{};
+  int _requestCount = 0;
+  std::array<std::uint64_t, FINISHED_CAPACITY> _finished{};
+  int _finishedCount = 0;
 
   // Audio thread only.
-  std::array<Voice, MAX_VOICES> voices_{};
-  int voiceCount_ = 0;
-  std::array<Request, REQUEST_CAPACITY> applying_{};
-  std::array<std::uint64_t, FINISHED_CAPACITY> justFinished_{};
-  int justFinishedCount_ = 0;
+  std::array<Voice, MAX_VOICES> _voices{};
+  int _voiceCount = 0;
+  std::array<Request, REQUEST_CAPACITY> _applying{};
+  std::array<std::uint64_t, FINISHED_CAPACITY> _justFinished{};
+  int _justFinishedCount = 0;
 
   // Main thread only.
-  std::vector<Held> held_;
-  std::array<std::uint64_t, FINISHED_CAPACITY> collecting_{};
-  std::uint64_t lastId_ = 0;
+  std::vector<Held> _held;
+  std::array<std::uint64_t, FINISHED_CAPACITY> _collecting{};
+  std::uint64_t _lastId = 0;
 };
 
 }  // namespace engine

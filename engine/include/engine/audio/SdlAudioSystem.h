@@ -21,7 +21,7 @@ class SdlAudioSystem : public AudioSystem {
   SdlAudioSystem& operator=(const SdlAudioSystem&) = delete;
 
   /// Whether a device is open and mixing.
-  bool deviceOpen() const { return device_ != 0; }
+  bool deviceOpen() const { return _device != 0; }
 
   std::uint64_t StartVoice(const std::shared_ptr<const AudioClip>& clip, float volume) override;
   void StopVoice(std::uint64_t voice) override;
@@ -31,9 +31,9 @@ class SdlAudioSystem : public AudioSystem {
  private:
   static void Callback(void* self, std::uint8_t* stream, int bytes);
 
-  std::unique_ptr<AudioMixer> mixer_;  // present while a device is open
-  std::uint32_t device_ = 0;           // SDL_AudioDeviceID, 0 for none
-  bool subsystemUp_ = false;
+  std::unique_ptr<AudioMixer> _mixer;  // present while a device is open
+  std::uint32_t _device = 0;           // SDL_AudioDeviceID, 0 for none
+  bool _subsystemUp = false;
 };
 
 }  // namespace engine

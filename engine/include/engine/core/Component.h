@@ -29,10 +29,10 @@ class Component : public Object {
   Component() = default;
   ~Component() override;
 
-  GameObject* gameObject() const { return gameObject_; }
+  GameObject* gameObject() const { return _gameObject; }
   Transform& transform() const;
 
-  bool enabled() const { return enabled_; }
+  bool enabled() const { return _enabled; }
   void SetEnabled(bool value);
   /// Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
@@ -65,12 +65,12 @@ class Component : public Object {
   friend class Engine;
   friend void Destroy(Component*);
 
-  GameObject* gameObject_ = nullptr;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
-  bool destroyMarked_ = false;
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enabledCalled = false;  // OnEnable ran and no OnDisable since
+  bool _destroyMarked = false;
 };
 
 }  // namespace engine

@@ -73,30 +73,30 @@ class Coroutine {
   };
 
   Coroutine() = default;
-  Coroutine(Coroutine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+  Coroutine(Coroutine&& o) noexcept : _h(o._h) { o._h = nullptr; }
   Coroutine& operator=(Coroutine&& o) noexcept {
     if (this != &o) {
-      if (h_) h_.destroy();
-      h_ = o.h_;
-      o.h_ = nullptr;
+      if (_h) _h.destroy();
+      _h = o._h;
+      o._h = nullptr;
     }
     return *this;
   }
   Coroutine(const Coroutine&) = delete;
   ~Coroutine() {
-    if (h_) h_.destroy();
+    if (_h) _h.destroy();
   }
 
   /// Hands the frame over to the scheduler.
   std::coroutine_handle<promise_type> Release() {
-    auto h = h_;
-    h_ = nullptr;
+    auto h = _h;
+    _h = nullptr;
     return h;
   }
 
  private:
-  explicit Coroutine(std::coroutine_handle<promise_type> h) : h_(h) {}
-  std::coroutine_handle<promise_type> h_;
+  explicit Coroutine(std::coroutine_handle<promise_type> h) : _h(h) {}
+  std::coroutine_handle<promise_type> _h;
 };
 
 }  // namespace engine

@@ -57,43 +57,43 @@ class Engine {
   /// OnApplicationQuit on every component, then every service's OnQuit; the host
   /// leaves its loop afterwards. Runs once.
   void Quit();
-  bool quitRequested() const { return quitRequested_; }
+  bool quitRequested() const { return _quitRequested; }
   /// Raised by Quit after the components' OnApplicationQuit.
-  Event<>& applicationQuitting() { return applicationQuitting_; }
+  Event<>& applicationQuitting() { return _applicationQuitting; }
 
   /// Thread-safe: runs `work` on the main thread at the end of the current or next frame.
   void PostToMainThread(std::function<void()> work);
 
   template <typename T>
   T& Service() {
-    for (auto& s : services_)
+    for (auto& s : _services)
       if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.service);
     auto owned = std::make_unique<T>();
     T& ref = *owned;
-    services_.push_back({std::type_index(typeid(T)), std::move(owned)});
+    _services.push_back({std::type_index(typeid(T)), std::move(owned)});
     return ref;
   }
   template <typename T>
   T* FindService() {
-    for (auto& s : services_)
+    for (auto& s : _services)
       if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.service.get());
     return nullptr;
   }
   /// Installs a service object (a host's renderer, say), replacing any of that type.
   template <typename T>
   T& InstallService(std::unique_ptr<T> service) {
-    for (auto& s : services_)
+    for (auto& s : _services)
       if (s.type == std::type_index(typeid(T))) {
         s.service = std::move(service);
         return static_cast<T&>(*s.service);
       }
     T& ref = *service;
-    services_.push_back({std::type_index(typeid(T)), std::move(service)});
+    _services.push_back({std::type_index(typeid(T)), std::move(service)});
     return ref;
   }
 
   // Counters for tests and benchmarks.
-  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t objectCount() const { return _objects.size(); }
   std::size_t runningCoroutineCount() const;
 
  private:
@@ -144,45 +144,45 @@ class Engine {
   void DestroyAll();
 
   // Time
-  double time_ = 0.0;
-  double realtime_ = 0.0;
-  float deltaTime_ = 0.0f;
-  float unscaledDeltaTime_ = 0.0f;
-  float timeScale_ = 1.0f;
-  long long frameCount_ = 0;
+  double _time = 0.0;
+  double _realtime = 0.0;
+  float _deltaTime = 0.0f;
+  float _unscaledDeltaTime = 0.0f;
+  float _timeScale = 1.0f;
+  long long _frameCount = 0;
 
   // Objects and components, in creation order.
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;
-  std::vector<Component*> pendingAwake_;
-  int buildDepth_ = 0;
-  bool anyDestroyMarked_ = false;
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  std::vector<Component*> _components;
+  std::vector<Component*> _pendingAwake;
+  int _buildDepth = 0;
+  bool _anyDestroyMarked = false;
   // Reused by DestroyMarked.
-  std::vector<GameObject*> dyingScratch_;
-  std::vector<Component*> dyingComponentsScratch_;
+  std::vector<GameObject*> _dyingScratch;
+  std::vector<Component*> _dyingComponentsScratch;
 
   // Scenes
-  std::unique_ptr<Scene> activeScene_;
-  std::unique_ptr<Scene> persistentScene_;
-  std::vector<std::pair<std::string, SceneBuilder>> builders_;
-  std::string pendingLoad_;
-  bool hasPendingLoad_ = false;
-  Event<const std::string&> sceneLoaded_;
+  std::unique_ptr<Scene> _activeScene;
+  std::unique_ptr<Scene> _persistentScene;
+  std::vector<std::pair<std::string, SceneBuilder>> _builders;
+  std::string _pendingLoad;
+  bool _hasPendingLoad = false;
+  Event<const std::string&> _sceneLoaded;
 
   // Routines
-  std::vector<Routine> routines_;
-  std::uint64_t lastRoutineId_ = 0;
-  Routine* running_ = nullptr;
+  std::vector<Routine> _routines;
+  std::uint64_t _lastRoutineId = 0;
+  Routine* _running = nullptr;
 
   // Main-thread work
-  std::mutex workMutex_;
-  std::vector<std::function<void()>> work_;
-  std::vector<std::function<void()>> workRunning_;
+  std::mutex _workMutex;
+  std::vector<std::function<void()>> _work;
+  std::vector<std::function<void()>> _workRunning;
 
-  bool quitRequested_ = false;
-  Event<> applicationQuitting_;
+  bool _quitRequested = false;
+  Event<> _applicationQuitting;
 
-  std::vector<ServiceSlot> services_;
+  std::vector<ServiceSlot> _services;
 };
 
 }  // namespace engine

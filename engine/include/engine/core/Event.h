@@ -20,17 +20,17 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   HandlerId Add(Handler handler) {
-    HandlerId id = ++lastId_;
-    handlers_.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), true}));
+    HandlerId id = ++_lastId;
+    _handlers.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), true}));
     return id;
   }
 
   /// Removes the handler with this id; unknown ids are ignored.
   void Remove(HandlerId id) {
-    for (auto& h : handlers_) {
+    for (auto& h : _handlers) {
       if (h->id == id && h->alive) {
         h->alive = false;
-        ++dead_;
+        ++_dead;
         break;
       }
     }
@@ -38,26 +38,26 @@ class Event {
   }
 
   void Clear() {
-    for (auto& h : handlers_) h->alive = false;
-    dead_ = handlers_.size();
+    for (auto& h : _handlers) h->alive = false;
+    _dead = _handlers.size();
     Compact();
   }
 
   /// Number of live handlers.
-  std::size_t Count() const { return handlers_.size() - dead_; }
+  std::size_t Count() const { return _handlers.size() - _dead; }
   bool Empty() const { return Count() == 0; }
 
   void Raise(Args... args) {
     if (Empty()) return;
-    ++raising_;
-    const std::size_t n = handlers_.size();  // later additions wait for the next raise
+    ++_raising;
+    const std::size_t n = _handlers.size();  // later additions wait for the next raise
     for (std::size_t i = 0; i < n; ++i) {
       // Entries are heap-held and never freed during a raise, so the pointer stays
       // valid even when a handler adds to the list.
-      Entry* e = handlers_[i].get();
+      Entry* e = _handlers[i].get();
       if (e->alive) e->fn(args...);
     }
-    --raising_;
+    --_raising;
     Compact();
   }
 
@@ -69,15 +69,15 @@ class Event {
   };
 
   void Compact() {
-    if (raising_ > 0 || dead_ == 0) return;
-    std::erase_if(handlers_, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
-    dead_ = 0;
+    if (_raising > 0 || _dead == 0) return;
+    std::erase_if(_handlers, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+    _dead = 0;
   }
 
-  std::vector<std::unique_ptr<Entry>> handlers_;
-  std::size_t dead_ = 0;
-  int raising_ = 0;
-  HandlerId lastId_ = 0;
+  std::vector<std::unique_ptr<Entry>> _handlers;
+  std::size_t _dead = 0;
+  int _raising = 0;
+  HandlerId _lastId = 0;
 };
 
 }  // namespace engine

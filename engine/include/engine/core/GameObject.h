@@ -32,28 +32,28 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
   ~GameObject() override;
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
-  const std::string& tag() const { return tag_; }
+  const std::string& name() const { return _name; }
+  void SetName(std::string n) { _name = std::move(n); }
+  const std::string& tag() const { return _tag; }
   /// Asserts when the tag is not defined (see Tags).
   void SetTag(std::string_view tag);
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
-  int layer() const { return layer_; }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  int layer() const { return _layer; }
   void SetLayer(int layer);
   /// Sets the layer on this object and every object below it.
   void SetLayerRecursively(int layer);
 
-  bool activeSelf() const { return activeSelf_; }
+  bool activeSelf() const { return _activeSelf; }
   /// Active itself and all its ancestors.
   bool activeInHierarchy() const;
   void SetActive(bool value);
 
-  Transform& transform() { return transform_; }
-  const Transform& transform() const { return transform_; }
+  Transform& transform() { return _transform; }
+  const Transform& transform() const { return _transform; }
   GameObject* parent() const;
-  Scene* scene() const { return scene_; }
+  Scene* scene() const { return _scene; }
   /// Destroy has been called on this object (it goes at the end of the frame).
-  bool isDestroyMarked() const { return destroyMarked_; }
+  bool isDestroyMarked() const { return _destroyMarked; }
 
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
@@ -66,16 +66,16 @@ class GameObject final : public Object {
 
   template <typename T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (!c->destroyMarked_)
+    for (auto& c : _components)
+      if (!c->_destroyMarked)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (!c->destroyMarked_)
+    for (auto& c : _components)
+      if (!c->_destroyMarked)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
@@ -95,7 +95,7 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_.children()) {
+    for (Transform* child : _transform.children()) {
       if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
     }
     return nullptr;
@@ -107,7 +107,7 @@ class GameObject final : public Object {
     return nullptr;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
   /// Every active object that carries a tag; an error when the tag is not defined.
   static Result<std::vector<GameObject*>> FindGameObjectsWithTag(std::string_view tag);
@@ -125,33 +125,33 @@ class GameObject final : public Object {
   template <typename T>
   static void CollectInChildren(const GameObject* g, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !g->activeInHierarchy()) return;
-    for (auto& c : g->components_)
-      if (!c->destroyMarked_)
+    for (auto& c : g->_components)
+      if (!c->_destroyMarked)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (Transform* child : g->transform_.children()) CollectInChildren<T>(child->gameObject(), includeInactive, out);
+    for (Transform* child : g->_transform.children()) CollectInChildren<T>(child->gameObject(), includeInactive, out);
   }
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool destroyMarked_ = false;
-  Scene* scene_ = nullptr;
-  Transform transform_{this};
-  std::vector<std::unique_ptr<Component>> components_;
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  bool _activeSelf = true;
+  bool _destroyMarked = false;
+  Scene* _scene = nullptr;
+  Transform _transform{this};
+  std::vector<std::unique_ptr<Component>> _components;
 };
 
 template <typename T>
 T* Component::GetComponent() const {
-  return gameObject_->GetComponent<T>();
+  return _gameObject->GetComponent<T>();
 }
 template <typename T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-  return gameObject_->GetComponentInChildren<T>(includeInactive);
+  return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
 template <typename T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+  return _gameObject->GetComponentsInChildren<T>(includeInactive);
 }
 
 /// Marks an object (with everything below it) or a component for destruction at the

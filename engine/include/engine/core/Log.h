@@ -41,15 +41,15 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<Line>& lines() const { return lines_; }
+  const std::vector<Line>& lines() const { return _lines; }
   bool Contains(LogLevel level, std::string_view text) const;
   int Count(LogLevel level) const;
-  void Clear() { lines_.clear(); }
+  void Clear() { _lines.clear(); }
 
  private:
-  std::vector<Line> lines_;
-  Log::Sink previous_;
-  bool passThrough_;
+  std::vector<Line> _lines;
+  Log::Sink _previous;
+  bool _passThrough;
 };
 
 }  // namespace engine

@@ -18,15 +18,15 @@ struct LifeToken {
 /// Base of everything a Ref can point at.
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>(LifeToken{this})) {}
-  virtual ~Object() { life_->target = nullptr; }
+  Object() : _life(std::make_shared<LifeToken>(LifeToken{this})) {}
+  virtual ~Object() { _life->target = nullptr; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+  const std::shared_ptr<LifeToken>& lifeToken() const { return _life; }
 
  private:
-  std::shared_ptr<LifeToken> life_;
+  std::shared_ptr<LifeToken> _life;
 };
 
 template <typename T>
@@ -36,15 +36,15 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) {  // NOLINT: implicit by design, like a pointer
     if (target) {
-      token_ = static_cast<const Object*>(target)->lifeToken();
-      ptr_ = target;
+      _token = static_cast<const Object*>(target)->lifeToken();
+      _ptr = target;
     }
   }
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   /// The target, or nullptr once it has been destroyed.
-  T* get() const { return (token_ && token_->target) ? ptr_ : nullptr; }
+  T* get() const { return (_token && _token->target) ? _ptr : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -54,13 +54,13 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
   void Reset() {
-    token_.reset();
-    ptr_ = nullptr;
+    _token.reset();
+    _ptr = nullptr;
   }
 
  private:
-  std::shared_ptr<LifeToken> token_;
-  T* ptr_ = nullptr;
+  std::shared_ptr<LifeToken> _token;
+  T* _ptr = nullptr;
 };
 
 }  // namespace engine

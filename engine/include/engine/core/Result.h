@@ -10,26 +10,26 @@ namespace engine {
 template <typename T>
 class Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit success
+  Result(T value) : _value(std::move(value)) {}  // NOLINT: implicit success
   static Result Failure(std::string error) {
     Result r;
-    r.error_ = std::move(error);
+    r._error = std::move(error);
     return r;
   }
 
-  bool ok() const { return value_.has_value(); }
+  bool ok() const { return _value.has_value(); }
   explicit operator bool() const { return ok(); }
-  T& value() { return *value_; }
-  const T& value() const { return *value_; }
-  T* operator->() { return &*value_; }
-  const T* operator->() const { return &*value_; }
-  const std::string& error() const { return error_; }
-  T valueOr(T fallback) const { return ok() ? *value_ : std::move(fallback); }
+  T& value() { return *_value; }
+  const T& value() const { return *_value; }
+  T* operator->() { return &*_value; }
+  const T* operator->() const { return &*_value; }
+  const std::string& error() const { return _error; }
+  T valueOr(T fallback) const { return ok() ? *_value : std::move(fallback); }
 
  private:
   Result() = default;
-  std::optional<T> value_;
-  std::string error_;
+  std::optional<T> _value;
+  std::string _error;
 };
 
 /// A success or an error message.
@@ -38,17 +38,17 @@ class Status {
   Status() = default;
   static Status Failure(std::string error) {
     Status s;
-    s.failed_ = true;
-    s.error_ = std::move(error);
+    s._failed = true;
+    s._error = std::move(error);
     return s;
   }
-  bool ok() const { return !failed_; }
+  bool ok() const { return !_failed; }
   explicit operator bool() const { return ok(); }
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return _error; }
 
  private:
-  bool failed_ = false;
-  std::string error_;
+  bool _failed = false;
+  std::string _error;
 };
 
 }  // namespace engine

@@ -17,11 +17,11 @@ namespace engine {
 
 class Scene {
  public:
-  explicit Scene(std::string name) : name_(std::move(name)) {}
-  const std::string& name() const { return name_; }
+  explicit Scene(std::string name) : _name(std::move(name)) {}
+  const std::string& name() const { return _name; }
 
  private:
-  std::string name_;
+  std::string _name;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

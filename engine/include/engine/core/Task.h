@@ -49,7 +49,7 @@ class Task {
   };
 
   Task() = default;
-  explicit Task(std::shared_ptr<detail::TaskState<T>> s) : state_(std::move(s)) {}
+  explicit Task(std::shared_ptr<detail::TaskState<T>> s) : _state(std::move(s)) {}
 
   /// A task that is already complete.
   static Task FromResult(T v) {
@@ -58,23 +58,23 @@ class Task {
     return Task(s);
   }
 
-  bool valid() const { return state_ != nullptr; }
-  bool IsCompleted() const { return state_ && state_->value.has_value(); }
+  bool valid() const { return _state != nullptr; }
+  bool IsCompleted() const { return _state && _state->value.has_value(); }
   /// The result; asserts when not complete.
-  const T& result() const { return *state_->value; }
+  const T& result() const { return *_state->value; }
 
   /// Calls `fn` on the main thread once the task completes (at once if it has).
   void Then(std::function<void(const T&)> fn) const {
-    if (IsCompleted()) fn(*state_->value);
-    else state_->callbacks.push_back(std::move(fn));
+    if (IsCompleted()) fn(*_state->value);
+    else _state->callbacks.push_back(std::move(fn));
   }
 
   bool await_ready() const { return IsCompleted(); }
-  void await_suspend(std::coroutine_handle<> h) const { state_->continuation = h; }
-  T await_resume() const { return *state_->value; }
+  void await_suspend(std::coroutine_handle<> h) const { _state->continuation = h; }
+  T await_resume() const { return *_state->value; }
 
  private:
-  std::shared_ptr<detail::TaskState<T>> state_;
+  std::shared_ptr<detail::TaskState<T>> _state;
 };
 
 /// The producing side of a Task. SetResult may be called from any thread; the
@@ -82,15 +82,15 @@ class Task {
 template <typename T>
 class TaskSource {
  public:
-  TaskSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
-  Task<T> task() const { return Task<T>(state_); }
+  TaskSource() : _state(std::make_shared<detail::TaskState<T>>()) {}
+  Task<T> task() const { return Task<T>(_state); }
   void SetResult(T v) const {
-    auto s = state_;
+    auto s = _state;
     Engine::Current().PostToMainThread([s, v = std::move(v)]() mutable { s->Complete(std::move(v)); });
   }
 
  private:
-  std::shared_ptr<detail::TaskState<T>> state_;
+  std::shared_ptr<detail::TaskState<T>> _state;
 };
 
 }  // namespace engine

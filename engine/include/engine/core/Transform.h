@@ -14,18 +14,18 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  explicit Transform(GameObject* owner) : _gameObject(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  GameObject* gameObject() const { return gameObject_; }
+  GameObject* gameObject() const { return _gameObject; }
 
   // Local values, relative to the parent.
-  Vec3 localPosition() const { return localPosition_; }
+  Vec3 localPosition() const { return _localPosition; }
   void SetLocalPosition(Vec3 p);
-  Quat localRotation() const { return localRotation_; }
+  Quat localRotation() const { return _localRotation; }
   void SetLocalRotation(Quat q);
-  Vec3 localScale() const { return localScale_; }
+  Vec3 localScale() const { return _localScale; }
   void SetLocalScale(Vec3 s);
   Vec3 localEulerAngles() const;  // degrees, each in [0, 360)
   void SetLocalEulerAngles(Vec3 degrees);
@@ -50,13 +50,13 @@ class Transform {
   Vec3 TransformDirection(Vec3 local) const;
 
   // Hierarchy.
-  Transform* parent() const { return parent_; }
+  Transform* parent() const { return _parent; }
   /// With worldPositionStays the world position, rotation and scale are kept;
   /// otherwise the local values are kept. Reparenting under a descendant asserts.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return static_cast<int>(_children.size()); }
   Transform* GetChild(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const std::vector<Transform*>& children() const { return _children; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -68,20 +68,20 @@ class Transform {
 
   /// Incremented on every change of any transform; lets systems that mirror world
   /// transforms (physics) skip work when nothing moved.
-  static std::uint64_t ChangeEpoch() { return epoch_; }
+  static std::uint64_t ChangeEpoch() { return _epoch; }
 
  private:
   friend class GameObject;
   friend class Engine;
-  static void Touch() { ++epoch_; }
+  static void Touch() { ++_epoch; }
 
-  GameObject* gameObject_;
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  Vec3 localPosition_{0.0f};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1.0f};
-  static inline std::uint64_t epoch_ = 0;
+  GameObject* _gameObject;
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vec3 _localPosition{0.0f};
+  Quat _localRotation{1, 0, 0, 0};
+  Vec3 _localScale{1.0f};
+  static inline std::uint64_t _epoch = 0;
 };
 
 }  // namespace engine

@@ -54,16 +54,16 @@ enum class CursorLockMode : std::uint8_t { None, Locked, Confined };
 
 class Gyroscope {
  public:
-  void Enable() { enabled_ = true; }
-  void Disable() { enabled_ = false; }
-  bool enabled() const { return enabled_; }
+  void Enable() { _enabled = true; }
+  void Disable() { _enabled = false; }
+  bool enabled() const { return _enabled; }
   /// Radians per second about the device's x, y and z axes.
-  Vec3 angularVelocity() const { return angularVelocity_; }
-  void SetAngularVelocity(Vec3 w) { angularVelocity_ = w; }  // host / script
+  Vec3 angularVelocity() const { return _angularVelocity; }
+  void SetAngularVelocity(Vec3 w) { _angularVelocity = w; }  // host / script
 
  private:
-  bool enabled_ = false;
-  Vec3 angularVelocity_{0.0f};
+  bool _enabled = false;
+  Vec3 _angularVelocity{0.0f};
 };
 
 class InputSystem : public EngineService {
@@ -79,59 +79,59 @@ class InputSystem : public EngineService {
   /// Current value of an action as last fed.
   InputValue GetValue(std::string_view action) const;
 
-  void SetTouchscreenPresent(bool present) { touchscreenPresent_ = present; }
+  void SetTouchscreenPresent(bool present) { _touchscreenPresent = present; }
   /// Finger events in screen pixels, bottom-left origin. `id` is the device's finger id.
   void TouchDown(std::int64_t id, Vec2 position);
   void TouchMove(std::int64_t id, Vec2 position);
   void TouchUp(std::int64_t id, Vec2 position, bool canceled = false);
 
-  void SetGyroscopePresent(bool present) { gyroPresent_ = present; }
+  void SetGyroscopePresent(bool present) { _gyroPresent = present; }
 
   void SetScreenSize(int width, int height) {
-    screenWidth_ = width;
-    screenHeight_ = height;
+    _screenWidth = width;
+    _screenHeight = height;
   }
 
   // --- reading (game code) ---
   /// The touchscreen's slots of this frame, or nullptr when there is no touchscreen.
-  const std::vector<TouchSlot>* touchscreen() const { return touchscreenPresent_ ? &slots_ : nullptr; }
+  const std::vector<TouchSlot>* touchscreen() const { return _touchscreenPresent ? &_slots : nullptr; }
   /// Per-finger tracking must be switched on to report activeTouches (counted).
-  void EnableEnhancedTouch() { ++enhancedTouch_; }
+  void EnableEnhancedTouch() { ++_enhancedTouch; }
   void DisableEnhancedTouch() {
-    if (enhancedTouch_ > 0) --enhancedTouch_;
+    if (_enhancedTouch > 0) --_enhancedTouch;
   }
-  bool enhancedTouchEnabled() const { return enhancedTouch_ > 0; }
+  bool enhancedTouchEnabled() const { return _enhancedTouch > 0; }
   /// Touches in progress and those that ended in this frame; empty while per-finger
   /// tracking is off.
-  const std::vector<ActiveTouch>& activeTouches() const { return enhancedTouch_ > 0 ? active_ : none_; }
+  const std::vector<ActiveTouch>& activeTouches() const { return _enhancedTouch > 0 ? _active : _none; }
 
   /// The device's gyroscope, or nullptr when it has none.
-  Gyroscope* gyroscope() { return gyroPresent_ ? &gyro_ : nullptr; }
+  Gyroscope* gyroscope() { return _gyroPresent ? &_gyro : nullptr; }
 
-  CursorLockMode cursorLockState() const { return lockState_; }
-  void SetCursorLockState(CursorLockMode m) { lockState_ = m; }
-  bool cursorVisible() const { return cursorVisible_; }
-  void SetCursorVisible(bool v) { cursorVisible_ = v; }
+  CursorLockMode cursorLockState() const { return _lockState; }
+  void SetCursorLockState(CursorLockMode m) { _lockState = m; }
+  bool cursorVisible() const { return _cursorVisible; }
+  void SetCursorVisible(bool v) { _cursorVisible = v; }
 
-  int screenWidth() const { return screenWidth_; }
-  int screenHeight() const { return screenHeight_; }
+  int screenWidth() const { return _screenWidth; }
+  int screenHeight() const { return _screenHeight; }
 
   /// Raised in the input step after the touches of the frame are settled and before
   /// actions are delivered (the UI's event system routes pointers here).
-  Event<>& framePointers() { return framePointers_; }
+  Event<>& framePointers() { return _framePointers; }
   /// Mouse pointer position (pixels, bottom-left origin) and primary button, fed by
   /// the host for the UI's event system.
   void SetPointer(Vec2 position, bool down) {
-    pointerPosition_ = position;
-    pointerDown_ = down;
-    pointerPresent_ = true;
+    _pointerPosition = position;
+    _pointerDown = down;
+    _pointerPresent = true;
   }
-  Vec2 pointerPosition() const { return pointerPosition_; }
-  bool pointerDown() const { return pointerDown_; }
-  bool pointerPresent() const { return pointerPresent_; }
+  Vec2 pointerPosition() const { return _pointerPosition; }
+  bool pointerDown() const { return _pointerDown; }
+  bool pointerPresent() const { return _pointerPresent; }
   /// The UI consumed the current press: the host should not turn it into "Fire".
-  void SetPointerOverUI(bool v) { pointerOverUI_ = v; }
-  bool pointerOverUI() const { return pointerOverUI_; }
+  void SetPointerOverUI(bool v) { _pointerOverUI = v; }
+  bool pointerOverUI() const { return _pointerOverUI; }
 
   // --- routing ---
   using Handler = std::function<void(const InputValue&)>;
@@ -167,31 +167,31 @@ class InputSystem : public EngineService {
 
   // Heap-held so a handler may bind or unbind while actions are delivered without
   // moving the binding being called; unbinding during delivery only marks it.
-  std::vector<std::unique_ptr<Binding>> bindings_;
-  bool deliveringActions_ = false;
-  HandlerId lastBinding_ = 0;
-  std::vector<Pending> pending_;
-  std::vector<Pending> delivering_;
-  std::vector<std::pair<std::string, InputValue>> values_;
+  std::vector<std::unique_ptr<Binding>> _bindings;
+  bool _deliveringActions = false;
+  HandlerId _lastBinding = 0;
+  std::vector<Pending> _pending;
+  std::vector<Pending> _delivering;
+  std::vector<std::pair<std::string, InputValue>> _values;
 
-  bool touchscreenPresent_ = false;
-  std::array<Finger, MAX_TOUCHES> fingers_{};
-  std::vector<TouchSlot> slots_;
-  std::vector<ActiveTouch> active_;
-  std::vector<ActiveTouch> none_;
-  int enhancedTouch_ = 0;
+  bool _touchscreenPresent = false;
+  std::array<Finger, MAX_TOUCHES> _fingers{};
+  std::vector<TouchSlot> _slots;
+  std::vector<ActiveTouch> _active;
+  std::vector<ActiveTouch> _none;
+  int _enhancedTouch = 0;
 
-  bool gyroPresent_ = false;
-  Gyroscope gyro_;
-  CursorLockMode lockState_ = CursorLockMode::None;
-  bool cursorVisible_ = true;
-  int screenWidth_ = 1280;
-  int screenHeight_ = 720;
-  Event<> framePointers_;
-  Vec2 pointerPosition_{0.0f};
-  bool pointerDown_ = false;
-  bool pointerPresent_ = false;
-  bool pointerOverUI_ = false;
+  bool _gyroPresent = false;
+  Gyroscope _gyro;
+  CursorLockMode _lockState = CursorLockMode::None;
+  bool _cursorVisible = true;
+  int _screenWidth = 1280;
+  int _screenHeight = 720;
+  Event<> _framePointers;
+  Vec2 _pointerPosition{0.0f};
+  bool _pointerDown = false;
+  bool _pointerPresent = false;
+  bool _pointerOverUI = false;
 };
 
 /// Binds named actions of the InputSystem to components, like a scene's player input
@@ -215,7 +215,7 @@ class PlayerInput : public Component {
     InputSystem::Handler handler;
     HandlerId id = 0;
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> _entries;
 };
 
 /// The system pointer.

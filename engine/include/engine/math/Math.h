@@ -24,7 +24,7 @@ struct Color {
   float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
 
   constexpr Color() = default;
-  constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr Color(float _r, float _g, float _b, float _a = 1.0f) : r(_r), g(_g), b(_b), a(_a) {}
 
   friend constexpr bool operator==(const Color&, const Color&) = default;
 

@@ -30,11 +30,11 @@ class Collider : public Component {
   void GetBounds(Vec3& min, Vec3& max) const;
 
   // Implementation detail of the physics module.
-  void* physicsHandle() const { return handle_; }
-  void SetPhysicsHandle(void* h) { handle_ = h; }
+  void* physicsHandle() const { return _handle; }
+  void SetPhysicsHandle(void* h) { _handle = h; }
 
  protected:
-  void* handle_ = nullptr;
+  void* _handle = nullptr;
 };
 
 class BoxCollider : public Collider {
@@ -96,14 +96,14 @@ class CharacterController : public Component {
   /// Moves by `displacement` (world units) with collide-and-slide; returns what it touched.
   unsigned Move(Vec3 displacement);
   /// Touched the ground during the last Move.
-  bool isGrounded() const { return (flags_ & CollisionBelow) != 0; }
+  bool isGrounded() const { return (_flags & CollisionBelow) != 0; }
   /// Actual displacement of the last Move divided by that frame's time.
-  Vec3 velocity() const { return velocity_; }
-  unsigned collisionFlags() const { return flags_; }
+  Vec3 velocity() const { return _velocity; }
+  unsigned collisionFlags() const { return _flags; }
 
  private:
-  Vec3 velocity_{0.0f};
-  unsigned flags_ = CollisionNone;
+  Vec3 _velocity{0.0f};
+  unsigned _flags = CollisionNone;
 };
 
 }  // namespace engine

@@ -72,23 +72,23 @@ class DesktopHost {
 
   /// Neither closed nor asked to quit.
   bool running() const;
-  bool closeRequested() const { return closeRequested_; }
-  void RequestClose() { closeRequested_ = true; }
+  bool closeRequested() const { return _closeRequested; }
+  void RequestClose() { _closeRequested = true; }
 
-  bool fullscreen() const { return fullscreen_; }
+  bool fullscreen() const { return _fullscreen; }
   void SetFullscreen(bool on);
   /// Whether the driver accepted the asked swap interval.
-  bool swapIntervalAccepted() const { return swapIntervalAccepted_; }
+  bool swapIntervalAccepted() const { return _swapIntervalAccepted; }
 
-  int windowWidth() const { return windowWidth_; }
-  int windowHeight() const { return windowHeight_; }
-  int drawableWidth() const { return drawableWidth_; }
-  int drawableHeight() const { return drawableHeight_; }
+  int windowWidth() const { return _windowWidth; }
+  int windowHeight() const { return _windowHeight; }
+  int drawableWidth() const { return _drawableWidth; }
+  int drawableHeight() const { return _drawableHeight; }
   /// Frames run through RunOneFrame so far.
-  long long framesRun() const { return framesRun_; }
+  long long framesRun() const { return _framesRun; }
 
   /// Raised while events are polled, before the frame that sees them.
-  Event<HostPress>& pressed() { return pressed_; }
+  Event<HostPress>& pressed() { return _pressed; }
   /// Called once per iteration after the input is fed and before engine.Frame,
   /// with that frame's time (simulated players, scripted runs).
   std::function<void(float)> beforeFrame;
@@ -101,23 +101,23 @@ class DesktopHost {
   void UpdateSizes();
   void WaitForFrameCap(std::uint64_t lastFrameStart);
 
-  Engine& engine_;
-  DesktopHostOptions options_;
-  void* window_ = nullptr;   // SDL_Window
-  void* context_ = nullptr;  // SDL_GLContext
-  std::unique_ptr<SdlInput> input_;
-  bool videoUp_ = false;
-  bool audioInstalled_ = false;
-  bool rendererInstalled_ = false;
-  bool closeRequested_ = false;
-  bool fullscreen_ = false;
-  bool swapIntervalAccepted_ = true;
-  int windowWidth_ = 0;
-  int windowHeight_ = 0;
-  int drawableWidth_ = 0;
-  int drawableHeight_ = 0;
-  long long framesRun_ = 0;
-  Event<HostPress> pressed_;
+  Engine& _engine;
+  DesktopHostOptions _options;
+  void* _window = nullptr;   // SDL_Window
+  void* _context = nullptr;  // SDL_GLContext
+  std::unique_ptr<SdlInput> _input;
+  bool _videoUp = false;
+  bool _audioInstalled = false;
+  bool _rendererInstalled = false;
+  bool _closeRequested = false;
+  bool _fullscreen = false;
+  bool _swapIntervalAccepted = true;
+  int _windowWidth = 0;
+  int _windowHeight = 0;
+  int _drawableWidth = 0;
+  int _drawableHeight = 0;
+  long long _framesRun = 0;
+  Event<HostPress> _pressed;
 };
 
 }  // namespace engine

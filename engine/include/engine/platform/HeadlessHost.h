@@ -11,8 +11,8 @@ class HeadlessHost {
  public:
   explicit HeadlessHost(Engine& engine, float frameTime = 1.0f / 60.0f);
 
-  float frameTime() const { return frameTime_; }
-  void SetFrameTime(float seconds) { frameTime_ = seconds; }
+  float frameTime() const { return _frameTime; }
+  void SetFrameTime(float seconds) { _frameTime = seconds; }
 
   /// Runs `frames` frames (stops early when the engine is asked to quit).
   void Step(int frames = 1);
@@ -29,8 +29,8 @@ class HeadlessHost {
   }
 
  private:
-  Engine& engine_;
-  float frameTime_;
+  Engine& _engine;
+  float _frameTime;
 };
 
 }  // namespace engine

@@ -44,17 +44,17 @@ struct Quad2D {
 
 class DrawList2D {
  public:
-  void Clear() { quads_.clear(); }
-  void Add(const Quad2D& q) { quads_.push_back(q); }
+  void Clear() { _quads.clear(); }
+  void Add(const Quad2D& q) { _quads.push_back(q); }
   /// An axis-aligned rectangle, optionally rotated by `degrees` (counter-clockwise)
   /// about `pivot` (screen pixels).
   void AddRect(Vec2 min, Vec2 max, Color color, const Sprite* sprite = nullptr, float degrees = 0.0f,
                Vec2 pivot = Vec2(0.0f));
-  const std::vector<Quad2D>& quads() const { return quads_; }
-  std::size_t size() const { return quads_.size(); }
+  const std::vector<Quad2D>& quads() const { return _quads; }
+  std::size_t size() const { return _quads.size(); }
 
  private:
-  std::vector<Quad2D> quads_;
+  std::vector<Quad2D> _quads;
 };
 
 enum class TextAnchor {
@@ -97,16 +97,16 @@ class Overlay2D : public EngineService {
  public:
   static Overlay2D& Get();
   using Provider = std::function<void(DrawList2D&, int screenWidth, int screenHeight)>;
-  HandlerId AddProvider(Provider p) { return providers_.Add(std::move(p)); }
+  HandlerId AddProvider(Provider p) { return _providers.Add(std::move(p)); }
   /// A provider removed while the list is being built is not asked again.
-  void RemoveProvider(HandlerId id) { providers_.Remove(id); }
+  void RemoveProvider(HandlerId id) { _providers.Remove(id); }
   /// Clears the list and asks every provider to fill it.
   const DrawList2D& Build(int screenWidth, int screenHeight);
-  const DrawList2D& list() const { return list_; }
+  const DrawList2D& list() const { return _list; }
 
  private:
-  Event<DrawList2D&, int, int> providers_;
-  DrawList2D list_;
+  Event<DrawList2D&, int, int> _providers;
+  DrawList2D _list;
 };
 
 }  // namespace engine

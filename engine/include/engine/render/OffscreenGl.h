@@ -26,21 +26,21 @@ class OffscreenGl {
   void Swap();
   /// Waits until every GL command issued so far has finished (timing frames).
   void Finish();
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool gles() const { return gles_; }
+  int width() const { return _width; }
+  int height() const { return _height; }
+  bool gles() const { return _gles; }
   /// GL_VERSION of the context, e.g. "OpenGL ES 3.0 Mesa 22.3.6".
-  const std::string& versionString() const { return version_; }
+  const std::string& versionString() const { return _version; }
 
  private:
   OffscreenGl() = default;
-  void* window_ = nullptr;   // SDL_Window*
-  void* context_ = nullptr;  // SDL_GLContext
-  int width_ = 0;
-  int height_ = 0;
-  bool gles_ = false;
-  bool videoInitialised_ = false;
-  std::string version_;
+  void* _window = nullptr;   // SDL_Window*
+  void* _context = nullptr;  // SDL_GLContext
+  int _width = 0;
+  int _height = 0;
+  bool _gles = false;
+  bool _videoInitialised = false;
+  std::string _version;
 };
 
 }  // namespace engine

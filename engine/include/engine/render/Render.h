@@ -25,13 +25,13 @@ struct Material {
 class MeshRenderer : public Component {
  public:
   PrimitiveType mesh = PrimitiveType::Cube;
-  Material& material() { return material_; }
-  const Material& material() const { return material_; }
-  Color color() const { return material_.color; }
-  void SetColor(Color c) { material_.color = c; }
+  Material& material() { return _material; }
+  const Material& material() const { return _material; }
+  Color color() const { return _material.color; }
+  void SetColor(Color c) { _material.color = c; }
 
  private:
-  Material material_;
+  Material _material;
 };
 
 class Camera : public Component {
@@ -90,24 +90,24 @@ class ParticleSystem : public Component {
   void Stop(bool withChildren = true,
             ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmittingAndClear);
   void Clear(bool withChildren = true);
-  bool isPlaying() const { return playing_; }
-  bool isEmitting() const { return emitting_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  bool isPlaying() const { return _playing; }
+  bool isEmitting() const { return _emitting; }
+  int particleCount() const { return static_cast<int>(_particles.size()); }
+  const std::vector<Particle>& particles() const { return _particles; }
   /// Times Play started this system (diagnostics and tests).
-  int playCount() const { return playCount_; }
+  int playCount() const { return _playCount; }
 
   void Awake() override;
   void Update() override;
 
  private:
   void Emit(int count);
-  std::vector<Particle> particles_;
-  bool playing_ = false;
-  bool emitting_ = false;
-  float emitTime_ = 0.0f;
-  float emitCarry_ = 0.0f;
-  int playCount_ = 0;
+  std::vector<Particle> _particles;
+  bool _playing = false;
+  bool _emitting = false;
+  float _emitTime = 0.0f;
+  float _emitCarry = 0.0f;
+  int _playCount = 0;
 };
 
 /// Draws the engine's scenes. The base class draws nothing (headless runs).
@@ -129,18 +129,18 @@ class Renderer : public EngineService {
   virtual void SetKeepLastFrame(bool keep) { (void)keep; }
   /// Size in pixels of the surface drawn into; the host sets it when the window changes.
   virtual void SetDrawableSize(int width, int height) {
-    drawableWidth_ = width;
-    drawableHeight_ = height;
+    _drawableWidth = width;
+    _drawableHeight = height;
   }
-  int drawableWidth() const { return drawableWidth_; }
-  int drawableHeight() const { return drawableHeight_; }
+  int drawableWidth() const { return _drawableWidth; }
+  int drawableHeight() const { return _drawableHeight; }
   /// Frames drawn so far.
-  long long framesRendered() const { return framesRendered_; }
+  long long framesRendered() const { return _framesRendered; }
 
  protected:
-  long long framesRendered_ = 0;
-  int drawableWidth_ = 1280;
-  int drawableHeight_ = 720;
+  long long _framesRendered = 0;
+  int _drawableWidth = 1280;
+  int _drawableHeight = 720;
 };
 
 /// The OpenGL renderer (GL 3.3 core, or GLES 3.0 when `gles`). Needs a current GL

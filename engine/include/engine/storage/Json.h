@@ -25,23 +25,23 @@ class JsonValue {
   static JsonValue Array();
   static JsonValue Object();
 
-  Type type() const { return type_; }
-  bool isNull() const { return type_ == Type::Null; }
-  bool isNumber() const { return type_ == Type::Integer || type_ == Type::Number; }
-  bool isString() const { return type_ == Type::String; }
-  bool isArray() const { return type_ == Type::Array; }
-  bool isObject() const { return type_ == Type::Object; }
+  Type type() const { return _type; }
+  bool isNull() const { return _type == Type::Null; }
+  bool isNumber() const { return _type == Type::Integer || _type == Type::Number; }
+  bool isString() const { return _type == Type::String; }
+  bool isArray() const { return _type == Type::Array; }
+  bool isObject() const { return _type == Type::Object; }
 
-  bool asBool() const { return bool_; }
+  bool asBool() const { return _bool; }
   std::int64_t asInteger() const;  // numbers are truncated toward zero
   double asNumber() const;
-  const std::string& asString() const { return string_; }
+  const std::string& asString() const { return _string; }
 
   // Arrays. Append returns the stored item.
   JsonValue& Append(JsonValue v);
   std::size_t size() const;
-  const JsonValue& operator[](std::size_t i) const { return items_[i].second; }
-  const std::vector<std::pair<std::string, JsonValue>>& items() const { return items_; }
+  const JsonValue& operator[](std::size_t i) const { return _items[i].second; }
+  const std::vector<std::pair<std::string, JsonValue>>& items() const { return _items; }
 
   // Objects.
   JsonValue& Set(std::string key, JsonValue v);  // replaces an existing member in place; returns the stored member
@@ -49,14 +49,14 @@ class JsonValue {
   bool Has(std::string_view key) const { return Find(key) != nullptr; }
 
  private:
-  explicit JsonValue(Type type) : type_(type) {}
+  explicit JsonValue(Type type) : _type(type) {}
 
-  Type type_ = Type::Null;
-  bool bool_ = false;
-  std::int64_t int_ = 0;
-  double number_ = 0.0;
-  std::string string_;
-  std::vector<std::pair<std::string, JsonValue>> items_;  // array items have empty keys
+  Type _type = Type::Null;
+  bool _bool = false;
+  std::int64_t _int = 0;
+  double _number = 0.0;
+  std::string _string;
+  std::vector<std::pair<std::string, JsonValue>> _items;  // array items have empty keys
 };
 
 /// Compact JSON text. Doubles are written in their shortest round-trip form (a

@@ -23,11 +23,11 @@ class Graphic : public Component {
 
   /// A second colour multiplied into `color` when drawn; the selectables (buttons,
   /// sliders, ...) set it from their state (normal, highlighted, pressed, disabled).
-  void SetStateTint(Color tint) { stateTint_ = tint; }
-  Color stateTint() const { return stateTint_; }
+  void SetStateTint(Color tint) { _stateTint = tint; }
+  Color stateTint() const { return _stateTint; }
   /// The colour actually drawn: color multiplied channel by channel with the tint.
   Color shownColor() const {
-    return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b, color.a * stateTint_.a};
+    return {color.r * _stateTint.r, color.g * _stateTint.g, color.b * _stateTint.b, color.a * _stateTint.a};
   }
 
   RectTransform* rectTransform() const;
@@ -42,7 +42,7 @@ class Graphic : public Component {
   virtual bool HitTest(Vec2 localPoint, const Rect& rect) const { return rect.Contains(localPoint); }
 
  private:
-  Color stateTint_ = Color::White();
+  Color _stateTint = Color::White();
 };
 
 }  // namespace engine

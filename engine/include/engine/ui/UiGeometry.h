@@ -16,7 +16,7 @@ struct Rect {
   float height = 0.0f;
 
   constexpr Rect() = default;
-  constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+  constexpr Rect(float _x, float _y, float w, float h) : x(_x), y(_y), width(w), height(h) {}
 
   Vec2 min() const { return {x, y}; }
   Vec2 max() const { return {x + width, y + height}; }

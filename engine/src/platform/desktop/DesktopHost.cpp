@@ -22,7 +22,7 @@ SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 constexpr double SPIN_SECONDS = 0.002;
 }  // namespace
 
-DesktopHost::DesktopHost(Engine& engine, const DesktopHostOptions& options) : engine_(engine), options_(options) {}
+DesktopHost::DesktopHost(Engine& engine, const DesktopHostOptions& options) : _engine(engine), _options(options) {}
 
 Result<std::unique_ptr<DesktopHost>> DesktopHost::Create(Engine& engine, const DesktopHostOptions& options) {
   std::unique_ptr<DesktopHost> host(new DesktopHost(engine, options));
@@ -35,7 +35,7 @@ Status DesktopHost::Open() {
   // Touches are read as touches; SDL's mouse events made from them would fire the weapon.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) return Status::Failure(SDL_GetError());
-  videoUp_ = true;
+  _videoUp = true;
   // Without a display SDL falls back to a video driver that shows nothing. That is
   // only wanted when asked for by name (tests, screenshots); a player would get an
   // invisible window.
@@ -47,7 +47,7 @@ Status DesktopHost::Open() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
     Log::Warning(std::string("Game controllers unavailable (") + SDL_GetError() + ")");
 
-  if (options_.gles) {
+  if (_options.gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -60,37 +60,37 @@ Status DesktopHost::Open() {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(options_.width, 1), std::max(options_.height, 1), flags);
-  if (!window_) return Status::Failure(SDL_GetError());
-  fullscreen_ = options_.fullscreen;
-  context_ = SDL_GL_CreateContext(Win(window_));
-  if (!context_) return Status::Failure(SDL_GetError());
-  SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
+  flags |= _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(_options.width, 1), std::max(_options.height, 1), flags);
+  if (!_window) return Status::Failure(SDL_GetError());
+  _fullscreen = _options.fullscreen;
+  _context = SDL_GL_CreateContext(Win(_window));
+  if (!_context) return Status::Failure(SDL_GetError());
+  SDL_GL_MakeCurrent(Win(_window), static_cast<SDL_GLContext>(_context));
 
-  if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) < 0) {
-    swapIntervalAccepted_ = false;
+  if (SDL_GL_SetSwapInterval(_options.vsync ? 1 : 0) < 0) {
+    _swapIntervalAccepted = false;
     Log::Warning(std::string("Swap interval refused (") + SDL_GetError() + "); vsync " +
-                 (options_.vsync ? "on" : "off") + " is ignored");
+                 (_options.vsync ? "on" : "off") + " is ignored");
   }
 
-  std::unique_ptr<Renderer> renderer = CreateGlRenderer(options_.gles);
+  std::unique_ptr<Renderer> renderer = CreateGlRenderer(_options.gles);
   if (!renderer) {
     // The game still runs (and can be quit); it only draws nothing.
     Log::Error("No renderer for this context; the window stays blank");
     renderer = std::make_unique<Renderer>();
   }
-  engine_.InstallService<Renderer>(std::move(renderer));
-  rendererInstalled_ = true;
+  _engine.InstallService<Renderer>(std::move(renderer));
+  _rendererInstalled = true;
 
-  if (options_.audio) {
-    engine_.InstallService<AudioSystem>(std::make_unique<SdlAudioSystem>());
-    audioInstalled_ = true;
+  if (_options.audio) {
+    _engine.InstallService<AudioSystem>(std::make_unique<SdlAudioSystem>());
+    _audioInstalled = true;
   }
 
-  input_ = std::make_unique<SdlInput>(Win(window_), pressed_);
+  _input = std::make_unique<SdlInput>(Win(_window), _pressed);
   UpdateSizes();
   Application::SetOpenUrlHandler([](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
@@ -99,81 +99,81 @@ Status DesktopHost::Open() {
 }
 
 DesktopHost::~DesktopHost() {
-  if (window_) Application::SetOpenUrlHandler(nullptr);
-  input_.reset();
+  if (_window) Application::SetOpenUrlHandler(nullptr);
+  _input.reset();
   // The silent services go back in first, so the GL renderer is destroyed while its
   // context is current and the audio device closes before SDL does.
-  if (audioInstalled_) engine_.InstallService<AudioSystem>(std::make_unique<AudioSystem>());
-  if (rendererInstalled_) engine_.InstallService<Renderer>(std::make_unique<Renderer>());
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(Win(window_));
-  if (videoUp_) {
+  if (_audioInstalled) _engine.InstallService<AudioSystem>(std::make_unique<AudioSystem>());
+  if (_rendererInstalled) _engine.InstallService<Renderer>(std::make_unique<Renderer>());
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(Win(_window));
+  if (_videoUp) {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 }
 
-bool DesktopHost::running() const { return !closeRequested_ && !engine_.quitRequested(); }
+bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
 
 void DesktopHost::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(Win(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
+  if (SDL_SetWindowFullscreen(Win(_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
     Log::Warning(std::string("Fullscreen refused (") + SDL_GetError() + ")");
     return;
   }
-  fullscreen_ = on;
+  _fullscreen = on;
   UpdateSizes();
 }
 
 void DesktopHost::UpdateSizes() {
-  SDL_GetWindowSize(Win(window_), &windowWidth_, &windowHeight_);
-  SDL_GL_GetDrawableSize(Win(window_), &drawableWidth_, &drawableHeight_);
-  if (drawableWidth_ <= 0 || drawableHeight_ <= 0) {
-    drawableWidth_ = windowWidth_;
-    drawableHeight_ = windowHeight_;
+  SDL_GetWindowSize(Win(_window), &_windowWidth, &_windowHeight);
+  SDL_GL_GetDrawableSize(Win(_window), &_drawableWidth, &_drawableHeight);
+  if (_drawableWidth <= 0 || _drawableHeight <= 0) {
+    _drawableWidth = _windowWidth;
+    _drawableHeight = _windowHeight;
   }
-  if (Renderer* r = engine_.FindService<Renderer>()) r->SetDrawableSize(drawableWidth_, drawableHeight_);
-  input_->SetSizes(windowWidth_, windowHeight_, drawableWidth_, drawableHeight_);
+  if (Renderer* r = _engine.FindService<Renderer>()) r->SetDrawableSize(_drawableWidth, _drawableHeight);
+  _input->SetSizes(_windowWidth, _windowHeight, _drawableWidth, _drawableHeight);
 }
 
 void DesktopHost::PumpEvents() {
-  InputSystem& in = engine_.Service<InputSystem>();
-  input_->ApplyCursor(in);
+  InputSystem& in = _engine.Service<InputSystem>();
+  _input->ApplyCursor(in);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        closeRequested_ = true;
+        _closeRequested = true;
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-          closeRequested_ = true;
+          _closeRequested = true;
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           UpdateSizes();
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) SetFullscreen(!_fullscreen);
         break;
       default:
         break;
     }
-    input_->HandleEvent(e, in);
+    _input->HandleEvent(e, in);
   }
-  input_->FinishFrame(in);
+  _input->FinishFrame(in);
 }
 
 void DesktopHost::RunOneFrame(float dt) {
   PumpEvents();
   if (beforeFrame) beforeFrame(dt);
-  engine_.Frame(dt);
-  SDL_GL_SwapWindow(Win(window_));
-  ++framesRun_;
+  _engine.Frame(dt);
+  SDL_GL_SwapWindow(Win(_window));
+  ++_framesRun;
   if (afterFrame) afterFrame();
 }
 
 void DesktopHost::WaitForFrameCap(std::uint64_t lastFrameStart) {
-  if (options_.fpsCap <= 0) return;
+  if (_options.fpsCap <= 0) return;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const std::uint64_t due = lastFrameStart + static_cast<std::uint64_t>(freq / options_.fpsCap);
+  const std::uint64_t due = lastFrameStart + static_cast<std::uint64_t>(freq / _options.fpsCap);
   for (;;) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     if (now >= due) return;

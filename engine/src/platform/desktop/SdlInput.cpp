@@ -15,77 +15,77 @@ constexpr float AXIS_RANGE = 32767.0f;
 float AxisUnit(Sint16 raw) { return std::clamp(static_cast<float>(raw) / AXIS_RANGE, -1.0f, 1.0f); }
 }  // namespace
 
-SdlInput::SdlInput(SDL_Window* window, Event<HostPress>& pressed) : window_(window), pressed_(pressed) {
-  controllers_.reserve(8);
+SdlInput::SdlInput(SDL_Window* window, Event<HostPress>& pressed) : _window(window), _pressed(pressed) {
+  _controllers.reserve(8);
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_IsGameController(i)) OpenController(i);
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
-    sensorsUp_ = true;
-    for (int i = 0; i < SDL_NumSensors() && !gyro_; ++i)
-      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) gyro_ = SDL_SensorOpen(i);
+    _sensorsUp = true;
+    for (int i = 0; i < SDL_NumSensors() && !_gyro; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) _gyro = SDL_SensorOpen(i);
   }
 }
 
 SdlInput::~SdlInput() {
-  for (Controller& c : controllers_) SDL_GameControllerClose(c.controller);
-  controllers_.clear();
-  if (gyro_) SDL_SensorClose(gyro_);
-  if (sensorsUp_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+  for (Controller& c : _controllers) SDL_GameControllerClose(c.controller);
+  _controllers.clear();
+  if (_gyro) SDL_SensorClose(_gyro);
+  if (_sensorsUp) SDL_QuitSubSystem(SDL_INIT_SENSOR);
   if (locked()) SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
 void SdlInput::SetSizes(int windowW, int windowH, int drawableW, int drawableH) {
-  windowW_ = std::max(windowW, 1);
-  windowH_ = std::max(windowH, 1);
-  drawableW_ = std::max(drawableW, 1);
-  drawableH_ = std::max(drawableH, 1);
+  _windowW = std::max(windowW, 1);
+  _windowH = std::max(windowH, 1);
+  _drawableW = std::max(drawableW, 1);
+  _drawableH = std::max(drawableH, 1);
 }
 
 Vec2 SdlInput::ToPixels(float windowX, float windowY) const {
-  const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
-  const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
-  return Vec2(windowX * sx, static_cast<float>(drawableH_) - windowY * sy);
+  const float sx = static_cast<float>(_drawableW) / static_cast<float>(_windowW);
+  const float sy = static_cast<float>(_drawableH) / static_cast<float>(_windowH);
+  return Vec2(windowX * sx, static_cast<float>(_drawableH) - windowY * sy);
 }
 
 void SdlInput::ApplyCursor(InputSystem& in) {
   const CursorLockMode lock = in.cursorLockState();
   const bool visible = in.cursorVisible();
-  if (cursorApplied_ && lock == appliedLock_ && visible == appliedVisible_) return;
+  if (_cursorApplied && lock == _appliedLock && visible == _appliedVisible) return;
   const bool wasLocked = locked();
   const bool nowLocked = lock == CursorLockMode::Locked;
-  if (!cursorApplied_ || nowLocked != wasLocked) {
+  if (!_cursorApplied || nowLocked != wasLocked) {
     // Relative mode can be refused (no pointer device, offscreen video): the game
     // still gets the motion SDL reports, so it is not an error.
     SDL_SetRelativeMouseMode(nowLocked ? SDL_TRUE : SDL_FALSE);
-    mouseDelta_ = Vec2(0.0f);
+    _mouseDelta = Vec2(0.0f);
   }
-  SDL_SetWindowGrab(window_, lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowGrab(_window, lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(visible && !nowLocked ? SDL_ENABLE : SDL_DISABLE);
-  appliedLock_ = lock;
-  appliedVisible_ = visible;
-  cursorApplied_ = true;
+  _appliedLock = lock;
+  _appliedVisible = visible;
+  _cursorApplied = true;
 }
 
 void SdlInput::OpenController(int deviceIndex) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  for (const Controller& c : controllers_)
+  for (const Controller& c : _controllers)
     if (c.id == id) return;
   SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
   if (!gc) {
     Log::Warning(std::string("Game controller could not be opened (") + SDL_GetError() + ")");
     return;
   }
-  controllers_.push_back({gc, id});
+  _controllers.push_back({gc, id});
   Log::Info(std::string("Game controller connected: ") +
             (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "?"));
 }
 
 void SdlInput::CloseController(SDL_JoystickID id) {
-  for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+  for (auto it = _controllers.begin(); it != _controllers.end(); ++it) {
     if (it->id != id) continue;
     SDL_GameControllerClose(it->controller);
-    controllers_.erase(it);
+    _controllers.erase(it);
     Log::Info("Game controller disconnected");
     return;
   }
@@ -101,29 +101,29 @@ Vec2 SdlInput::StickValue(Sint16 rawX, Sint16 rawY) {
 }
 
 Vec2 SdlInput::KeyboardMove() const {
-  const Vec2 v(static_cast<float>(keyRight_) - static_cast<float>(keyLeft_),
-               static_cast<float>(keyForward_) - static_cast<float>(keyBack_));
+  const Vec2 v(static_cast<float>(_keyRight) - static_cast<float>(_keyLeft),
+               static_cast<float>(_keyForward) - static_cast<float>(_keyBack));
   return Vector2::ClampMagnitude(v, 1.0f);  // diagonals are not faster
 }
 
 void SdlInput::UpdateButtons(InputSystem& in) {
-  const bool fire = mouseFire_ || triggerFire_;
-  if (fire != sentFire_) {
+  const bool fire = _mouseFire || _triggerFire;
+  if (fire != _sentFire) {
     in.SetButton("Fire", fire);
-    sentFire_ = fire;
+    _sentFire = fire;
   }
-  const bool ads = mouseRight_ || triggerAds_;
-  if (ads != sentAds_) {
+  const bool ads = _mouseRight || _triggerAds;
+  if (ads != _sentAds) {
     in.SetButton("Ads", ads);
-    sentAds_ = ads;
+    _sentAds = ads;
   }
 }
 
 void SdlInput::ReleaseAll(InputSystem& in) {
-  keyRight_ = keyLeft_ = keyForward_ = keyBack_ = false;
-  mouseLeft_ = mouseFire_ = mouseRight_ = false;
-  triggerFire_ = triggerAds_ = false;
-  mouseDelta_ = Vec2(0.0f);
+  _keyRight = _keyLeft = _keyForward = _keyBack = false;
+  _mouseLeft = _mouseFire = _mouseRight = false;
+  _triggerFire = _triggerAds = false;
+  _mouseDelta = Vec2(0.0f);
   UpdateButtons(in);
 }
 
@@ -131,27 +131,27 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches are handled as touches
-      mousePosition_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      if (locked()) mouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      _mousePosition = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (locked()) _mouseDelta += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      mousePosition_ = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      _mousePosition = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (e.button.button == SDL_BUTTON_LEFT) {
-        mouseLeft_ = down;
+        _mouseLeft = down;
         if (down) {
-          mouseLeftPressedThisFrame_ = true;
+          _mouseLeftPressedThisFrame = true;
           // While the game holds the pointer every press is a shot; otherwise a press
           // on a widget belongs to the UI.
-          mouseFire_ = locked() || !in.pointerOverUI();
-          if (!locked() && mouseFire_) pressed_.Raise(HostPress::Click);
+          _mouseFire = locked() || !in.pointerOverUI();
+          if (!locked() && _mouseFire) _pressed.Raise(HostPress::Click);
         } else {
-          mouseFire_ = false;
+          _mouseFire = false;
         }
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        mouseRight_ = down;
+        _mouseRight = down;
       }
       UpdateButtons(in);
       break;
@@ -163,26 +163,26 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
       switch (e.key.keysym.scancode) {
         case SDL_SCANCODE_W:
         case SDL_SCANCODE_UP:
-          keyForward_ = down;
+          _keyForward = down;
           break;
         case SDL_SCANCODE_S:
         case SDL_SCANCODE_DOWN:
-          keyBack_ = down;
+          _keyBack = down;
           break;
         case SDL_SCANCODE_A:
         case SDL_SCANCODE_LEFT:
-          keyLeft_ = down;
+          _keyLeft = down;
           break;
         case SDL_SCANCODE_D:
         case SDL_SCANCODE_RIGHT:
-          keyRight_ = down;
+          _keyRight = down;
           break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-          if (down) pressed_.Raise(HostPress::Enter);
+          if (down) _pressed.Raise(HostPress::Enter);
           break;
         case SDL_SCANCODE_ESCAPE:
-          if (down) pressed_.Raise(HostPress::Escape);
+          if (down) _pressed.Raise(HostPress::Escape);
           break;
         default:
           break;
@@ -198,8 +198,8 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      sawFinger_ = true;
-      const Vec2 p(e.tfinger.x * static_cast<float>(drawableW_), (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
+      _sawFinger = true;
+      const Vec2 p(e.tfinger.x * static_cast<float>(_drawableW), (1.0f - e.tfinger.y) * static_cast<float>(_drawableH));
       const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN)
         in.TouchDown(id, p);
@@ -221,7 +221,7 @@ void SdlInput::FinishFrame(InputSystem& in) {
   // Controllers: the sticks and triggers of every connected one add up.
   Vec2 rightStick(0.0f), leftStick(0.0f);
   float rightTrigger = 0.0f, leftTrigger = 0.0f;
-  for (const Controller& c : controllers_) {
+  for (const Controller& c : _controllers) {
     SDL_GameController* gc = c.controller;
     rightStick += StickValue(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTX),
                              SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTY));
@@ -232,52 +232,52 @@ void SdlInput::FinishFrame(InputSystem& in) {
   }
   rightStick = Vector2::ClampMagnitude(rightStick, MAX_STICK_LENGTH);
   leftStick = Vector2::ClampMagnitude(leftStick, MAX_STICK_LENGTH);
-  triggerFire_ = triggerFire_ ? rightTrigger > TRIGGER_RELEASE : rightTrigger > TRIGGER_PRESS;
-  triggerAds_ = triggerAds_ ? leftTrigger > TRIGGER_RELEASE : leftTrigger > TRIGGER_PRESS;
+  _triggerFire = _triggerFire ? rightTrigger > TRIGGER_RELEASE : rightTrigger > TRIGGER_PRESS;
+  _triggerAds = _triggerAds ? leftTrigger > TRIGGER_RELEASE : leftTrigger > TRIGGER_PRESS;
   UpdateButtons(in);
 
   // "Look": the mouse while locked, else the stick. Mouse motion is sent as SDL's
   // relative motion, y up. A movement no longer than 1 would be read as a stick
   // deflection, so it is carried over until it adds up to more.
   Vec2 look = rightStick;
-  if (!locked()) mouseDelta_ = Vec2(0.0f);
+  if (!locked()) _mouseDelta = Vec2(0.0f);
   // Raw motion is not scaled to the drawable: the sensitivity must not depend on
   // the display's pixel density.
-  const Vec2 pixels(mouseDelta_.x, -mouseDelta_.y);
+  const Vec2 pixels(_mouseDelta.x, -_mouseDelta.y);
   if (Vector2::SqrMagnitude(pixels) > 1.0f) {
     look = pixels;
-    mouseDelta_ = Vec2(0.0f);
+    _mouseDelta = Vec2(0.0f);
   }
-  if (look != sentLook_) {
+  if (look != _sentLook) {
     in.SetValue("Look", look);
-    sentLook_ = look;
+    _sentLook = look;
   }
 
   Vec2 move = KeyboardMove();
   if (move == Vec2(0.0f)) move = leftStick;
-  if (move != sentMove_) {
+  if (move != _sentMove) {
     in.SetValue("Move", move);
-    sentMove_ = move;
+    _sentMove = move;
   }
 
   // The pointer for the UI: while the game holds it, it rests at the centre and does
   // not press widgets.
   if (locked()) {
-    in.SetPointer(Vec2(static_cast<float>(drawableW_) * 0.5f, static_cast<float>(drawableH_) * 0.5f), false);
+    in.SetPointer(Vec2(static_cast<float>(_drawableW) * 0.5f, static_cast<float>(_drawableH) * 0.5f), false);
   } else {
-    in.SetPointer(ToPixels(mousePosition_.x, mousePosition_.y), mouseLeft_ || mouseLeftPressedThisFrame_);
+    in.SetPointer(ToPixels(_mousePosition.x, _mousePosition.y), _mouseLeft || _mouseLeftPressedThisFrame);
   }
-  mouseLeftPressedThisFrame_ = false;
+  _mouseLeftPressedThisFrame = false;
 
-  in.SetTouchscreenPresent(sawFinger_ || SDL_GetNumTouchDevices() > 0);
-  in.SetGyroscopePresent(gyro_ != nullptr);
-  if (gyro_) {
+  in.SetTouchscreenPresent(_sawFinger || SDL_GetNumTouchDevices() > 0);
+  in.SetGyroscopePresent(_gyro != nullptr);
+  if (_gyro) {
     SDL_SensorUpdate();
     float w[3] = {0.0f, 0.0f, 0.0f};
-    if (SDL_SensorGetData(gyro_, w, 3) == 0)
+    if (SDL_SensorGetData(_gyro, w, 3) == 0)
       if (Gyroscope* g = in.gyroscope()) g->SetAngularVelocity(Vec3(w[0], w[1], w[2]));
   }
-  in.SetScreenSize(drawableW_, drawableH_);
+  in.SetScreenSize(_drawableW, _drawableH);
 }
 
 }  // namespace engine

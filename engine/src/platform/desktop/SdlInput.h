@@ -51,42 +51,42 @@ class SdlInput {
   Vec2 KeyboardMove() const;
   Vec2 ToPixels(float windowX, float windowY) const;  // window coordinates -> bottom-left pixels
   /// The game holds the pointer (relative mouse mode), as last applied.
-  bool locked() const { return appliedLock_ == CursorLockMode::Locked; }
+  bool locked() const { return _appliedLock == CursorLockMode::Locked; }
 
-  SDL_Window* window_;
-  Event<HostPress>& pressed_;
-  int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
+  SDL_Window* _window;
+  Event<HostPress>& _pressed;
+  int _windowW = 1, _windowH = 1, _drawableW = 1, _drawableH = 1;
 
-  bool cursorApplied_ = false;
-  CursorLockMode appliedLock_ = CursorLockMode::None;
-  bool appliedVisible_ = true;
+  bool _cursorApplied = false;
+  CursorLockMode _appliedLock = CursorLockMode::None;
+  bool _appliedVisible = true;
 
   // Mouse
-  Vec2 mouseDelta_{0.0f};  // window units moved while locked and not yet sent as "Look"
-  Vec2 mousePosition_{0.0f};
-  bool mouseLeft_ = false;
-  bool mouseLeftPressedThisFrame_ = false;  // a click shorter than a frame still reaches the UI
-  bool mouseFire_ = false;                  // the held left button counts as "Fire"
-  bool mouseRight_ = false;
+  Vec2 _mouseDelta{0.0f};  // window units moved while locked and not yet sent as "Look"
+  Vec2 _mousePosition{0.0f};
+  bool _mouseLeft = false;
+  bool _mouseLeftPressedThisFrame = false;  // a click shorter than a frame still reaches the UI
+  bool _mouseFire = false;                  // the held left button counts as "Fire"
+  bool _mouseRight = false;
 
   // Keyboard: right, left, forward, back
-  bool keyRight_ = false, keyLeft_ = false, keyForward_ = false, keyBack_ = false;
+  bool _keyRight = false, _keyLeft = false, _keyForward = false, _keyBack = false;
 
   // Controllers
-  std::vector<Controller> controllers_;
-  bool triggerFire_ = false;
-  bool triggerAds_ = false;
+  std::vector<Controller> _controllers;
+  bool _triggerFire = false;
+  bool _triggerAds = false;
 
   // Touch and gyroscope
-  bool sawFinger_ = false;
-  SDL_Sensor* gyro_ = nullptr;
-  bool sensorsUp_ = false;
+  bool _sawFinger = false;
+  SDL_Sensor* _gyro = nullptr;
+  bool _sensorsUp = false;
 
   // What was last fed, so values are fed only when they change.
-  bool sentFire_ = false;
-  bool sentAds_ = false;
-  Vec2 sentLook_{0.0f};
-  Vec2 sentMove_{0.0f};
+  bool _sentFire = false;
+  bool _sentAds = false;
+  Vec2 _sentLook{0.0f};
+  Vec2 _sentMove{0.0f};
 };
 
 }  // namespace engine
