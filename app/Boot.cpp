@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <random>
 
@@ -25,8 +27,17 @@ bool Boot(const Options& options, engine::Engine& engine) {
 bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode) {
   mode.reset();
   if (options.mode.empty()) return true;
-  mode = TrainingModeFromName(options.mode);
-  if (mode) return true;
+  // Any case will do: "flicking" is Flicking.
+  for (Gamedatamanager::TrainingMode named : ALL_TRAINING_MODES) {
+    const std::string name = TrainingModeName(named);
+    if (name.size() == options.mode.size() &&
+        std::equal(name.begin(), name.end(), options.mode.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      mode = named;
+      return true;
+    }
+  }
   std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
                options.mode.c_str());
   return false;

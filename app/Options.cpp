@@ -8,6 +8,10 @@
 
 namespace aimwell::app {
 namespace {
+
+// A day: longer sessions are no training, and far beyond it a float session length
+// loses the precision that the countdown needs.
+constexpr float MAX_SESSION_SECONDS = 86400.0f;
 bool ParseInt(const std::string& s, long long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc{} && r.ptr == s.data() + s.size();
@@ -77,7 +81,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!needValue(o.dataDir) || o.dataDir.empty()) return fail("aimwell: --data-dir needs a folder");
     } else if (a == "--mode") {
-      if (!needValue(o.mode)) return fail("aimwell: --mode needs a mode name");
+      if (!needValue(o.mode) || o.mode.empty()) return fail("aimwell: --mode needs a mode name");
     } else if (a == "--vsync") {
       if (!needValue(v) || (v != "on" && v != "off")) return fail("aimwell: --vsync takes on or off");
       o.vsync = v == "on";
@@ -99,7 +103,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.hz = static_cast<int>(n);
     } else if (a == "--seconds") {
       float s = 0;
-      if (!needValue(v) || !ParseFloat(v, s) || s <= 0.0f) return fail("aimwell: --seconds takes a number above 0");
+      if (!needValue(v) || !ParseFloat(v, s) || s <= 0.0f || s > MAX_SESSION_SECONDS)
+        return fail("aimwell: --seconds takes a number above 0 and at most 86400");
       o.seconds = s;
     } else if (a == "--screenshot") {
       if (!needValue(o.screenshot) || o.screenshot.empty()) return fail("aimwell: --screenshot needs a file name");

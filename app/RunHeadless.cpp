@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/Runs.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
 #include "game/session/Gamedatamanager.h"
 
@@ -38,6 +39,9 @@ int RunHeadless(const Options& options) {
 
   if (!untilStopped) {
     host.Step(*options.frames);
+    std::printf("aimwell: ran %d headless frames; scene \"%s\"\n", *options.frames,
+                engine::SceneManager::GetActiveScene().name().c_str());
+    std::fflush(stdout);
   } else {
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<float>(HEADLESS_FRAME_TIME));

@@ -117,6 +117,7 @@ int RunWindow(const Options& options) {
   else if (!options.screenshot.empty())
     takeScreenshot();  // --frames 0: nothing was drawn, so this fails
 
+  if (driver && reported && code == 0) code = ReportRecordsSaved();
   Shutdown(engine);
   return code;
 }
