@@ -5,14 +5,12 @@
 
 #include "app/Runs.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
-#include "game/targets/SpawnManager.h"
 
 namespace aimwell::app {
 namespace {
@@ -20,15 +18,6 @@ namespace {
 // With --autoplay --screenshot and no --frames, the picture shows the results this
 // long after the session ended (seconds of real frame time).
 constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
-
-// Until the start button takes the click itself: Enter or a click in the scene
-// starts a session that has not started yet.
-void StartSessionIfWaiting() {
-  const auto& gm = Gamedatamanager::Instance;
-  if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return;
-  if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return;
-  if (SpawnManager* spawner = engine::FindObjectOfType<SpawnManager>()) spawner->StartSession();
-}
 
 }  // namespace
 
@@ -66,12 +55,6 @@ int RunWindow(const Options& options) {
     driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
   else
     EnterMode(mode);
-
-  host.pressed().Add([&driver](engine::HostPress press) {
-    if (driver) return;  // the simulated player presses its own buttons
-    // Escape is kept for the settings panel.
-    if (press == engine::HostPress::Enter || press == engine::HostPress::Click) StartSessionIfWaiting();
-  });
 
   int code = 0;
   const auto wallStart = std::chrono::steady_clock::now();

@@ -40,6 +40,7 @@ constexpr Color HUD_TEXT{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color HUD_BAR{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr Color CROSSHAIR_GREEN{0.2f, 1.0f, 0.3f, 1.0f};
 constexpr Color WARNING_TEXT{1.0f, 0.35f, 0.2f, 1.0f};
+constexpr Color DANGER_TEXT{0.937f, 0.325f, 0.314f, 1.0f};  // #EF5350
 constexpr Color START_GREEN{0.25f, 0.8f, 0.35f, 1.0f};
 constexpr Color TOUCH_BUTTON{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};
@@ -215,6 +216,11 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   graph->minFontSize = 14.0f;
   out.graph = graph;
 
+  // Above the window, in the dimmed margin: told only when the records were not saved.
+  out.recordsNotSavedText =
+      Label("RecordsNotSavedText", panel, UIManager::RECORDS_NOT_SAVED_MESSAGE, 36, TextAnchor::MiddleCenter,
+            {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {1240.0f, 56.0f}, DANGER_TEXT);
+
   // Back to the menu; until a menu scene exists the button plays again.
   const bool hasMenu = engine::SceneManager::HasScene(MENU_SCENE);
   Button* menu = engine::ui::CreateButton("MenuButton", w, hasMenu ? "MAIN MENU" : "PLAY AGAIN", MENU_BUTTON, 40);
@@ -246,7 +252,7 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   engine::Canvas* canvas = engine::ui::CreateCanvas("HudCanvas");
   canvas->referenceResolution = {gamehud::REFERENCE_WIDTH, gamehud::REFERENCE_HEIGHT};
   canvas->matchWidthOrHeight = 1.0f;  // height decides: wide phones get more room at the sides
-  engine::ui::CreateEventSystem();
+  engine::EventSystem* events = engine::ui::CreateEventSystem();
   out.canvas = canvas;
   GameObject* root = canvas->gameObject();
 
@@ -254,6 +260,7 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   BuildCentre(root, scene, out);
   BuildTouchControls(root, scene, out);
   BuildStartButton(root, scene, out);
+  events->firstSelected = out.startButton->gameObject();  // Enter presses START
   BuildResultsPanel(root, scene, out);
   BuildMovement(scene, out);
 
@@ -270,6 +277,7 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->windowGraph = out.graph;
   hud->scoreTabButton = out.scoreTab;
   hud->accuracyTabButton = out.accuracyTab;
+  hud->recordsNotSavedText = out.recordsNotSavedText;
   out.uiManager = hud;
   return out;
 }
@@ -290,6 +298,7 @@ GameHudRefs FindGameHudRefs() {
   out.graph = hud->windowGraph;
   out.scoreTab = hud->scoreTabButton;
   out.accuracyTab = hud->accuracyTabButton;
+  out.recordsNotSavedText = hud->recordsNotSavedText;
   out.joystick = engine::FindObjectOfType<TouchJoystickVisuals>(true);
   out.movement = engine::FindObjectOfType<CharacterMovement>(true);
   if (out.movement) out.warningMessage = out.movement->warningMessageUI;

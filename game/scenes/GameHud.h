@@ -55,6 +55,7 @@ struct GameHudRefs {
   engine::Ref<engine::Button> scoreTab;
   engine::Ref<engine::Button> accuracyTab;
   engine::Ref<engine::Button> menuButton;
+  engine::Ref<engine::Text> recordsNotSavedText;
   engine::Ref<CharacterMovement> movement;
 };
 

@@ -56,11 +56,13 @@ void UIManager::Start() {
     _timerHandler = _session->OnTimerUpdated.Add([this](float time) { UpdateTimerUI(time); });
     _startedHandler = _session->OnGameStarted.Add([this] { HandleGameStart(); });
     _endedHandler = _session->OnGameEnded.Add([this] { HandleGameEnd(); });
+    _notSavedHandler = _session->OnRecordsNotSaved.Add([this](const std::string&) { ShowRecordsNotSaved(); });
   } else {
     engine::Log::Error("UIManager: no Gamedatamanager instance; the HUD will not follow the session.");
   }
 
   if (gameOverPanel) gameOverPanel->SetActive(false);
+  Hide(recordsNotSavedText);
   if (scoreTabButton) _scoreTabHandler = scoreTabButton->onClick.Add([this] { SwitchGraphMode(true); });
   if (accuracyTabButton) _accuracyTabHandler = accuracyTabButton->onClick.Add([this] { SwitchGraphMode(false); });
 }
@@ -71,6 +73,7 @@ void UIManager::OnDestroy() {
     _session->OnTimerUpdated.Remove(_timerHandler);
     _session->OnGameStarted.Remove(_startedHandler);
     _session->OnGameEnded.Remove(_endedHandler);
+    _session->OnRecordsNotSaved.Remove(_notSavedHandler);
   }
   _session.Reset();
   // The tabs usually go with the same scene, but not necessarily before this component.
@@ -91,6 +94,13 @@ void UIManager::UpdateTimerUI(float time) {
 
 void UIManager::HandleGameStart() {
   if (gameOverPanel) gameOverPanel->SetActive(false);
+  Hide(recordsNotSavedText);
+}
+
+void UIManager::ShowRecordsNotSaved() {
+  if (!recordsNotSavedText) return;
+  recordsNotSavedText->text = RECORDS_NOT_SAVED_MESSAGE;
+  recordsNotSavedText->gameObject()->SetActive(true);
 }
 
 void UIManager::HandleGameEnd() {

@@ -96,6 +96,7 @@ void InputSystem::OnFrameInput() {
   }
 
   _framePointers.Raise();
+  _submitPressed = false;  // the UI had its chance in this step
 
   // Actions, in the order they were fed.
   if (_pending.empty()) return;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/player/CharacterMovement.h"
@@ -140,6 +141,25 @@ TEST_F(GameHudTest, TheMenuButtonLoadsTheGameAgainUntilThereIsAMenu) {
   MouseClick(Centre(fresh.menuButton));
   host.Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
+}
+
+TEST_F(GameHudTest, RecordsThatCouldNotBeSavedAreToldOnTheResultsAndTheGameGoesOn) {
+  LoadGame(Mode::Flicking, false);
+  ASSERT_TRUE(hud.recordsNotSavedText);
+  EXPECT_FALSE(hud.recordsNotSavedText->gameObject()->activeInHierarchy());
+  gm->defaultGameDuration = 0.1f;
+  scene.spawnManager->StartSession();
+  host.Step(10);
+  ASSERT_EQ(gm->CurrentState(), Gamedatamanager::GameState::GameOver);
+  EXPECT_FALSE(hud.recordsNotSavedText->gameObject()->activeInHierarchy()) << "saved: nothing to tell";
+
+  gm->OnRecordsNotSaved.Raise("disk full");
+  EXPECT_TRUE(hud.recordsNotSavedText->gameObject()->activeInHierarchy());
+  EXPECT_EQ(hud.recordsNotSavedText->text, "Your records could not be saved this time.");
+  EXPECT_TRUE(hud.resultsPanel->activeInHierarchy());
+
+  gm->StartSession();  // playing again hides it
+  EXPECT_FALSE(hud.recordsNotSavedText->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -44,9 +44,8 @@ struct DesktopHostOptions {
 
 /// Presses the host reports to the application (F11 it handles itself).
 enum class HostPress : std::uint8_t {
-  Enter,   // Return or keypad Enter
+  Enter,   // Return or keypad Enter (also given to the UI as its submit key)
   Escape,  // kept for the settings panel
-  Click,   // a left-button press that the UI did not take
 };
 
 class SdlInput;
