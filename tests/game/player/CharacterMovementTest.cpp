@@ -246,8 +246,8 @@ TEST_F(MovementTest, StandingStillWarnsAfterFiveSecondsThenCostsFiftyEverySecond
   // First warning: the first frame more than 5 s after creation.
   ASSERT_TRUE(host.StepUntil([&] { return warning->activeSelf(); }, 6 * 60));
   const float warnedAt = engine::Time::time();
-  EXPECT_GT(warnedAt - created, CharacterMovement::INITIAL_WARNING_DELAY);
-  EXPECT_LE(warnedAt - created, CharacterMovement::INITIAL_WARNING_DELAY + FRAME + 1e-4f);
+  EXPECT_GT(warnedAt - created, 5.0f);
+  EXPECT_LE(warnedAt - created, 5.0f + FRAME + 1e-4f);
   EXPECT_TRUE(movement->IsWarningActive());
   EXPECT_EQ(session->CurrentScore(), 0);
 
@@ -262,7 +262,7 @@ TEST_F(MovementTest, StandingStillWarnsAfterFiveSecondsThenCostsFiftyEverySecond
     }
   }
   ASSERT_EQ(penalties.size(), 3u);
-  EXPECT_EQ(lastScore, 3 * CharacterMovement::PENALTY_AMOUNT);
+  EXPECT_EQ(lastScore, 3 * -50);
   EXPECT_NEAR(penalties[0] - warnedAt, 1.0f, FRAME + 1e-3f);
   EXPECT_NEAR(penalties[1] - penalties[0], 1.0f, FRAME + 1e-3f);
   EXPECT_NEAR(penalties[2] - penalties[1], 1.0f, FRAME + 1e-3f);
@@ -281,12 +281,12 @@ TEST_F(MovementTest, StandingStillWarnsAfterFiveSecondsThenCostsFiftyEverySecond
   const float stoppedAt = engine::Time::time();
   ASSERT_TRUE(host.StepUntil([&] { return warning->activeSelf(); }, 3 * 60));
   const float warnedAgain = engine::Time::time();
-  EXPECT_GT(warnedAgain - stoppedAt, CharacterMovement::SUBSEQUENT_WARNING_DELAY);
-  EXPECT_LE(warnedAgain - stoppedAt, CharacterMovement::SUBSEQUENT_WARNING_DELAY + 3 * FRAME);
+  EXPECT_GT(warnedAgain - stoppedAt, 1.0f);
+  EXPECT_LE(warnedAgain - stoppedAt, 1.0f + 3 * FRAME);
   EXPECT_EQ(session->CurrentScore(), scoreWhileMoving);
   ASSERT_TRUE(host.StepUntil([&] { return session->CurrentScore() != scoreWhileMoving; }, 2 * 60));
   EXPECT_NEAR(engine::Time::time() - warnedAgain, 1.0f, FRAME + 1e-3f);
-  EXPECT_EQ(session->CurrentScore(), scoreWhileMoving + CharacterMovement::PENALTY_AMOUNT);
+  EXPECT_EQ(session->CurrentScore(), scoreWhileMoving + -50);
 }
 
 TEST_F(MovementTest, OutsideASessionNothingAccrues) {
@@ -307,8 +307,8 @@ TEST_F(MovementTest, WaitingBeforeTheStartWarnsInTheFirstFrameOfPlay) {
   const float warnedAt = engine::Time::time();
   EXPECT_EQ(session->CurrentScore(), 0);
   ASSERT_TRUE(host.StepUntil([&] { return session->CurrentScore() != 0; }, 2 * 60));
-  EXPECT_NEAR(engine::Time::time() - warnedAt, CharacterMovement::PENALTY_INTERVAL, FRAME + 1e-3f);
-  EXPECT_EQ(session->CurrentScore(), CharacterMovement::PENALTY_AMOUNT);
+  EXPECT_NEAR(engine::Time::time() - warnedAt, 1.0f, FRAME + 1e-3f);
+  EXPECT_EQ(session->CurrentScore(), -50);
 }
 
 TEST_F(MovementTest, PushingIntoAWallIsStandingStill) {
