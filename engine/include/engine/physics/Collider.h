@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct ColliderBody;  // the physics module's own
+
 class Collider : public Component {
  public:
   /// Centre of the shape in the object's local space.
@@ -23,12 +25,12 @@ class Collider : public Component {
   /// transform. Both are zero while the collider is disabled or its object inactive.
   void GetBounds(Vec3& min, Vec3& max) const;
 
-  // Implementation detail of the physics module.
-  void* physicsHandle() const { return _handle; }
-  void SetPhysicsHandle(void* h) { _handle = h; }
+  // Implementation detail of the physics module: the collider's body in the world.
+  ColliderBody* physicsHandle() const { return _handle; }
+  void SetPhysicsHandle(ColliderBody* h) { _handle = h; }
 
  protected:
-  void* _handle = nullptr;
+  ColliderBody* _handle = nullptr;
 };
 
 class BoxCollider : public Collider {
