@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "game/player/CharacterLook.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 #include "game/targets/BotDeathMarker.h"
 #include "game/targets/BotHealth.h"
 #include "game/targets/SpawnManager.h"
@@ -16,7 +17,6 @@ namespace aimwell {
 
 namespace {
 
-using Mode = Gamedatamanager::TrainingMode;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -59,12 +59,18 @@ void AutoPlayer::Start() {
 void AutoPlayer::OnDisable() { Idle(); }
 
 bool AutoPlayer::WantsHead() const {
-  const Mode mode = Gamedatamanager::CurrentModeOrDefault();
-  if (mode == Mode::Headshot) return true;  // body hits do nothing there
-  return (mode == Mode::Flicking || mode == Mode::Switching) && skill >= HEAD_AIM_SKILL;
+  switch (CurrentModeRules().autoAim) {
+    case ModeAim::Head:
+      return true;
+    case ModeAim::HeadWhenSkilled:
+      return skill >= HEAD_AIM_SKILL;
+    case ModeAim::Body:
+      break;
+  }
+  return false;
 }
 
-bool AutoPlayer::HoldsFire() const { return Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault()); }
+bool AutoPlayer::HoldsFire() const { return CurrentModeRules().autoHoldsFire; }
 
 void AutoPlayer::SetFire(bool held) {
   if (held == _fireHeld) return;
@@ -109,7 +115,7 @@ void AutoPlayer::RedrawNoise() {
 }
 
 void AutoPlayer::DriveMovement(float dt) {
-  if (Gamedatamanager::CurrentModeOrDefault() != Mode::Strafing) return;
+  if (!CurrentModeRules().playerWalks) return;
   _moveTimer -= dt;
   if (_moving && _moveTimer > 0.0f) return;
   _moveDirection = -_moveDirection;

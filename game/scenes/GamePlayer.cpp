@@ -6,16 +6,17 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
-#include "game/audio/Gunshot.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/audio/Gunshot.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 
 namespace aimwell::gamescene {
 
@@ -70,7 +71,7 @@ engine::GameObject* BuildRifle(engine::GameObject* parent) {
 std::shared_ptr<const engine::AudioClip> GunshotForCurrentMode() {
   static const auto pistol = SynthesizeGunshot(GunshotKind::Pistol);
   static const auto rifle = SynthesizeGunshot(GunshotKind::Rifle);
-  return Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault()) ? rifle : pistol;
+  return CurrentModeRules().gunshot == GunshotKind::Rifle ? rifle : pistol;
 }
 
 }  // namespace
