@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "game/audio/Gunshot.h"
+#include "game/player/ActionBindings.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/scenes/GameScene.h"
@@ -110,10 +111,12 @@ GameSceneRefs BuildPlayer() {
   fire->audioSource = audio;
   fire->gunshotClip = GunshotForCurrentMode();
 
+  // The desktop's controls; a device without them (touch) feeds what it has.
+  engine::InputSystem::Get().SetBindings(DesktopBindings());
   auto* input = view->AddComponent<engine::PlayerInput>();
-  input->Bind("Fire", fire, &CharacterFire::OnFire);
-  input->Bind("Look", look, &CharacterLook::OnLook);
-  input->Bind("Ads", look, &CharacterLook::OnAds);
+  input->Bind(FIRE_ACTION, fire, &CharacterFire::OnFire);
+  input->Bind(LOOK_ACTION, look, &CharacterLook::OnLook);
+  input->Bind(ADS_ACTION, look, &CharacterLook::OnAds);
 
   refs.player = body;
   refs.view = view;
