@@ -10,9 +10,9 @@
 //            over the same click handler
 //   mouse hover: OnPointerEnter / OnPointerExit (touches: on press and release)
 // While any press is held on a UI element InputSystem::pointerOverUI() is true, so
-// the host does not also turn it into "Fire". The mouse is ignored while the cursor
-// is locked (it is looking then, not pointing). The submit key goes to
-// `firstSelected`. Put one in a scene that has UI; only
+// the host does not also deliver it to the action bound to the button. The mouse is
+// ignored while the cursor is locked (it is looking then, not pointing). The submit
+// key goes to `firstSelected`. Put one in a scene that has UI; only
 // the first enabled one routes.
 
 #include <array>

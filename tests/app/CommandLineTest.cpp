@@ -1,79 +1,32 @@
 // The `aimwell` executable's options, run as a separate process.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/AimwellProcess.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/Gamedatamanager.h"
 #include "support/SessionFixture.h"
 
-extern char** environ;
-
 namespace {
 
 using aimwell::Gamedatamanager;
 
-struct RunResult {
-  int exitCode = -1;  // -1: did not exit normally
-  std::string out;
-  std::string err;
-};
+using testsupport::Lines;
+using testsupport::ReadFile;
+using testsupport::RunResult;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+pid_t Spawn(const std::vector<std::string>& args, const std::string& dir) {
+  return testsupport::SpawnAimwell(args, dir);
 }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Starts the binary with stdout and stderr sent to files in `dir` (stdout to `out`
-// when given).
-pid_t Spawn(const std::vector<std::string>& args, const std::string& dir, const std::string& out = "") {
-  std::vector<std::string> all{AIMWELL_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  const std::string stdoutPath = out.empty() ? dir + "/stdout" : out;
-  posix_spawn_file_actions_addopen(&files, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, (dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  return rc == 0 ? pid : -1;
-}
-
-RunResult Finish(pid_t pid, const std::string& dir) {
-  RunResult r;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  r.out = ReadFile(dir + "/stdout");
-  r.err = ReadFile(dir + "/stderr");
-  return r;
-}
+RunResult Finish(pid_t pid, const std::string& dir) { return testsupport::FinishProgram(pid, dir); }
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -270,8 +223,9 @@ TEST_F(CommandLineTest, AStoreThatCannotBeUsedFailsTheRunWithOneLine) {
 }
 
 TEST_F(CommandLineTest, ExportToAFullDeviceSaysSo) {
-  const pid_t pid = Spawn({"--export-stats", "--data-dir", dataDir.path()}, outDir.path(), "/dev/full");
-  RunResult r = Finish(pid, outDir.path());
+  RunResult r = testsupport::RunProgram(
+      {"/bin/sh", "-c", std::string(AIMWELL_BINARY) + " --export-stats --data-dir '" + dataDir.path() + "' > /dev/full"},
+      outDir.path());
   EXPECT_EQ(r.exitCode, 1);
   ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
   EXPECT_EQ(r.err.rfind("aimwell: cannot write the records to standard output: ", 0), 0u) << r.err;
