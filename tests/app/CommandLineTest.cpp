@@ -224,7 +224,8 @@ TEST_F(CommandLineTest, AStoreThatCannotBeUsedFailsTheRunWithOneLine) {
 
 TEST_F(CommandLineTest, ExportToAFullDeviceSaysSo) {
   RunResult r = testsupport::RunProgram(
-      {"/bin/sh", "-c", std::string(AIMWELL_BINARY) + " --export-stats --data-dir '" + dataDir.path() + "' > /dev/full"},
+      {"/bin/sh", "-c",
+       std::string(AIMWELL_BINARY) + " --export-stats --data-dir '" + dataDir.path() + "' > /dev/full"},
       outDir.path());
   EXPECT_EQ(r.exitCode, 1);
   ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
