@@ -45,6 +45,7 @@ std::string UsageText() {
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --vsync on|off         wait for the display's refresh (default on)\n"
          "  --fps-cap N            cap frames per second (0: uncapped, the default)\n"
+         "  --window WxH           window size (default 1280x720, shrunk to fit the screen)\n"
          "  --gles                 use an OpenGL ES 3.0 context\n"
          "  --headless             no window: fixed time step, nothing drawn\n"
          "                         (without --frames: until the game quits or Ctrl+C)\n"
@@ -88,6 +89,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--fps-cap") {
       if (!wholeNumber(0, 100000)) return fail("aimwell: --fps-cap takes a whole number 0 or above");
       o.fpsCap = static_cast<int>(n);
+    } else if (a == "--window") {
+      const std::size_t x = needValue(v) ? v.find('x') : std::string::npos;
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 320 ||
+          h < 240 || w > 16384 || h > 16384)
+        return fail("aimwell: --window takes a size WxH from 320x240 to 16384x16384");
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
     } else if (a == "--frames") {
       if (!wholeNumber(0, 1000000000)) return fail("aimwell: --frames takes a whole number 0 or above");
       o.frames = static_cast<int>(n);

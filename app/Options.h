@@ -14,7 +14,9 @@ struct Options {
   std::string dataDir;  // empty: the default location
   bool fullscreen = false;
   bool vsync = true;
-  int fpsCap = 0;  // 0: uncapped
+  int fpsCap = 0;       // 0: uncapped
+  int windowWidth = 0;  // --window WxH; 0: the default size, fitted to the display
+  int windowHeight = 0;
   bool gles = false;
   std::string mode;  // a training mode name, empty for the menu
   bool headless = false;

@@ -38,6 +38,14 @@ int RunWindow(const Options& options) {
   hostOptions.vsync = options.vsync;
   hostOptions.fpsCap = options.fpsCap;
   hostOptions.gles = options.gles;
+  if (options.windowWidth > 0) {
+    hostOptions.width = options.windowWidth;
+    hostOptions.height = options.windowHeight;
+  } else {
+    // A player's window opens whole on the screen; a screenshot keeps the size it
+    // was asked for (1280x720 unless --window says otherwise).
+    hostOptions.fitToDisplay = options.screenshot.empty();
+  }
   auto created = engine::DesktopHost::Create(engine, hostOptions);
   if (!created.ok()) {
     std::fprintf(stderr, "aimwell: no display available (use --headless, or SDL_VIDEODRIVER=offscreen); %s\n",

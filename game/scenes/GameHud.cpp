@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/player/ActionBindings.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
-#include "game/player/ActionBindings.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/TouchJoystickVisuals.h"
 #include "game/scenes/Scenes.h"
@@ -78,6 +78,7 @@ void BuildHudLabels(GameObject* root, GameHudRefs& out) {
   bar->raycastTarget = false;
   Place(bar->rectTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 130.0f});
   bar->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});  // full width, 130 high
+  out.hudBar = bar->gameObject();
 
   const Gamedatamanager* session = Gamedatamanager::Instance.get();
   const float duration = session ? session->defaultGameDuration : 60.0f;
@@ -115,7 +116,8 @@ void BuildStartButton(GameObject* root, const GameSceneRefs& scene, GameHudRefs&
   auto* rt = object->GetComponent<RectTransform>();
   if (!rt) rt = object->AddComponent<RectTransform>();
   rt->SetParent(root->GetComponent<RectTransform>());
-  Place(rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -160.0f}, {460.0f, 130.0f});
+  // Above the crosshair: below it, the rifle's barrel reaches into the button.
+  Place(rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 200.0f}, {460.0f, 130.0f});
   Image* background = object->AddComponent<Image>();
   background->color = START_GREEN;
   Button* button = object->AddComponent<Button>();
@@ -203,7 +205,7 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   Image* frame = engine::ui::CreateImage("GraphFrame", w, PLOT_BACKGROUND);
   frame->raycastTarget = false;
   Place(frame->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f},
-        {gamehud::GRAPH_WIDTH + 120.0f, gamehud::GRAPH_HEIGHT + 50.0f});
+        {gamehud::GRAPH_WIDTH + 120.0f, gamehud::GRAPH_HEIGHT + 20.0f + gamehud::GRAPH_TOP_ROOM});
   RectTransform* plot = engine::ui::CreateUiObject("GraphContainer", frame->gameObject());
   Place(plot, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f}, {gamehud::GRAPH_WIDTH, gamehud::GRAPH_HEIGHT});
   auto* graph = frame->gameObject()->AddComponent<WindowGraph>();
@@ -252,7 +254,9 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   GameHudRefs out;
   engine::Canvas* canvas = engine::ui::CreateCanvas("HudCanvas");
   canvas->referenceResolution = {gamehud::REFERENCE_WIDTH, gamehud::REFERENCE_HEIGHT};
-  canvas->matchWidthOrHeight = 1.0f;  // height decides: wide phones get more room at the sides
+  // Wide screens (phones) scale by the height and get more room at the sides; narrower
+  // than 16:9 (a square window) by the width, so the results panel is never cut.
+  canvas->expand = true;
   engine::EventSystem* events = engine::ui::CreateEventSystem();
   out.canvas = canvas;
   GameObject* root = canvas->gameObject();
@@ -279,6 +283,7 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->scoreTabButton = out.scoreTab;
   hud->accuracyTabButton = out.accuracyTab;
   hud->recordsNotSavedText = out.recordsNotSavedText;
+  hud->hudBar = out.hudBar;
   out.uiManager = hud;
   return out;
 }
@@ -300,6 +305,7 @@ GameHudRefs FindGameHudRefs() {
   out.scoreTab = hud->scoreTabButton;
   out.accuracyTab = hud->accuracyTabButton;
   out.recordsNotSavedText = hud->recordsNotSavedText;
+  out.hudBar = hud->hudBar;
   out.joystick = engine::FindObjectOfType<TouchJoystickVisuals>(true);
   out.movement = engine::FindObjectOfType<CharacterMovement>(true);
   if (out.movement) out.warningMessage = out.movement->warningMessageUI;

@@ -122,6 +122,7 @@ void UIManager::HandleGameEnd() {
   Hide(scoreText);
   Hide(accuracyText);
   Hide(timerText);
+  if (hudBar) hudBar->SetActive(false);  // empty, it would show through the dimmed view
 
   if (characterFire) characterFire->SetEnabled(false);
   if (characterLook) characterLook->SetEnabled(false);

@@ -52,6 +52,8 @@ class UIManager : public engine::Component {
   /// Optional: shown when the session's records could not be saved, hidden at the
   /// start of a session. The game goes on either way.
   engine::Ref<engine::Text> recordsNotSavedText;
+  /// Optional: the band behind the running labels, hidden with them by the results.
+  engine::Ref<engine::GameObject> hudBar;
   engine::Color selectedTabColor{0.0f, 1.0f, 0.0f, 1.0f};
   engine::Color normalTabColor{1.0f, 1.0f, 1.0f, 1.0f};
 

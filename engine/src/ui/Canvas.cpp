@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -92,7 +93,13 @@ float Canvas::ScaleFor(Vec2 screenSize, Vec2 reference, float match) {
   return std::exp2(Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(match)));
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(Screen::size(), referenceResolution, matchWidthOrHeight); }
+float Canvas::ScaleForScreen(Vec2 screenSize) const {
+  if (expand)
+    return std::min(ScaleFor(screenSize, referenceResolution, 0.0f), ScaleFor(screenSize, referenceResolution, 1.0f));
+  return ScaleFor(screenSize, referenceResolution, matchWidthOrHeight);
+}
+
+float Canvas::scaleFactor() const { return ScaleForScreen(Screen::size()); }
 
 Vec2 Canvas::canvasSize() const { return Screen::size() / scaleFactor(); }
 

@@ -28,12 +28,17 @@ class Canvas : public Component {
   Vec2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
   /// 0 scales with the width alone, 1 with the height alone; halfway by default.
   float matchWidthOrHeight = 0.5f;
+  /// Instead of matchWidthOrHeight: the smaller of the width and height scales, so the
+  /// whole reference rectangle is always on screen (more room on the long side).
+  bool expand = false;
   /// Higher orders draw later (on top) and take pointers first.
   int sortingOrder = 0;
 
   static float ScaleFor(Vec2 screenSize, Vec2 referenceResolution, float matchWidthOrHeight);
   /// Layout units to pixels for the current screen (Screen::width/height).
   float scaleFactor() const;
+  /// Layout units to pixels for a screen of this size, by this canvas's rule.
+  float ScaleForScreen(Vec2 screenSize) const;
   /// The canvas rectangle in layout units for the current screen.
   Vec2 canvasSize() const;
   RectTransform* rectTransform() const;
