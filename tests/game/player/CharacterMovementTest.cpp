@@ -169,6 +169,9 @@ TEST_F(MovementTest, ALeftHalfFingerIsTheStick) {
       {"75 px is half way", 150.0f, {100, 300}, {175, 300}, {0.5f, 0.0f}},
       {"300 px is held at full", 150.0f, {100, 300}, {400, 300}, {1.0f, 0.0f}},
       {"10 px is in the dead zone", 150.0f, {100, 300}, {110, 300}, {0.0f, 0.0f}},
+      // The dead zone is 0.1 of full deflection: 14 px of 150 is inside it, 16 px not.
+      {"14 px is still in the dead zone", 150.0f, {100, 300}, {114, 300}, {0.0f, 0.0f}},
+      {"16 px is out of it", 150.0f, {100, 300}, {116, 300}, {16.0f / 150.0f, 0.0f}},
       {"a radius below 1 counts as 1", 0.5f, {100, 300}, {100.5f, 300}, {0.5f, 0.0f}},
       {"slid into the right half it keeps driving", 150.0f, {600, 300}, {900, 300}, {1.0f, 0.0f}},
       {"down and up", 150.0f, {300, 300}, {300, 375}, {0.0f, 0.5f}},
