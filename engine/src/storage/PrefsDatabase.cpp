@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -159,6 +161,7 @@ class PrefsDatabaseOpener {
     std::unique_ptr<PrefsDatabase> db;  // null on failure
     std::string reason;
     bool badFile = false;  // the file exists and is not a usable store
+    bool busy = false;     // another connection held a lock the busy wait did not outlast
   };
 
   static Attempt TryOpen(const std::string& path, PrefMap& values) {
@@ -173,6 +176,7 @@ class PrefsDatabaseOpener {
       if (raw) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       attempt.reason = std::move(reason);
       attempt.badFile = IsFileFault(code) && FileExists(path);
+      attempt.busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
       values.clear();
       return std::move(attempt);
     };
@@ -256,7 +260,15 @@ Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& pa
     Log::Error(message + "; preferences are kept in memory only");
     return Result<std::unique_ptr<PrefsDatabase>>::Failure(std::move(message));
   };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
   PrefsDatabaseOpener::Attempt first = PrefsDatabaseOpener::TryOpen(path, values);
+  // Some lock waits do not go through the busy handler (a second process opening the
+  // store while the first sets it up, or recovers its log): try again for as long as
+  // a statement would wait.
+  while (!first.db && first.busy && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(OPEN_RETRY_MS));
+    first = PrefsDatabaseOpener::TryOpen(path, values);
+  }
   if (first.db) return std::move(first.db);
   if (!first.badFile) return fail("cannot be opened (" + first.reason + ")");
 

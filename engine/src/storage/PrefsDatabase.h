@@ -68,6 +68,8 @@ class PrefsDatabase {
 
   /// How long a statement waits for another connection's lock before failing.
   static constexpr int BUSY_TIMEOUT_MS = 3000;
+  /// Pause between attempts to open a store that another process holds locked.
+  static constexpr int OPEN_RETRY_MS = 20;
 
  private:
   friend class PrefsDatabaseOpener;

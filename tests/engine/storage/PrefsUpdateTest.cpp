@@ -175,6 +175,32 @@ TEST_F(PrefsUpdateTest, WithoutAStoreTheOutcomeIsTheOpeningFailure) {
   EXPECT_EQ(outcome->error(), PlayerPrefs::openError());
 }
 
+// Two games started at once on an empty folder both open the store: the one that
+// finds the other setting it up waits instead of giving up.
+TEST_F(PrefsUpdateTest, TwoGamesStartingAtOnceBothOpenTheStore) {
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::filesystem::remove_all(dir / "both");
+    std::filesystem::create_directory(dir / "both");
+    const std::string data = dir / "both";
+    const auto game = [&](Child& self) {
+      self.Wait();  // both go at the same moment
+      LogCapture quiet;
+      if (!PlayerPrefs::Open(data).ok()) return 1;
+      PlayerPrefs::Update(AddToCounter(1));
+      return PlayerPrefs::Close().ok() ? 0 : 2;
+    };
+    Child first(game);
+    Child second(game);
+    first.Continue();
+    second.Continue();
+    ASSERT_EQ(first.Join(), 0);
+    ASSERT_EQ(second.Join(), 0);
+  }
+  ASSERT_TRUE(PlayerPrefs::Open(dir / "both").ok());
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 2);
+}
+
 // A store the player cannot open is not corrupt: it stays where it is, untouched.
 TEST_F(PrefsUpdateTest, AStoreThatCannotBeOpenedIsLeftAlone) {
   struct Case {
