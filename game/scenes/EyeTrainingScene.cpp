@@ -130,7 +130,9 @@ void BuildTopBar(GameObject* root, EyeTrainingSystem* system) {
 
   Button* back = StyledButton("BackButton", bar, "Back");
   Place(back->GetComponent<RectTransform>(), {0.0f, 0.5f}, {0.0f, 0.5f}, {EDGE, 0.0f}, {BACK_WIDTH, CONTROL_HEIGHT});
-  back->onClick.Add([system] { system->ChangeScene(BACK_SCENE); });
+  back->onClick.Add([system = engine::Ref<EyeTrainingSystem>(system)] {
+    if (system) system->ChangeScene(BACK_SCENE);
+  });
 
   // The first exercise's name until the first change of exercise writes it.
   Text* mode = Label("ModeLabel", bar, EyeTrainingSystem::ModeLabelText(EyeTrainingSystem::TrainingMode::VerticalWaves),
@@ -173,10 +175,14 @@ void BuildBottomBar(GameObject* root, EyeTrainingSystem* system) {
   Button* previous = StyledButton("PreviousButton", bar, "Previous");
   Place(previous->GetComponent<RectTransform>(), {0.5f, 0.5f}, {1.0f, 0.5f}, {-half, 0.0f},
         {STEP_WIDTH, CONTROL_HEIGHT});
-  previous->onClick.Add([system] { system->PreviousMode(); });
+  previous->onClick.Add([system = engine::Ref<EyeTrainingSystem>(system)] {
+    if (system) system->PreviousMode();
+  });
   Button* next = StyledButton("NextButton", bar, "Next");
   Place(next->GetComponent<RectTransform>(), {0.5f, 0.5f}, {0.0f, 0.5f}, {half, 0.0f}, {STEP_WIDTH, CONTROL_HEIGHT});
-  next->onClick.Add([system] { system->NextMode(); });
+  next->onClick.Add([system = engine::Ref<EyeTrainingSystem>(system)] {
+    if (system) system->NextMode();
+  });
 }
 
 }  // namespace
