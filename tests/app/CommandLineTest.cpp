@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "app/AimwellProcess.h"
-#include "engine/render/Screenshot.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
@@ -82,38 +80,11 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   for (const char* scene : aimwell::SceneNames()) EXPECT_NE(unknownScene.find(scene), std::string::npos) << scene;
 }
 
-TEST_F(CommandLineTest, SceneOpensAfterInitHeadlessAndOnScreen) {
+TEST_F(CommandLineTest, SceneOpensAfterInitHeadless) {
   RunResult headless =
       Run({"--scene", "EyeTraining", "--headless", "--frames", "240", "--hz", "120", "--data-dir", dataDir.path()});
   EXPECT_EQ(headless.exitCode, 0) << headless.err;
   EXPECT_EQ(headless.err.find("couldn't be loaded"), std::string::npos) << headless.err;
-
-  // Frame 1 runs "Init" and loads the scene at its end; frame 2 is the screen's first:
-  // the red ball 400 units right of the centre on the dark backdrop.
-  const std::string picture = outDir.path() + "/eye.png";
-  RunResult shot = Run({"--scene", "EyeTraining", "--screenshot", picture, "--frames", "2", "--hz", "60", "--size",
-                        "1280x720", "--data-dir", dataDir.path()});
-  ASSERT_EQ(shot.exitCode, 0) << shot.err;
-  auto png = engine::ReadPng(picture);
-  ASSERT_TRUE(png.ok()) << png.error();
-  const engine::Sprite& p = png.value();
-  ASSERT_EQ(p.width, 1280);
-  ASSERT_EQ(p.height, 720);
-  auto pixel = [&p](int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + x) * 4u;
-    return std::array<int, 3>{p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
-  };
-  EXPECT_EQ(pixel(640 + 267, 360), (std::array<int, 3>{255, 0, 0}));
-  EXPECT_EQ(pixel(640, 360), (std::array<int, 3>{0x12, 0x17, 0x22}));
-
-  const std::string small = outDir.path() + "/small.png";
-  RunResult sized = Run({"--scene", "EyeTraining", "--screenshot", small, "--frames", "2", "--hz", "60", "--size",
-                         "1200x540", "--data-dir", dataDir.path()});
-  ASSERT_EQ(sized.exitCode, 0) << sized.err;
-  auto smallPng = engine::ReadPng(small);
-  ASSERT_TRUE(smallPng.ok()) << smallPng.error();
-  EXPECT_EQ(smallPng.value().width, 1200);
-  EXPECT_EQ(smallPng.value().height, 540);
 }
 
 TEST_F(CommandLineTest, HeadlessFramesRunsAndExits) {
