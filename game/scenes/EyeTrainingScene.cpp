@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -60,6 +61,21 @@ T* Named(const char* name) {
   GameObject* g = GameObject::Find(name);
   return g ? g->GetComponent<T>() : nullptr;
 }
+
+// Keeps the whole 1920 x 1080 reference inside the window: the canvas scales with the
+// height on screens wider than 16:9 and with the width on narrower ones, so the bars'
+// controls never crowd a square or portrait window. Runs before the screen's system
+// (creation order), so the ball's area is measured on this frame's layout.
+class FitReferenceInWindow : public engine::Component {
+ public:
+  void Update() override {
+    engine::Canvas* canvas = GetComponent<engine::Canvas>();
+    const Vec2 screen = engine::Screen::size();
+    if (!canvas || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const Vec2 reference = canvas->referenceResolution;
+    canvas->matchWidthOrHeight = screen.x * reference.y >= screen.y * reference.x ? 1.0f : 0.0f;
+  }
+};
 
 // Places an element by one anchor point, its pivot, position and size.
 void Place(RectTransform* rt, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
@@ -190,8 +206,8 @@ void BuildBottomBar(GameObject* root, EyeTrainingSystem* system) {
 void BuildEyeTrainingScene() {
   engine::ui::CreateEventSystem();
   engine::Canvas* canvas = engine::ui::CreateCanvas("EyeTrainingCanvas");
-  canvas->matchWidthOrHeight = 1.0f;  // 1080 units tall at every window size
   GameObject* root = canvas->gameObject();
+  root->AddComponent<FitReferenceInWindow>()->Update();
 
   // The full-screen parent of the ball: the dark, calm backdrop of the exercises.
   Image* area = engine::ui::CreateImage("BallArea", root, style::BACKDROP);

@@ -1,6 +1,7 @@
 #pragma once
-// The "EyeTraining" scene: one screen-overlay canvas scaled by the window's height
-// (1080 layout units tall at every size) holding
+// The "EyeTraining" scene: one screen-overlay canvas that keeps its 1920 x 1080
+// reference inside the window (1080 layout units tall on screens of 16:9 and wider,
+// 1920 wide on narrower ones) holding
 //   "BallArea"    the dark full-screen rectangle the ball moves in, with "Ball" (a
 //                 round, anti-aliased image) anchored at its centre;
 //   "TopBar"      the Back button (loads "MainMenu"), the exercise's name and its

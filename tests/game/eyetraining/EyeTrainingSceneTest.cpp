@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -199,9 +201,11 @@ TEST_F(EyeTrainingSceneTest, ControlsStayClearOfTheBallAndInsideTheWindow) {
       for (std::size_t j = i + 1; j < controls.size(); ++j)
         EXPECT_FALSE(box.Overlaps(controls[j].second)) << name << " and " << controls[j].first;
     }
-    // Touch targets: at least 48 reference pixels (of a 720-pixel-high screen) tall.
+    // Touch targets: at least 48 reference pixels tall, at the scale that fits the
+    // 1280 x 720 reference into the window.
+    const float fit = std::min(static_cast<float>(w.width) / 1280.0f, static_cast<float>(w.height) / 720.0f);
     for (const auto& element : {BoxOf(scene.backButton), BoxOf(scene.nextButton), BoxOf(scene.colorDropdown)})
-      EXPECT_GE(element.max.y - element.min.y, 48.0f * static_cast<float>(w.height) / 720.0f - 0.5f);
+      EXPECT_GE(element.max.y - element.min.y, 48.0f * fit - 0.5f);
     engine::SceneManager::LoadScene(aimwell::INIT_SCENE);
     host.Step();
   }
@@ -209,15 +213,18 @@ TEST_F(EyeTrainingSceneTest, ControlsStayClearOfTheBallAndInsideTheWindow) {
 
 TEST_F(EyeTrainingSceneTest, ResizingTheWindowChangesThePatternsAtOnce) {
   Open(1280, 720);
-  scene.system->NextMode();
-  scene.system->PreviousMode();  // VerticalWaves from its start
+  while (scene.system->currentMode() != Mode::CircularTrail) scene.system->NextMode();
+  host.Step(10);
+  float t = scene.system->movementTimeCounter();
   host.Step();
-  testsupport::ExpectNear(scene.ball->anchoredPosition, {400.0f, 0.0f}, 0.01f);
-  // A square window: the canvas is 1080 units wide, Ax = 540 - 108 - 50 = 382.
+  EXPECT_NEAR(scene.ball->anchoredPosition.y, std::sin(t) * 382.0f, 0.01f);  // Ay = 540 - 108 - 50
+  // A square window: the canvas is 1920 x 1920 units, Ay = 960 - 192 - 50 = 718, so the
+  // curve is a circle of 400 from the next frame on.
   InputSystem::Get().SetScreenSize(720, 720);
-  const float t = scene.system->movementTimeCounter();
+  t = scene.system->movementTimeCounter();
   host.Step();
-  EXPECT_NEAR(scene.ball->anchoredPosition.x, std::cos(0.5f * t) * 382.0f, 0.01f);
+  EXPECT_NEAR(scene.ball->anchoredPosition.y, std::sin(t) * 400.0f, 0.01f);
+  testsupport::ExpectNear(scene.system->GetAllowedScale(), {718.0f, 718.0f});
 }
 
 }  // namespace
