@@ -230,8 +230,8 @@ void BuildEyeTrainingScene() {
   system->ballRect = ball->rectTransform();
   system->screenMarginPercent = MARGIN;
 
-  // The bottom bar goes before the top one: an opened dropdown list is drawn over the
-  // bars, and each bar is drawn over the ball area.
+  // The bars come after the ball area, so they are drawn over it; an opened dropdown
+  // list goes last on the canvas, over everything.
   BuildBottomBar(root, system);
   BuildTopBar(root, system);
 }
