@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/session/Gamedatamanager.h"
+
 namespace aimwell::app {
 
 /// Fixed steps per second of a headless run without --hz.
@@ -22,8 +24,9 @@ struct Options {
   bool vsync = true;
   int fpsCap = 0;  // 0: uncapped
   bool gles = false;
-  std::string mode;   // a training mode name, empty for the menu
-  std::string scene;  // a registered scene opened after "Init", empty for none
+  std::string mode;                                           // a training mode name, empty for the menu
+  std::optional<Gamedatamanager::TrainingMode> trainingMode;  // the mode --mode names; none for the menu
+  std::string scene;                                          // a registered scene opened after "Init", empty for none
   bool headless = false;
   std::optional<int> frames;
   bool autoplay = false;
@@ -41,6 +44,8 @@ struct ParseResult {
   std::string error;  // non-empty: a one-line message, exit code 2
 };
 
+/// The one parser every way of running shares: every value is checked here (a --mode
+/// must name a mode), so a run reads its options without checking them again.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
