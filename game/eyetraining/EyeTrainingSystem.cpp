@@ -81,26 +81,16 @@ void EyeTrainingSystem::Update() {
   HandleLevelTimer();
 }
 
-void EyeTrainingSystem::OnDestroy() {
-  // The dropdowns may outlive this component; their handlers call into it.
-  if (engine::Dropdown* d = _colorSubscribed.get()) d->onValueChanged.Remove(_colorHandler);
-  if (engine::Dropdown* d = _speedSubscribed.get()) d->onValueChanged.Remove(_speedHandler);
-  _colorSubscribed.Reset();
-  _speedSubscribed.Reset();
-}
-
 void EyeTrainingSystem::InitializeUI() {
   if (engine::Dropdown* colors = colorDropdown.get()) {
     colors->ClearOptions();
     for (const char* entry : COLOR_OPTIONS) colors->AddOption(entry);
-    _colorHandler = colors->onValueChanged.Add([this](int index) { OnColorChanged(index); });
-    _colorSubscribed = colors;
+    _colorSubscription = colors->onValueChanged.Subscribe([this](int index) { OnColorChanged(index); });
   }
   if (engine::Dropdown* speeds = speedDropdown.get()) {
     speeds->ClearOptions();
     for (const char* entry : SPEED_OPTIONS) speeds->AddOption(entry);
-    _speedHandler = speeds->onValueChanged.Add([this](int index) { OnSpeedChanged(index); });
-    _speedSubscribed = speeds;
+    _speedSubscription = speeds->onValueChanged.Subscribe([this](int index) { OnSpeedChanged(index); });
     speeds->SetValue(1);  // "1x"
   }
   // The colour dropdown's selection stays as the scene left it.

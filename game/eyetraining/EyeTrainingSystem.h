@@ -100,7 +100,6 @@ class EyeTrainingSystem : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void InitializeUI();
@@ -122,11 +121,9 @@ class EyeTrainingSystem : public engine::Component {
   bool _returningToCenter = false;           // FlickPulse: on the target, back to the centre at the next jump
   float _levelTimeRemaining = 0.0f;          // seconds left in the current exercise
 
-  // The dropdowns our handlers were added to, and their ids.
-  engine::Ref<engine::Dropdown> _colorSubscribed;
-  engine::Ref<engine::Dropdown> _speedSubscribed;
-  engine::HandlerId _colorHandler = 0;
-  engine::HandlerId _speedHandler = 0;
+  // Our handlers on the dropdowns, which may outlive this component.
+  engine::Subscription _colorSubscription;
+  engine::Subscription _speedSubscription;
 };
 
 }  // namespace aimwell

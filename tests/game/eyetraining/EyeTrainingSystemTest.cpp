@@ -118,6 +118,16 @@ TEST_F(EyeTrainingSystemTest, SetUpFillsTheDropdownsAndStartsRedAtOneX) {
   EXPECT_EQ(system->currentSpeedMultiplier(), 0.5f);
 }
 
+TEST_F(EyeTrainingSystemTest, DropdownsOutlivingTheSystemNoLongerReachIt) {
+  Build();
+  host.Step();
+  engine::Destroy(system);
+  host.Step();
+  colors->SetValue(2);
+  speeds->SetValue(4);
+  EXPECT_EQ(ballImage->color, Color(1, 0, 0, 1));
+}
+
 TEST_F(EyeTrainingSystemTest, ColourAndSpeedTablesWithIndexesOutsideThem) {
   Build();
   host.Step();
