@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <random>
 
@@ -24,25 +22,6 @@ bool Boot(const Options& options, engine::Engine& engine) {
   return true;
 }
 
-bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode) {
-  mode.reset();
-  if (options.mode.empty()) return true;
-  // Any case will do: "flicking" is Flicking.
-  for (Gamedatamanager::TrainingMode named : ALL_TRAINING_MODES) {
-    const std::string name = TrainingModeName(named);
-    if (name.size() == options.mode.size() &&
-        std::equal(name.begin(), name.end(), options.mode.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        })) {
-      mode = named;
-      return true;
-    }
-  }
-  std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
-               options.mode.c_str());
-  return false;
-}
-
 std::uint64_t ChooseSeed(const Options& options) {
   if (options.seed) return *options.seed;
   std::random_device device;
@@ -54,6 +33,10 @@ std::uint64_t ChooseSeed(const Options& options) {
 
 void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode) {
   if (mode && Gamedatamanager::Instance) Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
+}
+
+void EnterScene(const std::string& scene) {
+  if (!scene.empty()) engine::SceneManager::LoadScene(scene);
 }
 
 void Shutdown(engine::Engine& engine) {

@@ -9,6 +9,7 @@
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 
@@ -25,27 +26,26 @@ constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 // sound. --frames N stops after N frames (and --screenshot writes the last one);
 // --autoplay lets the simulated player play the session of --mode in the window.
 int RunWindow(const Options& options) {
-  std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!ParseModeOption(options, mode)) return 2;
+  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
   // RunAutoplay has made sure an --autoplay run has a mode.
 
   engine::Engine engine;
-  if (options.autoplay) engine::Random::Seed(ChooseSeed(options));
+  if (options.autoplay)
+    engine::Random::Seed(ChooseSeed(options));
+  else if (options.seed)
+    engine::Random::Seed(*options.seed);
   if (!Boot(options, engine)) return 1;
 
   engine::DesktopHostOptions hostOptions;
+  hostOptions.width = options.width;
+  hostOptions.height = options.height;
   hostOptions.fullscreen = options.fullscreen;
   hostOptions.vsync = options.vsync;
   hostOptions.fpsCap = options.fpsCap;
   hostOptions.gles = options.gles;
-  if (options.windowWidth > 0) {
-    hostOptions.width = options.windowWidth;
-    hostOptions.height = options.windowHeight;
-  } else {
-    // A player's window opens whole on the screen; a screenshot keeps the size it
-    // was asked for (1280x720 unless --window says otherwise).
-    hostOptions.fitToDisplay = options.screenshot.empty();
-  }
+  // A player's window opens whole on the screen; a screenshot, or a size asked for
+  // with --size, keeps its size.
+  hostOptions.fitToDisplay = !options.sizeGiven && options.screenshot.empty();
   auto created = engine::DesktopHost::Create(engine, hostOptions);
   if (!created.ok()) {
     std::fprintf(stderr, "aimwell: no display available (use --headless, or SDL_VIDEODRIVER=offscreen); %s\n",
@@ -63,6 +63,7 @@ int RunWindow(const Options& options) {
     driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
   else
     EnterMode(mode);
+  EnterScene(options.scene);
 
   int code = 0;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -103,10 +104,15 @@ int RunWindow(const Options& options) {
     }
   };
 
-  if (!options.frames || *options.frames > 0)
+  if (options.frames && *options.frames == 0) {
+    if (!options.screenshot.empty()) takeScreenshot();  // nothing was drawn, so this fails
+  } else if (options.hz) {
+    // Scripted runs: every frame counts 1/hz seconds, however long it took.
+    const float frameTime = 1.0f / static_cast<float>(*options.hz);
+    while (host.running()) host.RunOneFrame(frameTime);
+  } else {
     host.Run();
-  else if (!options.screenshot.empty())
-    takeScreenshot();  // --frames 0: nothing was drawn, so this fails
+  }
 
   if (driver && reported && code == 0) code = ReportRecordsSaved();
   Shutdown(engine);
