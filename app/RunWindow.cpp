@@ -90,6 +90,8 @@ int RunWindow(const Options& options) {
     host.RequestClose();
   };
 
+  // Menus and the results move nothing by themselves: they never redraw faster than the display.
+  host.stillScreen = [] { return !Gamedatamanager::IsSessionPlaying(); };
   host.beforeFrame = [&](float dt) {
     lastDt = dt;
     if (driver && !driver->finished()) driver->Tick();
