@@ -23,7 +23,8 @@ class GlOverlayPass {
   GlOverlayPass& operator=(const GlOverlayPass&) = delete;
 
   void Init(bool gles, GlQuadIndices* indices);
-  void Draw(const DrawList2D& list, int width, int height, long long frame);
+  /// Draws the list's quads from index `first` on.
+  void Draw(const DrawList2D& list, std::size_t first, int width, int height, long long frame);
 
  private:
   struct Vertex {

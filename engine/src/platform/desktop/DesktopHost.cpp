@@ -123,6 +123,9 @@ Status DesktopHost::Open() {
     Log::Error("No renderer for this context; the window stays blank");
     renderer = std::make_unique<Renderer>();
   }
+  // A window keeps showing the last presented picture: an unchanged frame (menus, the
+  // results, a paused game) is neither drawn nor presented again.
+  renderer->SetSkipUnchangedFrames(true);
   _engine.InstallService<Renderer>(std::move(renderer));
   _rendererInstalled = true;
 
@@ -190,6 +193,9 @@ void DesktopHost::PumpEvents() {
           _closeRequested = true;
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           UpdateSizes();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          if (Renderer* r = _engine.FindService<Renderer>()) r->Invalidate();
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) SetFullscreen(!_fullscreen);
@@ -206,7 +212,8 @@ void DesktopHost::RunOneFrame(float dt) {
   PumpEvents();
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
-  SDL_GL_SwapWindow(Win(_window));
+  const Renderer* renderer = _engine.FindService<Renderer>();
+  if (!renderer || renderer->lastFrameDrawn()) SDL_GL_SwapWindow(Win(_window));
   ++_framesRun;
   if (afterFrame) afterFrame();
 }
