@@ -12,6 +12,7 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/settings/RenderScaleSetting.h"
 #include "game/targets/SpawnManager.h"
 
 namespace aimwell::app {
@@ -57,6 +58,7 @@ int RunWindow(const Options& options) {
     return 2;
   }
   engine::DesktopHost& host = *created.value();
+  ApplyStoredRenderScale();
   // The picture is read after the swap, when the window's back buffer is undefined.
   if (!options.screenshot.empty())
     if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepLastFrame(true);

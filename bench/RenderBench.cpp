@@ -174,7 +174,8 @@ double Median(std::vector<double>& v) {
 
 // The game-like frame and a bare clear-and-swap on the same context, interleaved
 // (one of each per iteration) so that both see the same machine load. range(0): 1 for
-// an OpenGL ES 3.0 context. Counters: medians frame_ms and bare_ms, ratio.
+// an OpenGL ES 3.0 context; range(1): render scale, percent. Counters: medians
+// frame_ms and bare_ms, ratio.
 void BM_GameLikeFrame(benchmark::State& state) {
   const bool gles = state.range(0) != 0;
   Rig rig;
@@ -182,6 +183,7 @@ void BM_GameLikeFrame(benchmark::State& state) {
     state.SkipWithError("no GL renderer");
     return;
   }
+  rig.renderer->SetRenderScale(static_cast<float>(state.range(1)) / 100.0f);
   for (int i = 0; i < 30; ++i) {  // shaders, uploads, first growth of the buffers
     rig.host->Step(1);
     rig.gl->Swap();
@@ -219,7 +221,13 @@ void BM_GameLikeFrame(benchmark::State& state) {
   const char* lp = std::getenv("LP_NUM_THREADS");
   state.counters["LP_NUM_THREADS"] = lp ? std::atof(lp) : 0.0;
 }
-BENCHMARK(BM_GameLikeFrame)->ArgName("gles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameLikeFrame)
+    ->ArgNames({"gles", "scale"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Laying out a HUD line again, as the UI does when a number changes.
 void BM_TextRelayout(benchmark::State& state) {

@@ -62,6 +62,10 @@ GlRenderer::~GlRenderer() {
   if (_meshIbo) glDeleteBuffers(1, &_meshIbo);
   if (_meshVao) glDeleteVertexArrays(1, &_meshVao);
   if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
+  if (_sceneFramebuffer) {
+    glDeleteFramebuffers(1, &_sceneFramebuffer);
+    glDeleteRenderbuffers(2, _sceneRenderbuffers);
+  }
 }
 
 bool GlRenderer::Init() {
@@ -130,6 +134,37 @@ bool GlRenderer::MeshesReady() {
     return false;
   }
   _meshState = 1;
+  return true;
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+  _renderScale = std::isfinite(scale) ? std::clamp(scale, MIN_RENDER_SCALE, 1.0f) : 1.0f;
+}
+
+bool GlRenderer::SceneTargetReady(int width, int height) {
+  if (_sceneFramebuffer && width == _sceneWidth && height == _sceneHeight) return true;
+  if (!_sceneFramebuffer) {
+    glGenFramebuffers(1, &_sceneFramebuffer);
+    glGenRenderbuffers(2, _sceneRenderbuffers);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, _sceneRenderbuffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, _sceneRenderbuffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneRenderbuffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneRenderbuffers[1]);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Logged once: the view is then drawn at full resolution.
+    Log::Error("GL renderer: no framebuffer for the scaled 3D view; drawing it at full resolution");
+    _renderScale = 1.0f;
+    return false;
+  }
+  _sceneWidth = width;
+  _sceneHeight = height;
   return true;
 }
 
@@ -226,6 +261,11 @@ void GlRenderer::OnRender() {
   Vec3 camPos(0.0f);
   Lighting light{};
   const bool drawScene = camera && !covered;
+  // A render scale below 1 draws the 3D view into a smaller framebuffer that is then
+  // stretched over the window; the 2D layer is always drawn at full resolution.
+  const bool scaled = drawScene && _renderScale < 1.0f;
+  const int sceneWidth = scaled ? std::max(1, static_cast<int>(std::lround(width * _renderScale))) : width;
+  const int sceneHeight = scaled ? std::max(1, static_cast<int>(std::lround(height * _renderScale))) : height;
   if (drawScene) {
     camPos = camera->transform().position();
     const Quat camRot = glm::normalize(camera->transform().rotation());
@@ -238,7 +278,7 @@ void GlRenderer::OnRender() {
     const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
     viewProj = glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane) * view;
     // Pixels that one metre covers one metre in front of the camera.
-    const float pixelsPerMetre = 0.5f * static_cast<float>(height) / std::tan(fov * 0.5f);
+    const float pixelsPerMetre = 0.5f * static_cast<float>(sceneHeight) / std::tan(fov * 0.5f);
     CollectMeshes(camPos, pixelsPerMetre);
     CollectParticles(camRot);
     light = FindLight();
@@ -249,6 +289,8 @@ void GlRenderer::OnRender() {
     h.AddValue(width);
     h.AddValue(height);
     h.AddValue(drawScene);
+    h.AddValue(sceneWidth);
+    h.AddValue(sceneHeight);
     h.AddValue(bg);
     if (drawScene) {
       h.AddValue(viewProj);
@@ -271,8 +313,9 @@ void GlRenderer::OnRender() {
 
   _frameWidth = width;
   _frameHeight = height;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, _frameWidth, _frameHeight);
+  const bool intoScaled = scaled && SceneTargetReady(sceneWidth, sceneHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, intoScaled ? _sceneFramebuffer : 0);
+  glViewport(0, 0, intoScaled ? sceneWidth : width, intoScaled ? sceneHeight : height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -287,6 +330,13 @@ void GlRenderer::OnRender() {
   if (drawScene) {
     DrawMeshes(*camera, viewProj, camPos, light);
     DrawParticles(viewProj);
+  }
+  if (intoScaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
   }
   _overlay.Draw(*list, firstQuad, _frameWidth, _frameHeight, _framesRendered);
 

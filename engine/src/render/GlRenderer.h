@@ -38,6 +38,8 @@ class GlRenderer final : public Renderer {
   void SetSkipUnchangedFrames(bool skip) override { _skipUnchanged = skip; }
   bool lastFrameDrawn() const override { return _lastFrameDrawn; }
   void Invalidate() override { _invalidated = true; }
+  void SetRenderScale(float scale) override;
+  float renderScale() const override { return _renderScale; }
 
  private:
   struct MeshRange {
@@ -75,6 +77,9 @@ class GlRenderer final : public Renderer {
   /// once) when they cannot be built, and meshes are then not drawn.
   bool MeshesReady();
   bool ParticlesReady();
+  /// The framebuffer of the scaled 3D view at this size; false (scale reset to 1) when
+  /// the context cannot make one.
+  bool SceneTargetReady(int width, int height);
   /// Gathers, orders and groups the visible meshes into _grouped, _blended and their
   /// _instances. `pixelsPerMetre`: on-screen pixels of one metre at one metre's
   /// distance (chooses the detail).
@@ -112,7 +117,11 @@ class GlRenderer final : public Renderer {
   bool _skipUnchanged = false;
   bool _lastFrameDrawn = false;
   bool _invalidated = false;
-  std::uint64_t _lastHash = 0;            // FrameHash of the last drawn frame
+  std::uint64_t _lastHash = 0;  // FrameHash of the last drawn frame
+  float _renderScale = 1.0f;
+  GLuint _sceneFramebuffer = 0;
+  GLuint _sceneRenderbuffers[2] = {0, 0};  // colour, depth
+  int _sceneWidth = 0, _sceneHeight = 0;
   std::vector<unsigned char> _keptFrame;  // bottom row first; filled with _keepLastFrame
 
   // Uniforms of one mesh program.

@@ -136,6 +136,13 @@ class Renderer : public EngineService {
   virtual bool lastFrameDrawn() const { return true; }
   /// The next frame is drawn even when unchanged (the window's pixels were lost).
   virtual void Invalidate() {}
+  /// The smallest render scale.
+  static constexpr float MIN_RENDER_SCALE = 0.5f;
+  /// Draws the 3D view at `scale` (MIN_RENDER_SCALE to 1, clamped) of the drawable's
+  /// width and height and stretches it over the window, for machines that cannot fill
+  /// every pixel in time; the 2D layer (HUD, text) stays at full resolution.
+  virtual void SetRenderScale(float scale) { (void)scale; }
+  virtual float renderScale() const { return 1.0f; }
   /// Size in pixels of the surface drawn into; the host sets it when the window changes.
   virtual void SetDrawableSize(int width, int height) {
     _drawableWidth = width;
