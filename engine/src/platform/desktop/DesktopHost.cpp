@@ -12,17 +12,16 @@
 #include <time.h>
 #endif
 
-#include "engine/audio/SdlAudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SdlAudioSystem.h"
 #include "engine/render/Render.h"
+#include "platform/desktop/NativeWindow.h"
 #include "platform/desktop/SdlInput.h"
 
 namespace engine {
 namespace {
-SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
-
 // A capped frame sleeps until this long before it is due and spins (yielding) for
 // the rest: an absolute-time sleep wakes within tens of microseconds on Linux, so a
 // short spin keeps pacing exact without burning the frame's idle time.
@@ -84,28 +83,18 @@ Status DesktopHost::Open() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
     Log::Warning(std::string("Game controllers unavailable (") + SDL_GetError() + ")");
 
-  if (_options.gles) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  } else {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  }
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-
+  NativeWindow::RequestContext(_options.gles);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(_options.width, 1), std::max(_options.height, 1), flags);
-  if (!_window) return Status::Failure(SDL_GetError());
+  _native = std::make_unique<NativeWindow>();
+  _native->window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(_options.width, 1), std::max(_options.height, 1), flags);
+  if (!_native->window) return Status::Failure(SDL_GetError());
   _fullscreen = _options.fullscreen;
-  _context = SDL_GL_CreateContext(Win(_window));
-  if (!_context) return Status::Failure(SDL_GetError());
-  SDL_GL_MakeCurrent(Win(_window), static_cast<SDL_GLContext>(_context));
+  _native->context = SDL_GL_CreateContext(_native->window);
+  if (!_native->context) return Status::Failure(SDL_GetError());
+  _native->MakeCurrent();
 
   if (SDL_GL_SetSwapInterval(_options.vsync ? 1 : 0) < 0) {
     _swapIntervalAccepted = false;
@@ -113,7 +102,7 @@ Status DesktopHost::Open() {
                  (_options.vsync ? "on" : "off") + " is ignored");
   }
   SDL_DisplayMode mode;
-  const int display = SDL_GetWindowDisplayIndex(Win(_window));
+  const int display = SDL_GetWindowDisplayIndex(_native->window);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     _displayHz = mode.refresh_rate;
 
@@ -134,7 +123,7 @@ Status DesktopHost::Open() {
     _audioInstalled = true;
   }
 
-  _input = std::make_unique<SdlInput>(Win(_window), _pressed);
+  _input = std::make_unique<SdlInput>(_native->window, _pressed);
   UpdateSizes();
   Application::SetOpenUrlHandler([](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
@@ -143,14 +132,13 @@ Status DesktopHost::Open() {
 }
 
 DesktopHost::~DesktopHost() {
-  if (_window) Application::SetOpenUrlHandler(nullptr);
+  if (_native && _native->window) Application::SetOpenUrlHandler(nullptr);
   _input.reset();
   // The silent services go back in first, so the GL renderer is destroyed while its
   // context is current and the audio device closes before SDL does.
   if (_audioInstalled) _engine.InstallService<AudioSystem>(std::make_unique<AudioSystem>());
   if (_rendererInstalled) _engine.InstallService<Renderer>(std::make_unique<Renderer>());
-  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
-  if (_window) SDL_DestroyWindow(Win(_window));
+  _native.reset();
   if (_videoUp) {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -160,7 +148,7 @@ DesktopHost::~DesktopHost() {
 bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
 
 void DesktopHost::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(Win(_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
+  if (SDL_SetWindowFullscreen(_native->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
     Log::Warning(std::string("Fullscreen refused (") + SDL_GetError() + ")");
     return;
   }
@@ -169,8 +157,8 @@ void DesktopHost::SetFullscreen(bool on) {
 }
 
 void DesktopHost::UpdateSizes() {
-  SDL_GetWindowSize(Win(_window), &_windowWidth, &_windowHeight);
-  SDL_GL_GetDrawableSize(Win(_window), &_drawableWidth, &_drawableHeight);
+  SDL_GetWindowSize(_native->window, &_windowWidth, &_windowHeight);
+  SDL_GL_GetDrawableSize(_native->window, &_drawableWidth, &_drawableHeight);
   if (_drawableWidth <= 0 || _drawableHeight <= 0) {
     _drawableWidth = _windowWidth;
     _drawableHeight = _windowHeight;
@@ -213,7 +201,7 @@ void DesktopHost::RunOneFrame(float dt) {
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
   const Renderer* renderer = _engine.FindService<Renderer>();
-  if (!renderer || renderer->lastFrameDrawn()) SDL_GL_SwapWindow(Win(_window));
+  if (!renderer || renderer->lastFrameDrawn()) _native->Swap();
   ++_framesRun;
   if (afterFrame) afterFrame();
 }
