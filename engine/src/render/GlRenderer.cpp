@@ -329,7 +329,14 @@ void GlRenderer::OnRender() {
 
   if (drawScene) {
     DrawMeshes(*camera, viewProj, camPos, light);
+    if (_particleVertices.empty() && !_particlesWarm && !_instances.empty()) {
+      // The first frame of a scene builds the particle program and draws one empty
+      // (zero-area) billboard, so that the first shot's flash costs no compile.
+      const ParticleVertex none{camPos, Vec2(0.0f), Color(0, 0, 0, 0)};
+      _particleVertices.assign(4, none);
+    }
     DrawParticles(viewProj);
+    _particlesWarm = _particlesWarm || !_particleVertices.empty();
   }
   if (intoScaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
