@@ -167,6 +167,60 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptedSessionPacing)->Arg(144)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+double ThreadCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// The frame cap alone: range(0) fps for five seconds with frames that cost almost
+// nothing (an empty scene). Counters: mean_ms, low1_fps, max_ms of the intervals and
+// main_thread_cores, the main thread's CPU time per wall second (the cap's sleeping
+// versus spinning).
+void BM_FrameCapAlone(benchmark::State& state) {
+  PrepareEnvironment();
+  for (auto _ : state) {
+    engine::Engine engine;
+    engine::DesktopHostOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.audio = false;
+    o.fpsCap = static_cast<int>(state.range(0));
+    auto created = engine::DesktopHost::Create(engine, o);
+    if (!created.ok()) {
+      state.SkipWithError(created.error().c_str());
+      return;
+    }
+    engine::DesktopHost& host = *created.value();
+    std::vector<double> intervals;
+    intervals.reserve(5000);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    const double cpuStart = ThreadCpuSeconds();
+    host.afterFrame = [&] {
+      const Clock::time_point now = Clock::now();
+      if (host.framesRun() > 1) intervals.push_back(Seconds(now - last));
+      last = now;
+      if (Seconds(now - start) >= 5.0) host.RequestClose();
+    };
+    host.Run();
+    const double cores = (ThreadCpuSeconds() - cpuStart) / Seconds(Clock::now() - start);
+    created.value().reset();
+    std::vector<double> sorted = intervals;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    const std::size_t slowest = std::max<std::size_t>(sorted.size() / 100, 1);
+    double sum = 0.0, slowSum = 0.0;
+    for (double i : intervals) sum += i;
+    for (std::size_t i = 0; i < slowest && i < sorted.size(); ++i) slowSum += sorted[i];
+    state.counters["mean_ms"] = sum / static_cast<double>(std::max<std::size_t>(intervals.size(), 1)) * 1000.0;
+    state.counters["low1_fps"] = slowSum > 0.0 ? static_cast<double>(slowest) / slowSum : 0.0;
+    state.counters["max_ms"] = sorted.empty() ? 0.0 : sorted.front() * 1000.0;
+    state.counters["main_thread_cores"] = cores;
+  }
+}
+BENCHMARK(BM_FrameCapAlone)->Arg(144)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,9 +22,10 @@
 
 namespace engine {
 namespace {
-// A capped frame sleeps until this long before it is due and spins (yielding) for
-// the rest: an absolute-time sleep wakes within tens of microseconds on Linux, so a
-// short spin keeps pacing exact without burning the frame's idle time.
+// A capped frame sleeps until this long before it is due and spins for the rest: an
+// absolute-time sleep wakes within tens of microseconds on Linux, so a short spin
+// keeps pacing exact without burning the frame's idle time. The spin does not yield:
+// on a busy machine a yielded thread comes back late.
 constexpr std::int64_t SPIN_NANOSECONDS = 300'000;
 // The refresh rate a cap falls back to when the display does not report one.
 constexpr int DEFAULT_REFRESH_HZ = 60;
@@ -214,7 +215,9 @@ int DesktopHost::CurrentFrameCap() const {
 void DesktopHost::WaitUntil(std::int64_t lastFrameStart, double period) {
   const std::int64_t due = lastFrameStart + static_cast<std::int64_t>(period * 1e9);
   if (due - NowNanoseconds() > SPIN_NANOSECONDS) SleepUntilNanoseconds(due - SPIN_NANOSECONDS);
-  while (NowNanoseconds() < due) std::this_thread::yield();
+  while (NowNanoseconds() < due) {
+    // spin
+  }
 }
 
 void DesktopHost::Run() {
