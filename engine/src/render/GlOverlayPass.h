@@ -23,6 +23,8 @@ class GlOverlayPass {
   GlOverlayPass& operator=(const GlOverlayPass&) = delete;
 
   void Init(bool gles, GlQuadIndices* indices);
+  /// Builds the programs and buffers now rather than on the first frame with quads.
+  void Prepare() { (void)Ready(); }
   /// Draws the list's quads from index `first` on.
   void Draw(const DrawList2D& list, std::size_t first, int width, int height, long long frame);
 

@@ -58,6 +58,8 @@ std::unique_ptr<Renderer> CreateGlRenderer(bool gles) {
 }
 
 GlRenderer::~GlRenderer() {
+  if (_engine && Engine::Exists() && &Engine::Current() == _engine)
+    SceneManager::sceneLoaded().Remove(_sceneLoadedHandler);
   if (_meshVbo) glDeleteBuffers(1, &_meshVbo);
   if (_meshIbo) glDeleteBuffers(1, &_meshIbo);
   if (_meshVao) glDeleteVertexArrays(1, &_meshVao);
@@ -70,6 +72,10 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init() {
   _overlay.Init(_gles, &_quadIndices);
+  if (Engine::Exists()) {
+    _engine = &Engine::Current();
+    _sceneLoadedHandler = SceneManager::sceneLoaded().Add([this](const std::string&) { PrepareForScene(); });
+  }
   _opaque.reserve(128);
   _grouped.reserve(128);
   _blended.reserve(32);
@@ -135,6 +141,22 @@ bool GlRenderer::MeshesReady() {
   }
   _meshState = 1;
   return true;
+}
+
+void GlRenderer::PrepareForScene() {
+  // Called when a scene has just been built, at the end of the frame that loaded it:
+  // the programs a session needs are built now, and the particle pass draws one
+  // zero-area billboard so that the software rasteriser compiles its shader variant
+  // here rather than in the frame of the first shot. Nothing visible is drawn.
+  if (!MeshesReady()) return;
+  _overlay.Prepare();
+  if (_particlesWarm || !ParticlesReady() || _drawableWidth <= 0 || _drawableHeight <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, _drawableWidth, _drawableHeight);
+  _particleVertices.assign(4, ParticleVertex{Vec3(0.0f), Vec2(0.0f), Color(0, 0, 0, 0)});
+  DrawParticles(Mat4(1.0f));
+  _particleVertices.clear();
+  _particlesWarm = true;
 }
 
 void GlRenderer::SetRenderScale(float scale) {
@@ -329,14 +351,7 @@ void GlRenderer::OnRender() {
 
   if (drawScene) {
     DrawMeshes(*camera, viewProj, camPos, light);
-    if (_particleVertices.empty() && !_particlesWarm && !_instances.empty()) {
-      // The first frame of a scene builds the particle program and draws one empty
-      // (zero-area) billboard, so that the first shot's flash costs no compile.
-      const ParticleVertex none{camPos, Vec2(0.0f), Color(0, 0, 0, 0)};
-      _particleVertices.assign(4, none);
-    }
     DrawParticles(viewProj);
-    _particlesWarm = _particlesWarm || !_particleVertices.empty();
   }
   if (intoScaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);

@@ -77,6 +77,8 @@ class GlRenderer final : public Renderer {
   /// once) when they cannot be built, and meshes are then not drawn.
   bool MeshesReady();
   bool ParticlesReady();
+  /// Builds what a session of the new scene needs (see the .cpp).
+  void PrepareForScene();
   /// The framebuffer of the scaled 3D view at this size; false (scale reset to 1) when
   /// the context cannot make one.
   bool SceneTargetReady(int width, int height);
@@ -119,6 +121,8 @@ class GlRenderer final : public Renderer {
   bool _invalidated = false;
   std::uint64_t _lastHash = 0;  // FrameHash of the last drawn frame
   bool _particlesWarm = false;  // the particle pass has drawn once
+  Engine* _engine = nullptr;    // whose scene loads PrepareForScene follows
+  HandlerId _sceneLoadedHandler{};
   float _renderScale = 1.0f;
   GLuint _sceneFramebuffer = 0;
   GLuint _sceneRenderbuffers[2] = {0, 0};  // colour, depth

@@ -10,6 +10,7 @@
 
 #include "RenderFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace rendertest {
 namespace {
@@ -91,6 +92,19 @@ TEST_F(UnchangedFrameTest, AnOpaqueFullScreenPanelHidesTheScene) {
   EXPECT_TRUE(Drawn());
   cube->transform().SetPosition(Vec3(0.0f, 1.0f, 0.0f));
   EXPECT_TRUE(Drawn());
+}
+
+// A scene load builds the passes a session needs (and draws a zero-area particle to
+// have it compiled): nothing of that shows in the picture.
+TEST_F(UnchangedFrameTest, PreparingForALoadedSceneLeavesThePictureAlone) {
+  renderer()->SetSkipUnchangedFrames(false);
+  const Picture before = RenderFrame();
+  SceneManager::RegisterScene("Next", [](Scene&) {});
+  engine->LoadSceneNow("Next");
+  Picture after;
+  ASSERT_TRUE(renderer()->ReadPixels(after.rgba, after.width, after.height));
+  EXPECT_EQ(Compare(before, after).differingPixels, 0);
+  EXPECT_EQ(Compare(before, after).meanAbsolute, 0.0);
 }
 
 }  // namespace
