@@ -58,8 +58,6 @@ std::unique_ptr<Renderer> CreateGlRenderer(bool gles) {
 }
 
 GlRenderer::~GlRenderer() {
-  if (_engine && Engine::Exists() && &Engine::Current() == _engine)
-    SceneManager::sceneLoaded().Remove(_sceneLoadedHandler);
   if (_meshVbo) glDeleteBuffers(1, &_meshVbo);
   if (_meshIbo) glDeleteBuffers(1, &_meshIbo);
   if (_meshVao) glDeleteVertexArrays(1, &_meshVao);
@@ -72,10 +70,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init() {
   _overlay.Init(_gles, &_quadIndices);
-  if (Engine::Exists()) {
-    _engine = &Engine::Current();
-    _sceneLoadedHandler = SceneManager::sceneLoaded().Add([this](const std::string&) { PrepareForScene(); });
-  }
+  if (Engine::Exists())
+    _sceneLoaded = SceneManager::sceneLoaded().Subscribe([this](const std::string&) { PrepareForScene(); });
   _opaque.reserve(128);
   _grouped.reserve(128);
   _blended.reserve(32);

@@ -121,8 +121,7 @@ class GlRenderer final : public Renderer {
   bool _invalidated = false;
   std::uint64_t _lastHash = 0;  // FrameHash of the last drawn frame
   bool _particlesWarm = false;  // the particle pass has drawn once
-  Engine* _engine = nullptr;    // whose scene loads PrepareForScene follows
-  HandlerId _sceneLoadedHandler{};
+  Subscription _sceneLoaded;    // PrepareForScene after each scene load
   float _renderScale = 1.0f;
   GLuint _sceneFramebuffer = 0;
   GLuint _sceneRenderbuffers[2] = {0, 0};  // colour, depth
