@@ -1,5 +1,6 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameHud.h"
+#include "game/scenes/GameMouseDebug.h"
 
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@ void BuildGameScene() {
   refs.startButton = startButton;
   // `refs` now holds every piece the scene's screens (HUD, results, settings) wire to.
   BuildGameHud(refs);
+  gamescene::BuildMouseDebug();
 }
 
 GameSceneRefs FindGameSceneRefs() {

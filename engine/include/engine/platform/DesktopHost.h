@@ -13,6 +13,7 @@
 //   W A S D and the arrow keys            -> "Move" (x right, y forward, length at most 1)
 //   controller right / left stick         -> "Look" / "Move" (-1..1, y up, radial dead zone)
 //   controller right / left trigger       -> "Fire" / "Ads"
+//   F3                                    -> "DebugDisplay" (the game's debug display)
 //   fingers                               -> touches, in pixels from the bottom-left corner
 // Pointer and touch positions and the screen size are all in drawable pixels.
 //

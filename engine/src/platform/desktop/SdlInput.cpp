@@ -184,6 +184,9 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
         case SDL_SCANCODE_ESCAPE:
           if (down) _pressed.Raise(HostPress::Escape);
           break;
+        case SDL_SCANCODE_F3:
+          in.SetButton("DebugDisplay", down);
+          break;
         default:
           break;
       }
