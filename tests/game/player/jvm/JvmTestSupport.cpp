@@ -14,6 +14,13 @@
 // report a crash, so this program leaves them to the VM. Everything else ASan checks
 // stays on.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0"; }
+// The VM never frees its own bookkeeping at exit and keeps the pointers where the leak
+// checker does not look. Only memory that the VM's allocator (or the JDK's zip
+// library, opening the class path's jar) handed out is exempt: anything our code
+// allocates, also when called from Java, is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:os::malloc\nleak:os::strdup\nleak:Java_java_util_zip_Inflater_init\n";
+}
 #endif
 
 namespace jvmtest {
