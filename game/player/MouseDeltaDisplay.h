@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/Input.h"
+#include "engine/input/Cursor.h"
 #include "engine/math/Math.h"
 
 namespace engine {

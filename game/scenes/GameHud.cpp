@@ -13,6 +13,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
+#include "game/player/ActionBindings.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/TouchJoystickVisuals.h"
 #include "game/scenes/Scenes.h"
@@ -235,7 +236,7 @@ void BuildMovement(const GameSceneRefs& scene, GameHudRefs& out) {
   movement->playerBody = scene.player;
   movement->joystickVisuals = out.joystick;
   movement->warningMessageUI = out.warningMessage;
-  if (scene.input) scene.input->Bind("Move", movement, &CharacterMovement::OnMove);
+  if (scene.input) scene.input->Bind(MOVE_ACTION, movement, &CharacterMovement::OnMove);
   out.movement = movement;
 }
 

@@ -1,12 +1,13 @@
 #include "game/scenes/GameMouseDebug.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/player/ActionBindings.h"
 #include "game/player/AndroidMouseHook.h"
 #include "game/player/MouseDeltaDisplay.h"
 #include "game/scenes/GameHud.h"
@@ -55,8 +56,7 @@ void BuildMouseDebug() {
 
   auto* toggle = root->AddComponent<DebugDisplayToggle>();
   toggle->target = panel->gameObject();
-  root->AddComponent<engine::PlayerInput>()->Bind(DebugDisplayToggle::ACTION, toggle,
-                                                  &DebugDisplayToggle::OnDebugDisplay);
+  root->AddComponent<engine::PlayerInput>()->Bind(DEBUG_DISPLAY_ACTION, toggle, &DebugDisplayToggle::OnDebugDisplay);
 }
 
 }  // namespace aimwell::gamescene

@@ -65,9 +65,6 @@ class Gamedatamanager : public engine::Component {
   /// Hits per shot in percent (0 to 100); 0 when no shot was counted.
   float Accuracy() const;
 
-  /// Whether the mode puts the rifle in hand, whose fire is held rather than pressed:
-  /// Tracking and Strafing.
-  static bool UsesRifle(TrainingMode mode) { return mode == TrainingMode::Tracking || mode == TrainingMode::Strafing; }
   /// The live instance's mode; Flicking while there is none.
   static TrainingMode CurrentModeOrDefault() { return Instance ? Instance->currentMode : TrainingMode::Flicking; }
   /// Whether a live instance has a session `Playing`.

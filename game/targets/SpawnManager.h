@@ -23,10 +23,6 @@ class Gamedatamanager;
 
 class SpawnManager : public engine::Component {
  public:
-  /// Held-fire interval of the pistol, seconds: long enough that a hold never repeats.
-  static constexpr float PISTOL_FIRE_RATE = 50.0f;
-  /// Held-fire interval of the rifle, seconds (20 shots per second).
-  static constexpr float RIFLE_FIRE_RATE = 0.05f;
   /// Radius of the sphere that must be free of bot colliders around a spawn point.
   static constexpr float SPAWN_CLEARANCE_RADIUS = 1.0f;
   /// Random picks before falling back to the first free point in list order.

@@ -106,7 +106,7 @@ void EventSystem::Process() {
       PointerFrame(finger, s, false, false, s.position, true);
     }
 
-  // The mouse counts while it hovers a UI element (so a press there is not "Fire")
+  // The mouse counts while it hovers a UI element (so a press there does not reach the game's bound action)
   // and, pressed, when its press landed on one; a finger only while pressed on one.
   bool over = false;
   for (std::size_t i = 0; i < _pointers.size(); ++i) {
