@@ -23,6 +23,17 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// HotSpot is not instrumented and synchronizes with its own atomics, so the C library
+// calls it makes (locks, memset, sockets) look racy to ThreadSanitizer. Those calls
+// made by the VM itself are ignored; every access of our code, also on Java threads,
+// is still checked.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libjvm.so\ncalled_from_lib:libjava.so\ncalled_from_lib:libzip.so\n"
+         "called_from_lib:libjimage.so\ncalled_from_lib:libnio.so\ncalled_from_lib:libnet.so\n";
+}
+#endif
+
 namespace jvmtest {
 namespace {
 
@@ -50,6 +61,9 @@ void Start() {
       {const_cast<char*>(classPath.c_str()), nullptr},
       {const_cast<char*>("-Xcheck:jni"), nullptr},
       {const_cast<char*>("-Xrs"), nullptr},  // no SIGQUIT / SIGINT handlers of the VM's own
+      // No attach listener thread: nothing attaches to this VM, and the thread's own
+      // socket handling at exit is what ThreadSanitizer would report here.
+      {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
       {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&CaptureVmOutput)},
   };
   JavaVMInitArgs args{};
