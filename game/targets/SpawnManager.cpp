@@ -28,29 +28,18 @@ unsigned EnemyMask() {
 void SpawnManager::Start() {
   Gamedatamanager* gm = Gamedatamanager::Instance.get();
   if (gm) {
-    _session = gm;
-    _gameStartedHandler = gm->OnGameStarted.Add([this] { StartSpawning(); });
-    _gameEndedHandler = gm->OnGameEnded.Add([this] { ClearAllBots(); });
+    _gameStarted = gm->OnGameStarted.Subscribe([this] { StartSpawning(); });
+    _gameEnded = gm->OnGameEnded.Subscribe([this] { ClearAllBots(); });
   } else {
     engine::Log::Error("SpawnManager: no Gamedatamanager; sessions cannot start from this scene");
   }
-  _botDeathHandler = BotHealth::OnBotDeath.Add([this](BotHealth* dead) { HandleBotDeath(dead); });
+  _botDeath = BotHealth::OnBotDeath.Subscribe([this](BotHealth* dead) { HandleBotDeath(dead); });
 
   const ModeRules& rules = CurrentModeRules();
   const bool rifle = rules.weapon == ModeWeapon::Rifle;
   if (Pistol) Pistol->SetActive(!rifle);
   if (Rifle) Rifle->SetActive(rifle);
   if (characterFire) characterFire->fireRate = rules.fireRate;
-}
-
-void SpawnManager::OnDestroy() {
-  // The session manager outlives this scene; leave no handler pointing at us.
-  if (Gamedatamanager* gm = _session.get()) {
-    gm->OnGameStarted.Remove(_gameStartedHandler);
-    gm->OnGameEnded.Remove(_gameEndedHandler);
-  }
-  BotHealth::OnBotDeath.Remove(_botDeathHandler);
-  _session.Reset();
 }
 
 void SpawnManager::StartSession() {

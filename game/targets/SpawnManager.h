@@ -68,7 +68,6 @@ class SpawnManager : public engine::Component {
   float lastDeadTime() const { return _lastDeadTime; }
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   bool IsPointFree(const engine::GameObject& point) const;
@@ -77,10 +76,11 @@ class SpawnManager : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _activeBots;
   engine::Vec3 _lastDeadPosition{engine::Mathf::Infinity};
   float _lastDeadTime = -10.0f;  // game seconds; 0 or below: no death yet
-  engine::HandlerId _gameStartedHandler = 0;
-  engine::HandlerId _gameEndedHandler = 0;
-  engine::HandlerId _botDeathHandler = 0;
-  engine::Ref<Gamedatamanager> _session;  // the manager our handlers were added to
+  // The handlers stay on the events while this component lives (the session manager
+  // outlives the scene).
+  engine::Subscription _gameStarted;
+  engine::Subscription _gameEnded;
+  engine::Subscription _botDeath;
 };
 
 }  // namespace aimwell

@@ -59,7 +59,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::OnEnable() {
   UiRegistry::Get().AddEventSystem(this);
-  _subscription = InputSystem::Get().framePointers().Add([this] {
+  _subscription = InputSystem::Get().framePointers().Subscribe([this] {
     if (current() == this) Process();
   });
 }
@@ -67,8 +67,7 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
   bool wasCurrent = current() == this;
   InputSystem& in = InputSystem::Get();
-  in.framePointers().Remove(_subscription);
-  _subscription = 0;
+  _subscription.Reset();
   ReleaseAll();
   if (UiRegistry* reg = UiRegistry::Find()) reg->RemoveEventSystem(this);
   if (wasCurrent) in.SetPointerOverUI(false);

@@ -68,7 +68,7 @@ class EventSystem : public Component {
 
   // Index 0 is the mouse, 1 + finger index the touches.
   std::array<PointerState, 1 + InputSystem::MAX_TOUCHES> _pointers{};
-  HandlerId _subscription = 0;
+  Subscription _subscription;  // to the input step's pointer routing, while enabled
 };
 
 }  // namespace engine
