@@ -1,5 +1,6 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameHud.h"
+#include "game/scenes/GameSettingsPanel.h"
 
 #include <utility>
 #include <vector>
@@ -33,7 +34,8 @@ void BuildGameScene() {
   refs.spawnManager = spawner;
   refs.startButton = startButton;
   // `refs` now holds every piece the scene's screens (HUD, results, settings) wire to.
-  BuildGameHud(refs);
+  const GameHudRefs hud = BuildGameHud(refs);
+  BuildGameSettingsPanel(refs, hud);
 }
 
 GameSceneRefs FindGameSceneRefs() {

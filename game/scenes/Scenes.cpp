@@ -15,6 +15,7 @@ void RegisterScenes() {
   DefineTagsAndLayers();
   engine::SceneManager::RegisterScene(INIT_SCENE, [](engine::Scene&) { BuildInitScene(); });
   engine::SceneManager::RegisterScene(GAME_SCENE, [](engine::Scene&) { BuildGameScene(); });
+  engine::SceneManager::RegisterScene(MENU_SCENE, [](engine::Scene&) { BuildMainMenuScene(); });
 }
 
 }  // namespace aimwell

@@ -25,5 +25,6 @@ void RegisterScenes();
 // Scene builders, one file each.
 void BuildInitScene();
 void BuildGameScene();
+void BuildMainMenuScene();
 
 }  // namespace aimwell

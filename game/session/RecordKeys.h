@@ -20,6 +20,9 @@ inline constexpr std::array<Gamedatamanager::TrainingMode, 5> ALL_TRAINING_MODES
 
 /// "Flicking" ... "Strafing"; any other number as its decimal ("7", "-1").
 std::string TrainingModeName(Gamedatamanager::TrainingMode mode);
+/// One line on what the mode is: its weapon, its bots and its scoring ("" for a
+/// number without a name). The main menu shows it under the mode's button.
+std::string_view TrainingModeDescription(Gamedatamanager::TrainingMode mode);
 /// The named mode spelled exactly like this, or nothing.
 std::optional<Gamedatamanager::TrainingMode> TrainingModeFromName(std::string_view name);
 

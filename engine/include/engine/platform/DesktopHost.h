@@ -11,6 +11,8 @@
 //   mouse motion while the cursor is locked -> "Look" (pixels, y up positive)
 //   left / right mouse button             -> "Fire" / "Ads" (a press the UI took is not "Fire")
 //   W A S D and the arrow keys            -> "Move" (x right, y forward, length at most 1)
+//   Escape                                -> "Cancel" (and HostPress::Escape)
+//   window focus lost / regained          -> InputSystem::SetApplicationFocus
 //   controller right / left stick         -> "Look" / "Move" (-1..1, y up, radial dead zone)
 //   controller right / left trigger       -> "Fire" / "Ads"
 //   fingers                               -> touches, in pixels from the bottom-left corner

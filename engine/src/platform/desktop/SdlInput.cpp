@@ -183,6 +183,7 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
           break;
         case SDL_SCANCODE_ESCAPE:
           if (down) _pressed.Raise(HostPress::Escape);
+          in.SetButton(CANCEL_ACTION, down);
           break;
         default:
           break;
@@ -210,7 +211,12 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(in);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ReleaseAll(in);
+        in.SetApplicationFocus(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        in.SetApplicationFocus(true);
+      }
       break;
     default:
       break;

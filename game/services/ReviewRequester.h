@@ -1,0 +1,27 @@
+#pragma once
+// ReviewRequester: the prompt that asks for a store rating after the statistics were
+// looked at. For now a shell: nothing creates one, so `Instance` stays empty; the
+// statistics screen then skips its close notification and the main menu's review
+// buttons only log a warning.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace aimwell {
+
+class ReviewRequester : public engine::Component {
+ public:
+  /// The live instance; empty while no review prompt exists.
+  static inline engine::Ref<ReviewRequester> Instance;
+
+  /// The statistics screen was hidden.
+  void OnStatisticsClosed();
+  /// The review panel's rate button.
+  void OnRateUsClicked();
+  /// The thank-you panel's rate-again button.
+  void OnRateAgainFromThankYou();
+  /// The thank-you panel's confirm button: the player says they have rated.
+  void OnConfirmRatedClicked();
+};
+
+}  // namespace aimwell
