@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/Gunshot.h"
+#include "game/audio/Gunshot.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -68,8 +68,8 @@ engine::GameObject* BuildRifle(engine::GameObject* parent) {
 /// The gunshot of the weapon the mode puts in hand (the rifle in Tracking and
 /// Strafing). Synthesized once per process: the samples never change.
 std::shared_ptr<const engine::AudioClip> GunshotForCurrentMode() {
-  static const auto pistol = engine::SynthesizeGunshot(engine::GunshotKind::Pistol);
-  static const auto rifle = engine::SynthesizeGunshot(engine::GunshotKind::Rifle);
+  static const auto pistol = SynthesizeGunshot(GunshotKind::Pistol);
+  static const auto rifle = SynthesizeGunshot(GunshotKind::Rifle);
   return Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault()) ? rifle : pistol;
 }
 

@@ -15,7 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/render/Draw2D.h"
-#include "engine/render/OffscreenGl.h"
+#include "engine/platform/OffscreenGl.h"
 #include "engine/render/Render.h"
 
 namespace rendertest {

@@ -52,6 +52,7 @@ enum class HostPress : std::uint8_t {
 };
 
 class SdlInput;
+struct NativeWindow;
 
 class DesktopHost {
  public:
@@ -105,8 +106,7 @@ class DesktopHost {
 
   Engine& _engine;
   DesktopHostOptions _options;
-  void* _window = nullptr;   // SDL_Window
-  void* _context = nullptr;  // SDL_GLContext
+  std::unique_ptr<NativeWindow> _native;  // the window and its GL context
   std::unique_ptr<SdlInput> _input;
   bool _videoUp = false;
   bool _audioInstalled = false;
