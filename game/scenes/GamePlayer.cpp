@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
-#include "game/audio/Gunshot.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/audio/Gunshot.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/scenes/GameScene.h"

@@ -1,6 +1,7 @@
 #include "game/scenes/GameSettingsPanel.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -32,7 +33,7 @@ constexpr int SETTINGS_SORTING_ORDER = 10;
 constexpr float WINDOW_WIDTH = 600.0f;
 constexpr float ROW_HEIGHT = style::CONTROL_HEIGHT;
 constexpr float ROW_GAP = style::GAP_SMALL;
-constexpr int ROW_COUNT = 9;
+constexpr int ROW_COUNT = 8;
 constexpr float ROWS_TOP = style::PAD + style::BUTTON_HEIGHT + style::GAP;
 constexpr float WINDOW_HEIGHT = ROWS_TOP + ROW_COUNT * ROW_HEIGHT + (ROW_COUNT - 1) * ROW_GAP + style::PAD;
 constexpr float LABEL_WIDTH = 220.0f;
@@ -91,6 +92,19 @@ class Rows {
     return toggle;
   }
 
+  /// Two labelled toggles side by side in one row.
+  std::pair<engine::Toggle*, engine::Toggle*> TogglePair(const char* label, const char* firstName,
+                                                         const char* firstCaption, const char* secondName,
+                                                         const char* secondCaption) {
+    const float y = Next(label);
+    const float width = (WINDOW_WIDTH - style::PAD - CONTROL_X - style::GAP) * 0.5f;
+    engine::Toggle* first = uikit::StyledToggle(firstName, _window, firstCaption);
+    uikit::PlaceTopLeft(first->GetComponent<RectTransform>(), CONTROL_X, y, {width, ROW_HEIGHT});
+    engine::Toggle* second = uikit::StyledToggle(secondName, _window, secondCaption);
+    uikit::PlaceTopLeft(second->GetComponent<RectTransform>(), CONTROL_X + width + style::GAP, y, {width, ROW_HEIGHT});
+    return {first, second};
+  }
+
  private:
   GameObject* _window;
   int _index = 0;
@@ -117,7 +131,10 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   engine::Image* scrim = uikit::Scrim("SettingsPanel", root, style::LIGHT_SCRIM);
   GameObject* panel = scrim->gameObject();
   engine::Image* window = uikit::PanelWindow("Window", panel, {WINDOW_WIDTH, WINDOW_HEIGHT});
-  uikit::Place(window->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {style::PAD, 0.0f}, {WINDOW_WIDTH, WINDOW_HEIGHT});
+  // At the left edge below the HUD's top bar: the score stays readable and the
+  // crosshair at the centre stays in view.
+  uikit::Place(window->rectTransform(), {0.0f, 1.0f - HUD_BAR_FRACTION}, {0.0f, 1.0f}, {style::PAD, -style::PAD_SMALL},
+               {WINDOW_WIDTH, WINDOW_HEIGHT});
   GameObject* w = window->gameObject();
 
   Text* heading =
@@ -138,8 +155,10 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
       rows.Slider("Crosshair size", "CrosshairSizeSlider", 0.5f, 2.0f, out.crosshairSizeValueText);
   out.fireSideDropdown = rows.Dropdown("Fire button side", "FireSideDropdown", FIRE_SIDE_NAMES);
   out.gyroToggle = rows.Toggle("Gyroscope aiming", "GyroToggle");
-  out.gyroInvertXToggle = rows.Toggle("Invert gyro left/right", "GyroInvertXToggle");
-  out.gyroInvertYToggle = rows.Toggle("Invert gyro up/down", "GyroInvertYToggle");
+  auto [invertX, invertY] =
+      rows.TogglePair("Invert gyroscope", "GyroInvertXToggle", "X axis", "GyroInvertYToggle", "Y axis");
+  out.gyroInvertXToggle = invertX;
+  out.gyroInvertYToggle = invertY;
 
   settings->sensitivitySlider = out.sensitivitySlider;
   settings->sensitivityValueText = out.sensitivityValueText;

@@ -132,8 +132,8 @@ void BuildMainMenuScene() {
   for (int i = 0; i < static_cast<int>(out.modeButtons.size()); ++i)
     out.modeButtons[static_cast<std::size_t>(i)] = ModeRow(frame, i, controller);
 
-  Text* version = uikit::Label("Version", root, "v" + engine::Application::version(), style::SMALL_SIZE,
-                               TextAnchor::LowerLeft, style::TEXT_DIM);
+  const std::string versionText = engine::Application::version().empty() ? "" : "v" + engine::Application::version();
+  Text* version = uikit::Label("Version", root, versionText, style::SMALL_SIZE, TextAnchor::LowerLeft, style::TEXT_DIM);
   uikit::Place(version->rectTransform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {style::PAD_SMALL, style::PAD_SMALL / 2.0f},
                {200.0f, 24.0f});
 
