@@ -13,6 +13,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/targets/SpawnManager.h"
+#include "game/ui/Settings.h"
 
 namespace aimwell::app {
 namespace {
@@ -27,6 +28,7 @@ void StartSessionIfWaiting() {
   const auto& gm = Gamedatamanager::Instance;
   if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return;
   if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return;
+  if (const Settings* settings = engine::FindObjectOfType<Settings>(); settings && settings->IsMenuOpen()) return;
   if (SpawnManager* spawner = engine::FindObjectOfType<SpawnManager>()) spawner->StartSession();
 }
 
