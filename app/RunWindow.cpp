@@ -10,10 +10,9 @@
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
-#include "game/targets/SpawnManager.h"
-#include "game/ui/Settings.h"
 
 namespace aimwell::app {
 namespace {
@@ -24,13 +23,7 @@ constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 
 // Until the start button takes the click itself: Enter or a click in the scene
 // starts a session that has not started yet.
-void StartSessionIfWaiting() {
-  const auto& gm = Gamedatamanager::Instance;
-  if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return;
-  if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return;
-  if (const Settings* settings = engine::FindObjectOfType<Settings>(); settings && settings->IsMenuOpen()) return;
-  if (SpawnManager* spawner = engine::FindObjectOfType<SpawnManager>()) spawner->StartSession();
-}
+void StartSessionIfWaiting() { StartWaitingSession(); }
 
 }  // namespace
 
@@ -38,8 +31,7 @@ void StartSessionIfWaiting() {
 // sound. --frames N stops after N frames (and --screenshot writes the last one);
 // --autoplay lets the simulated player play the session of --mode in the window.
 int RunWindow(const Options& options) {
-  std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!ParseModeOption(options, mode)) return 2;
+  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
   // RunAutoplay has made sure an --autoplay run has a mode.
 
   engine::Engine engine;

@@ -1,4 +1,5 @@
 #include "game/scenes/GameSettingsPanel.h"
+#include "game/player/ActionBindings.h"
 
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 #include "game/player/CharacterMovement.h"
+#include "game/scenes/GameSceneWiring.h"
 #include "game/scenes/UiKit.h"
 #include "game/ui/Settings.h"
 
@@ -46,12 +48,6 @@ constexpr float HUD_BAR_FRACTION = 130.0f / 1080.0f;
 
 const std::vector<std::string> CROSSHAIR_COLOR_NAMES{"Green", "Red", "Cyan", "Yellow", "White", "Black"};
 const std::vector<std::string> FIRE_SIDE_NAMES{"Left", "Right"};
-
-// Marks the canvas that the panel builder made, for FindGameSettingsRefs.
-class GameSettingsRefsHolder : public engine::Component {
- public:
-  GameSettingsRefs refs;
-};
 
 class Rows {
  public:
@@ -183,17 +179,16 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   settings->gyroInvertYToggle = out.gyroInvertYToggle;
 
   auto* input = root->AddComponent<engine::PlayerInput>();
-  input->Bind(engine::CANCEL_ACTION, settings, &Settings::OnCancel);
+  input->Bind(CANCEL_ACTION, settings, &Settings::OnCancel);
 
   panel->SetActive(false);  // opened by ToggleSettings
   out.panel = panel;
-  root->AddComponent<GameSettingsRefsHolder>()->refs = out;
   return out;
 }
 
 GameSettingsRefs FindGameSettingsRefs() {
-  if (auto* holder = engine::FindObjectOfType<GameSettingsRefsHolder>(true)) return holder->refs;
-  return {};
+  const GameSceneWiring* wiring = GameSceneWiring::Find();
+  return wiring ? wiring->settings : GameSettingsRefs{};
 }
 
 }  // namespace aimwell

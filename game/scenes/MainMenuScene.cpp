@@ -1,4 +1,5 @@
 #include "game/scenes/MainMenuScene.h"
+#include "game/player/ActionBindings.h"
 
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
+#include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/CancelClosesPanels.h"
 #include "game/ui/MainMenuController.h"
@@ -56,8 +58,8 @@ Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
                             style::TEXT, true);
   uikit::Place(name->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {style::PAD, 0.0f},
                {MODE_NAME_WIDTH - style::PAD, style::BUTTON_HEIGHT});
-  Text* description = uikit::Label("Description", row->gameObject(), std::string(TrainingModeDescription(mode)),
-                                   style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM);
+  Text* description = uikit::Label("Description", row->gameObject(), RulesFor(mode).description, style::SMALL_SIZE,
+                                   TextAnchor::MiddleLeft, style::TEXT_DIM);
   uikit::Place(description->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {MODE_NAME_WIDTH, 0.0f},
                {MODE_ROW_WIDTH - MODE_NAME_WIDTH - style::PAD, style::BUTTON_HEIGHT});
   description->resizeTextForBestFit = true;
@@ -148,8 +150,9 @@ void BuildMainMenuScene() {
       {out.statisticsPanel, [controller, statisticsPanel] { controller->ToggleStatisticsPanel(statisticsPanel); }});
   cancel->panels.push_back({out.reviewPanel, [controller] { controller->HideReviewPanel(); }});
   cancel->panels.push_back({out.thankYouPanel, [controller] { controller->HideThankYouPanel(); }});
+  engine::InputSystem::Get().SetBindings(MenuBindings());
   auto* input = controllerObject->AddComponent<engine::PlayerInput>();
-  input->Bind(engine::CANCEL_ACTION, cancel, &CancelClosesPanels::OnCancel);
+  input->Bind(CANCEL_ACTION, cancel, &CancelClosesPanels::OnCancel);
 
   root->AddComponent<MainMenuRefsHolder>()->refs = out;
 }

@@ -70,6 +70,16 @@ class DesktopHostTest : public EngineTest {
     host = std::move(created.value());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
+    // The same controls the game hands the input system for its player.
+    using engine::DeviceControl;
+    In().SetBindings({{DeviceControl::PointerPrimary, "Fire"},
+                      {DeviceControl::RightTrigger, "Fire"},
+                      {DeviceControl::PointerSecondary, "Ads"},
+                      {DeviceControl::LeftTrigger, "Ads"},
+                      {DeviceControl::PointerMotion, "Look"},
+                      {DeviceControl::RightStick, "Look"},
+                      {DeviceControl::DirectionKeys, "Move"},
+                      {DeviceControl::LeftStick, "Move"}});
     engine::GameObject* player = engine::GameObject::Create("Player");
     recorder = player->AddComponent<Recorder>();
     auto* input = player->AddComponent<engine::PlayerInput>();

@@ -15,9 +15,10 @@ void InputSystem::SetButton(std::string_view action, bool pressed) {
   _pending.push_back({std::string(action), v});
 }
 
-void InputSystem::SetValue(std::string_view action, Vec2 value) {
+void InputSystem::SetValue(std::string_view action, Vec2 value, ValueSource source) {
   InputValue v;
   v.vector = value;
+  v.source = source;
   v.isPressed = value != Vec2(0.0f);
   _pending.push_back({std::string(action), v});
 }

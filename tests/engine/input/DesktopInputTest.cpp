@@ -46,20 +46,26 @@ TEST_F(DesktopHostTest, LockedMouseMotionIsLookInPixelsWithUpPositive) {
   EXPECT_EQ(recorder->Of("Look").size(), 2u);
 }
 
-TEST_F(DesktopHostTest, OnePixelMotionWaitsUntilItCannotBeTakenForAStick) {
-  // The look component reads a value of length 1 or less as a stick deflection
-  // (a constant turn); single-pixel moves are held back until they add up.
+TEST_F(DesktopHostTest, EveryMouseCountIsAPointerMovementInTheFrameItArrives) {
+  // Slow aiming: single-pixel moves a few frames apart each arrive at once, marked as
+  // a pointer movement so that no reader takes them for a stick deflection.
   Lock();
   Frame();
   recorder->got.clear();
-  PushMotion(1, 0);
-  Frame();
-  EXPECT_TRUE(recorder->Of("Look").empty());
-  PushMotion(1, 0);
-  Frame();
-  auto look = recorder->Of("Look");
-  ASSERT_EQ(look.size(), 1u);
-  EXPECT_EQ(look[0].vector, Vec2(2.0f, 0.0f));
+  for (int move = 0; move < 3; ++move) {
+    PushMotion(1, 0);
+    Frame();
+    auto look = recorder->Of("Look");
+    ASSERT_EQ(look.size(), static_cast<std::size_t>(2 * move + 1)) << "move " << move;
+    EXPECT_EQ(look.back().vector, Vec2(1.0f, 0.0f));
+    EXPECT_EQ(look.back().source, engine::ValueSource::Pointer);
+    EXPECT_TRUE(look.back().IsMovement());
+    Frame();  // no motion: the view stops
+    look = recorder->Of("Look");
+    ASSERT_EQ(look.size(), static_cast<std::size_t>(2 * move + 2));
+    EXPECT_EQ(look.back().vector, Vec2(0.0f));
+    Frame();
+  }
 }
 
 TEST_F(DesktopHostTest, MouseMotionWithoutLockDoesNotLook) {
@@ -211,6 +217,7 @@ TEST_F(DesktopHostTest, VirtualControllerSticksAndTriggers) {
   EXPECT_NEAR(l.x, l.y, 1e-4f) << "up is positive y, like the mouse";
   EXPECT_LE(l.x * l.x + l.y * l.y, 1.0f) << "a stick must never read as a pointer movement";
   EXPECT_GT(l.x * l.x + l.y * l.y, 0.99f);
+  EXPECT_EQ(look[0].source, engine::ValueSource::Stick);
   auto move = recorder->Of("Move");
   ASSERT_EQ(move.size(), 1u);
   EXPECT_LT(move[0].vector.x, -0.3f);
@@ -275,6 +282,30 @@ TEST_F(DesktopHostTest, FingerBecomesTouchFromTheBottomLeft) {
   EXPECT_EQ(touches[0].phase, engine::TouchPhase::Ended);
   EXPECT_TRUE(recorder->Of("Fire").empty()) << "a touch is not a mouse click";
   In().DisableEnhancedTouch();
+}
+
+TEST_F(DesktopHostTest, EscapeFeedsItsBoundActionAndFocusChangesAreDelivered) {
+  using engine::DeviceControl;
+  In().SetBindings({{DeviceControl::EscapeKey, "Cancel"}});
+  std::vector<bool> presses;
+  recorder->gameObject()->GetComponent<engine::PlayerInput>()->BindFn(
+      "Cancel", recorder, [&presses](const InputValue& v) { presses.push_back(v.isPressed); });
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  Frame();
+  PushKey(SDL_SCANCODE_ESCAPE, false);
+  Frame();
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+
+  std::vector<bool> focus;
+  In().focusChanged().Add([&focus](bool focused) { focus.push_back(focused); });
+  for (auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    SDL_PushEvent(&e);
+    Frame();
+  }
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/player/ActionBindings.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/Scenes.h"
@@ -242,9 +243,9 @@ TEST_F(MainMenuTest, EscapeClosesThePanelOnTop) {
   menu.controller->ToggleStatisticsPanel(menu.statisticsPanel.get());
   menu.controller->ShowReviewPanel();
   auto press = [&] {
-    InputSystem::Get().SetButton(engine::CANCEL_ACTION, true);
+    InputSystem::Get().SetButton(aimwell::CANCEL_ACTION, true);
     host.Step();
-    InputSystem::Get().SetButton(engine::CANCEL_ACTION, false);
+    InputSystem::Get().SetButton(aimwell::CANCEL_ACTION, false);
     host.Step();
   };
   press();

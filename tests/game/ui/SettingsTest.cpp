@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/player/ActionBindings.h"
 #include "game/player/CharacterLook.h"
 #include "game/player/CharacterMovement.h"
 #include "game/scenes/GameHud.h"
@@ -313,9 +314,9 @@ TEST_F(SettingsTest, OpeningReloadsTheStoredValuesIntoTheControls) {
 
 TEST_F(SettingsTest, EscapeTheButtonsAndTheFocusLossOpenAndClose) {
   LoadGame(Mode::Flicking, false);
-  Press(engine::CANCEL_ACTION);
+  Press(aimwell::CANCEL_ACTION);
   EXPECT_TRUE(settings->IsMenuOpen());
-  Press(engine::CANCEL_ACTION);
+  Press(aimwell::CANCEL_ACTION);
   EXPECT_FALSE(settings->IsMenuOpen());
 
   MouseClick(Centre(panel.openButton));

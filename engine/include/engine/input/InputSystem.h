@@ -1,7 +1,7 @@
 #pragma once
-// The input service: named actions ("Fire", "Look", "Ads", "Move") delivered to the components a
-// PlayerInput binds; the touchscreen (slots with phases) and per-finger touches; the
-// gyroscope; the pointer's lock and visibility; the screen size.
+// The input service: named actions delivered to the components a PlayerInput binds
+// (the game names them and says which device control feeds which, InputBindings); the touchscreen (slots with phases)
+// and per-finger touches; the gyroscope; the pointer's lock and visibility; the screen size.
 //
 // Devices never call game code directly: a host (desktop SDL, or a script in tests)
 // feeds values into the InputSystem at any time, and the engine delivers them in the
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Gyroscope.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputValue.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Math.h"
@@ -35,10 +37,20 @@ class InputSystem : public EngineService {
   // --- feeding (host or script), delivered at the next frame's input step ---
   /// A button action changed: pressed or released.
   void SetButton(std::string_view action, bool pressed);
-  /// A value action changed (a pointer movement, a stick deflection).
-  void SetValue(std::string_view action, Vec2 value);
+  /// A value action changed (a pointer movement, a stick deflection). A feeder that
+  /// knows its device says which it is (see InputValue::IsMovement).
+  void SetValue(std::string_view action, Vec2 value, ValueSource source = ValueSource::Unspecified);
   /// Current value of an action as last fed.
   InputValue GetValue(std::string_view action) const;
+
+  /// Which device controls feed which actions (the game's choice); devices read it.
+  void SetBindings(InputBindings bindings) {
+    _inputBindings = std::move(bindings);
+    ++_bindingsVersion;
+  }
+  const InputBindings& bindings() const { return _inputBindings; }
+  /// Changes each time SetBindings is called, so a device can keep what it derived.
+  unsigned bindingsVersion() const { return _bindingsVersion; }
 
   void SetTouchscreenPresent(bool present) { _touchscreenPresent = present; }
   /// Finger events in screen pixels, bottom-left origin. `id` is the device's finger id.
@@ -99,7 +111,7 @@ class InputSystem : public EngineService {
   Vec2 pointerPosition() const { return _pointerPosition; }
   bool pointerDown() const { return _pointerDown; }
   bool pointerPresent() const { return _pointerPresent; }
-  /// The UI consumed the current press: the host should not turn it into "Fire".
+  /// The UI consumed the current press: the host does not deliver it to the action bound to the button.
   void SetPointerOverUI(bool v) { _pointerOverUI = v; }
   bool pointerOverUI() const { return _pointerOverUI; }
 
@@ -143,6 +155,9 @@ class InputSystem : public EngineService {
   std::vector<Pending> _pending;
   std::vector<Pending> _delivering;
   std::vector<std::pair<std::string, InputValue>> _values;
+
+  InputBindings _inputBindings;
+  unsigned _bindingsVersion = 0;
 
   bool _touchscreenPresent = false;
   std::array<Finger, MAX_TOUCHES> _fingers{};

@@ -7,15 +7,13 @@
 // a frame sees is as fresh as possible) -> poll events -> feed InputSystem ->
 // engine.Frame(measured real frame time) -> swap.
 //
-// Input mapping:
-//   mouse motion while the cursor is locked -> "Look" (pixels, y up positive)
-//   left / right mouse button             -> "Fire" / "Ads" (a press the UI took is not "Fire")
-//   W A S D and the arrow keys            -> "Move" (x right, y forward, length at most 1)
-//   Escape                                -> "Cancel" (and HostPress::Escape)
-//   window focus lost / regained          -> InputSystem::SetApplicationFocus
-//   controller right / left stick         -> "Look" / "Move" (-1..1, y up, radial dead zone)
-//   controller right / left trigger       -> "Fire" / "Ads"
-//   fingers                               -> touches, in pixels from the bottom-left corner
+// Input: the controls named in the InputSystem's bindings (the game hands them over)
+// feed the actions bound to them: mouse buttons, mouse motion while the pointer is
+// locked (pixels, y up, a pointer movement of any size in the frame it arrives), the
+// direction keys, a controller's sticks (-1..1, y up, radial dead zone, deflections)
+// and triggers. A left press the UI took is not delivered. Fingers become touches, in
+// pixels from the bottom-left corner. The window losing or regaining the focus is
+// fed as InputSystem::SetApplicationFocus.
 // Pointer and touch positions and the screen size are all in drawable pixels.
 //
 // The engine must outlive the host. The host installs its renderer and sound
