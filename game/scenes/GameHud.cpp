@@ -171,7 +171,7 @@ void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRef
 }
 
 Button* Tab(const char* name, GameObject* parent, const char* caption, float x) {
-  Button* tab = engine::ui::CreateButton(name, parent, caption, Color::White(), 34);
+  Button* tab = uikit::TabButton(name, parent, caption, style::DATA, 34);
   Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -250.0f}, {280.0f, 64.0f});
   return tab;
 }
@@ -263,6 +263,8 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->windowGraph = out.graph;
   hud->scoreTabButton = out.scoreTab;
   hud->accuracyTabButton = out.accuracyTab;
+  hud->selectedTabColor = style::DATA;
+  hud->normalTabColor = style::RAISED;
   out.uiManager = hud;
   return out;
 }

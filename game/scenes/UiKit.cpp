@@ -92,11 +92,10 @@ engine::Button* RaisedButton(std::string name, GameObject* parent, std::string c
                       StateColors(style::RAISED, style::RAISED_HOVER, style::RAISED_PRESSED));
 }
 
-engine::Button* TabButton(std::string name, GameObject* parent, std::string caption, Color selectedColor) {
+engine::Button* TabButton(std::string name, GameObject* parent, std::string caption, Color selectedColor, int size) {
   engine::Button* tab = engine::ui::CreateButton(std::move(name), parent, "", style::RAISED);
   tab->GetComponent<engine::RectTransform>()->SetSize({180.0f, style::BUTTON_HEIGHT});
-  engine::Text* text =
-      Label("Text", tab->gameObject(), std::move(caption), style::BODY_SIZE, engine::TextAnchor::MiddleCenter);
+  engine::Text* text = Label("Text", tab->gameObject(), std::move(caption), size, engine::TextAnchor::MiddleCenter);
   text->rectTransform()->Stretch();
   engine::Image* underline = engine::ui::CreateImage("Underline", tab->gameObject(), style::BACKDROP);
   underline->raycastTarget = false;

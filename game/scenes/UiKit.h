@@ -50,7 +50,7 @@ engine::Button* RaisedButton(std::string name, engine::GameObject* parent, std::
 /// A tab: its image colour is set by the screen that owns it (selected or normal);
 /// the caption turns dark and bold and an underline shows while it is selected.
 engine::Button* TabButton(std::string name, engine::GameObject* parent, std::string caption,
-                          engine::Color selectedColor);
+                          engine::Color selectedColor, int size = style::BODY_SIZE);
 
 /// A panel window of `size` with a one-unit `line` border, placed by the caller.
 engine::Image* PanelWindow(std::string name, engine::GameObject* parent, engine::Vec2 size);
