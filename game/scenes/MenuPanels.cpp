@@ -38,7 +38,7 @@ constexpr Vec2 GRAPH_PLOT{900.0f, 200.0f};
 constexpr float GRAPH_PLOT_BOTTOM = 36.0f;
 
 GameObject* PanelWithWindow(const char* name, GameObject* root, Vec2 size, GameObject*& window) {
-  engine::Image* scrim = uikit::Scrim(name, root, style::Hex(0x121722, 0.9f));
+  engine::Image* scrim = uikit::Scrim(name, root, style::Hex(0x121722, 0.97f));
   engine::Image* w = uikit::PanelWindow("Window", scrim->gameObject(), size);
   uikit::Place(w->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
   window = w->gameObject();
