@@ -104,8 +104,8 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   graph->dotSize = 14.0f;
   graph->labelColor = style::TEXT;
   graph->minFontSize = 12.0f;
-  graph->maxFontSize = static_cast<float>(style::SMALL_SIZE);
-  graph->fixedLabelHeight = 22.0f;
+  graph->maxFontSize = static_cast<float>(style::SMALL_SIZE + 2);
+  graph->fixedLabelHeight = 24.0f;
   graph->labelOffset = 6.0f;
   out.graph = graph;
 
