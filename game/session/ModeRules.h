@@ -79,7 +79,7 @@ inline constexpr float RIFLE_FIRE_RATE = 0.05f;   // 20 shots per second
 inline constexpr float FULL_SHOT_DAMAGE = 100.0f;
 inline constexpr float STRAFING_SHOT_DAMAGE = 10.0f;
 
-inline constexpr std::array<ModeRules, 5> MODE_TABLE = {{
+inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
     {.mode = Gamedatamanager::TrainingMode::Flicking,
      .name = "Flicking",
      .description = "Pistol, one shot per click \u00B7 one standing bot \u00B7 100 per kill, +50 for the head",
@@ -155,7 +155,7 @@ inline constexpr std::array<ModeRules, 5> MODE_TABLE = {{
      .playerWalks = true,
      .autoAim = ModeAim::Body,
      .autoHoldsFire = true},
-}};
+});
 
 /// A mode number without a row (any number is accepted as a mode): the pistol, one
 /// standing bot, ordinary damage. Its name is empty; the keys spell its number.

@@ -141,3 +141,16 @@ class DesktopHostTest : public EngineTest {
 };
 
 }  // namespace testsupport
+
+/// The names the desktop host's tests use.
+namespace desktoptest {
+using engine::CursorLockMode;
+using engine::InputSystem;
+using engine::InputValue;
+using engine::Vec2;
+using testsupport::DesktopHostTest;
+using testsupport::FRAME;
+using testsupport::HEIGHT;
+using testsupport::PrepareEnvironment;
+using testsupport::WIDTH;
+}  // namespace desktoptest

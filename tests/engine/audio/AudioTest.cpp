@@ -9,17 +9,13 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
+#include "support/TestClips.h"
 
 namespace {
 using engine::AudioClip;
 using engine::AudioMixer;
 
-std::shared_ptr<const AudioClip> Constant(float value, std::size_t samples, int rate = 48000) {
-  auto c = std::make_shared<AudioClip>();
-  c->sampleRate = rate;
-  c->samples.assign(samples, value);
-  return c;
-}
+using testsupport::Constant;
 
 std::vector<float> Mix(AudioMixer& m, int frames) {
   std::vector<float> out(static_cast<std::size_t>(frames) * 2, -7.0f);  // garbage the mixer must overwrite

@@ -16,14 +16,7 @@
 extern "C" __attribute__((used)) const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
-using engine::CursorLockMode;
-using engine::InputSystem;
-using engine::InputValue;
-using engine::Vec2;
-using testsupport::DesktopHostTest;
-using testsupport::FRAME;
-using testsupport::HEIGHT;
-using testsupport::WIDTH;
+using namespace desktoptest;
 
 TEST_F(DesktopHostTest, LockedMouseMotionIsLookInPixelsWithUpPositive) {
   Lock();
@@ -306,6 +299,32 @@ TEST_F(DesktopHostTest, EscapeFeedsItsBoundActionAndFocusChangesAreDelivered) {
     Frame();
   }
   EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+}
+
+TEST_F(DesktopHostTest, BindingsAreTheGamesDataAndAChangeReleasesWhatWasHeld) {
+  std::vector<bool> shoot;
+  In().Bind("Shoot", recorder, [&](const InputValue& v) { shoot.push_back(v.isPressed); });
+  PushButton(SDL_BUTTON_LEFT, true);
+  Frame();
+  ASSERT_EQ(recorder->Of("Fire").size(), 1u);
+  EXPECT_TRUE(recorder->Of("Fire")[0].isPressed);
+
+  // Rebound while held: the old action lets go, the new one only sees new presses.
+  In().SetBindings({{engine::DeviceControl::PointerPrimary, "Shoot"}});
+  PushButton(SDL_BUTTON_LEFT, false);
+  PushButton(SDL_BUTTON_LEFT, true);
+  Frame();
+  auto fire = recorder->Of("Fire");
+  ASSERT_EQ(fire.size(), 2u);
+  EXPECT_FALSE(fire[1].isPressed);
+  EXPECT_EQ(shoot, std::vector<bool>{true});
+
+  // A control without a binding feeds nothing.
+  PushButton(SDL_BUTTON_RIGHT, true);
+  PushKey(SDL_SCANCODE_W, true);
+  Frame();
+  EXPECT_TRUE(recorder->Of("Ads").empty());
+  EXPECT_TRUE(recorder->Of("Move").empty());
 }
 
 }  // namespace

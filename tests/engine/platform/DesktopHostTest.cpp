@@ -15,15 +15,7 @@
 extern "C" __attribute__((used)) const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
-using engine::CursorLockMode;
-using engine::InputSystem;
-using engine::InputValue;
-using engine::Vec2;
-using testsupport::DesktopHostTest;
-using testsupport::FRAME;
-using testsupport::HEIGHT;
-using testsupport::PrepareEnvironment;
-using testsupport::WIDTH;
+using namespace desktoptest;
 
 TEST_F(DesktopHostTest, ScreenSizeAndPresses) {
   std::vector<engine::HostPress> presses;

@@ -13,17 +13,13 @@
 #include "engine/platform/SdlAudioSystem.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
+#include "support/TestClips.h"
 
 namespace {
 using engine::AudioClip;
 using testsupport::ScopedEnv;
 
-std::shared_ptr<const AudioClip> Constant(float value, std::size_t samples, int rate = 48000) {
-  auto c = std::make_shared<AudioClip>();
-  c->sampleRate = rate;
-  c->samples.assign(samples, value);
-  return c;
-}
+using testsupport::Constant;
 
 class SdlAudioTest : public testsupport::EngineTest {
  protected:
