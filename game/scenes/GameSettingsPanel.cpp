@@ -33,16 +33,16 @@ namespace {
 /// Above the HUD and its results panel.
 constexpr int SETTINGS_SORTING_ORDER = 10;
 constexpr float WINDOW_WIDTH = 600.0f;
-constexpr float ROW_HEIGHT = style::CONTROL_HEIGHT;
+constexpr float ROW_HEIGHT = style::TOUCH_TARGET;
 constexpr float ROW_GAP = style::GAP_SMALL;
 constexpr int ROW_COUNT = 8;
-constexpr float ROWS_TOP = style::PAD + style::BUTTON_HEIGHT + style::GAP;
-constexpr float WINDOW_HEIGHT = ROWS_TOP + ROW_COUNT * ROW_HEIGHT + (ROW_COUNT - 1) * ROW_GAP + style::PAD;
+constexpr float ROWS_TOP = style::PADDING + style::BUTTON_HEIGHT + style::GAP;
+constexpr float WINDOW_HEIGHT = ROWS_TOP + ROW_COUNT * ROW_HEIGHT + (ROW_COUNT - 1) * ROW_GAP + style::PADDING;
 constexpr float LABEL_WIDTH = 220.0f;
-constexpr float CONTROL_X = style::PAD + LABEL_WIDTH + style::GAP_SMALL;
+constexpr float CONTROL_X = style::PADDING + LABEL_WIDTH + style::GAP_SMALL;
 constexpr float CONTROL_WIDTH = 240.0f;
 constexpr float VALUE_X = CONTROL_X + CONTROL_WIDTH + style::GAP_SMALL;
-constexpr float VALUE_WIDTH = WINDOW_WIDTH - VALUE_X - style::PAD;
+constexpr float VALUE_WIDTH = WINDOW_WIDTH - VALUE_X - style::PADDING;
 /// The HUD's top bar, as a fraction of the screen's height (130 of 1080).
 constexpr float HUD_BAR_FRACTION = 130.0f / 1080.0f;
 
@@ -57,7 +57,7 @@ class Rows {
   float Next(const char* label) {
     const float y = ROWS_TOP + static_cast<float>(_index++) * (ROW_HEIGHT + ROW_GAP);
     Text* text = uikit::Label(std::string(label) + "Label", _window, label, style::BODY_SIZE, TextAnchor::MiddleLeft);
-    uikit::PlaceTopLeft(text->rectTransform(), style::PAD, y, {LABEL_WIDTH, ROW_HEIGHT});
+    uikit::PlaceTopLeft(text->rectTransform(), style::PADDING, y, {LABEL_WIDTH, ROW_HEIGHT});
     return y;
   }
 
@@ -93,7 +93,7 @@ class Rows {
                                                          const char* firstCaption, const char* secondName,
                                                          const char* secondCaption) {
     const float y = Next(label);
-    const float width = (WINDOW_WIDTH - style::PAD - CONTROL_X - style::GAP) * 0.5f;
+    const float width = (WINDOW_WIDTH - style::PADDING - CONTROL_X - style::GAP) * 0.5f;
     engine::Toggle* first = uikit::StyledToggle(firstName, _window, firstCaption);
     uikit::PlaceTopLeft(first->GetComponent<RectTransform>(), CONTROL_X, y, {width, ROW_HEIGHT});
     engine::Toggle* second = uikit::StyledToggle(secondName, _window, secondCaption);
@@ -118,7 +118,7 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
 
   engine::Button* open = uikit::RaisedButton("SettingsButton", root, "SETTINGS", style::SMALL_SIZE);
   uikit::Place(open->GetComponent<RectTransform>(), {1.0f, 1.0f - HUD_BAR_FRACTION}, {1.0f, 1.0f},
-               {-style::PAD, -style::PAD_SMALL}, {140.0f, style::CONTROL_HEIGHT});
+               {-style::PADDING, -style::PADDING_SMALL}, {140.0f, style::TOUCH_TARGET});
   open->onClick.Add([settings] { settings->ToggleSettings(); });
   out.openButton = open;
 
@@ -129,15 +129,15 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   engine::Image* window = uikit::PanelWindow("Window", panel, {WINDOW_WIDTH, WINDOW_HEIGHT});
   // At the left edge below the HUD's top bar: the score stays readable and the
   // crosshair at the centre stays in view.
-  uikit::Place(window->rectTransform(), {0.0f, 1.0f - HUD_BAR_FRACTION}, {0.0f, 1.0f}, {style::PAD, -style::PAD_SMALL},
-               {WINDOW_WIDTH, WINDOW_HEIGHT});
+  uikit::Place(window->rectTransform(), {0.0f, 1.0f - HUD_BAR_FRACTION}, {0.0f, 1.0f},
+               {style::PADDING, -style::PADDING_SMALL}, {WINDOW_WIDTH, WINDOW_HEIGHT});
   GameObject* w = window->gameObject();
 
   Text* heading =
       uikit::Label("Heading", w, "Settings", style::HEADING_SIZE, TextAnchor::MiddleLeft, style::TEXT, true);
-  uikit::PlaceTopLeft(heading->rectTransform(), style::PAD, style::PAD, {300.0f, style::BUTTON_HEIGHT});
+  uikit::PlaceTopLeft(heading->rectTransform(), style::PADDING, style::PADDING, {300.0f, style::BUTTON_HEIGHT});
   engine::Button* close = uikit::PrimaryButton("CloseButton", w, "RESUME");
-  uikit::Place(close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PAD, -style::PAD},
+  uikit::Place(close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -style::PADDING},
                {160.0f, style::BUTTON_HEIGHT});
   close->onClick.Add([settings] { settings->ToggleSettings(); });
   out.closeButton = close;

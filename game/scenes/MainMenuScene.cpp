@@ -56,15 +56,15 @@ Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
                       {MODE_ROW_WIDTH, style::BUTTON_HEIGHT});
   Text* name = uikit::Label("Name", row->gameObject(), TrainingModeName(mode), style::BODY_SIZE, TextAnchor::MiddleLeft,
                             style::TEXT, true);
-  uikit::Place(name->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {style::PAD, 0.0f},
-               {MODE_NAME_WIDTH - style::PAD, style::BUTTON_HEIGHT});
+  uikit::Place(name->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {style::PADDING, 0.0f},
+               {MODE_NAME_WIDTH - style::PADDING, style::BUTTON_HEIGHT});
   Text* description = uikit::Label("Description", row->gameObject(), RulesFor(mode).description, style::SMALL_SIZE,
                                    TextAnchor::MiddleLeft, style::TEXT_DIM);
   uikit::Place(description->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {MODE_NAME_WIDTH, 0.0f},
-               {MODE_ROW_WIDTH - MODE_NAME_WIDTH - style::PAD, style::BUTTON_HEIGHT});
+               {MODE_ROW_WIDTH - MODE_NAME_WIDTH - style::PADDING, style::BUTTON_HEIGHT});
   description->resizeTextForBestFit = true;
-  description->resizeTextMinSize = style::SMALL_SIZE - 4;
-  description->resizeTextMaxSize = style::SMALL_SIZE;
+  description->resizeTextMinSize = static_cast<int>(style::SMALL_SIZE) - 4;
+  description->resizeTextMaxSize = static_cast<int>(style::SMALL_SIZE);
   const char* event = MENU_EVENT_MODES[static_cast<std::size_t>(index)];
   row->onClick.Add([controller, index, event] {
     controller->RegisterFTUEEvent(event);
@@ -136,8 +136,8 @@ void BuildMainMenuScene() {
 
   const std::string versionText = engine::Application::version().empty() ? "" : "v" + engine::Application::version();
   Text* version = uikit::Label("Version", root, versionText, style::SMALL_SIZE, TextAnchor::LowerLeft, style::TEXT_DIM);
-  uikit::Place(version->rectTransform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {style::PAD_SMALL, style::PAD_SMALL / 2.0f},
-               {200.0f, 24.0f});
+  uikit::Place(version->rectTransform(), {0.0f, 0.0f}, {0.0f, 0.0f},
+               {style::PADDING_SMALL, style::PADDING_SMALL / 2.0f}, {200.0f, 24.0f});
 
   // The panels lie over the rest, in this order.
   mainmenu::BuildStatisticsPanel(root, controller, out);

@@ -16,6 +16,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/scenes/Scenes.h"
 
 namespace engine {
 class Button;
@@ -29,8 +30,6 @@ namespace aimwell {
 class MainMenuController;
 class StatisticsUI;
 class WindowGraph;
-
-inline constexpr const char* EYE_TRAINING_SCENE = "EyeTraining";
 
 // First-time-user analytics events of the menu's buttons.
 inline constexpr std::array<const char*, 5> MENU_EVENT_MODES{

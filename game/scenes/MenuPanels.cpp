@@ -47,7 +47,7 @@ GameObject* PanelWithWindow(const char* name, GameObject* root, Vec2 size, GameO
 
 Text* Heading(GameObject* window, const char* text, float width) {
   Text* heading = uikit::Label("Heading", window, text, style::HEADING_SIZE, TextAnchor::MiddleLeft, style::TEXT, true);
-  uikit::PlaceTopLeft(heading->rectTransform(), style::PAD, style::PAD, {width, style::BUTTON_HEIGHT});
+  uikit::PlaceTopLeft(heading->rectTransform(), style::PADDING, style::PADDING, {width, style::BUTTON_HEIGHT});
   return heading;
 }
 
@@ -56,25 +56,25 @@ Text* Heading(GameObject* window, const char* text, float width) {
 void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, MainMenuRefs& out) {
   GameObject* window = nullptr;
   GameObject* panel = PanelWithWindow("StatisticsPanel", root, STATISTICS_WINDOW, window);
-  const float inner = STATISTICS_WINDOW.x - 2.0f * style::PAD;
+  const float inner = STATISTICS_WINDOW.x - 2.0f * style::PADDING;
   Heading(window, "Statistics", 400.0f);
 
   Button* close = uikit::RaisedButton("CloseButton", window, "CLOSE");
-  uikit::Place(close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PAD, -style::PAD},
+  uikit::Place(close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -style::PADDING},
                {140.0f, style::BUTTON_HEIGHT});
   close->onClick.Add([controller, panel] { controller->ToggleStatisticsPanel(panel); });
   out.statisticsCloseButton = close;
 
   // Mode, tabs and high score on one row.
-  const float rowY = style::PAD + style::BUTTON_HEIGHT + style::GAP;
+  const float rowY = style::PADDING + style::BUTTON_HEIGHT + style::GAP;
   // The scene's own options; the panel's set-up replaces them with the five modes.
   std::vector<std::string> modes;
   for (Gamedatamanager::TrainingMode m : ALL_TRAINING_MODES) modes.push_back(TrainingModeName(m));
   engine::Dropdown* dropdown = uikit::StyledDropdown("ModeDropdown", window, modes);
-  uikit::PlaceTopLeft(dropdown->GetComponent<RectTransform>(), style::PAD, rowY, {240.0f, style::BUTTON_HEIGHT});
+  uikit::PlaceTopLeft(dropdown->GetComponent<RectTransform>(), style::PADDING, rowY, {240.0f, style::BUTTON_HEIGHT});
   out.modeDropdown = dropdown;
 
-  const float tabX = style::PAD + 240.0f + style::GAP;
+  const float tabX = style::PADDING + 240.0f + style::GAP;
   Button* scoreTab = uikit::TabButton("ScoreTab", window, "SCORE", style::DATA);
   uikit::PlaceTopLeft(scoreTab->GetComponent<RectTransform>(), tabX, rowY, {160.0f, style::BUTTON_HEIGHT});
   Button* accuracyTab = uikit::TabButton("AccuracyTab", window, "ACCURACY", style::DATA);
@@ -85,14 +85,14 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
 
   Text* highScore = uikit::Label("HighScoreText", window, "High Score: 0", style::HEADING_SIZE, TextAnchor::MiddleRight,
                                  style::DATA, true);
-  uikit::Place(highScore->rectTransform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PAD, -rowY},
-               {inner - (tabX + 2.0f * 160.0f + style::GAP_SMALL) + style::PAD - style::GAP, style::BUTTON_HEIGHT});
+  uikit::Place(highScore->rectTransform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -rowY},
+               {inner - (tabX + 2.0f * 160.0f + style::GAP_SMALL) + style::PADDING - style::GAP, style::BUTTON_HEIGHT});
   out.highScoreText = highScore;
 
   // The graph.
   engine::Image* frame = engine::ui::CreateImage("GraphFrame", window, style::RAISED);
   frame->raycastTarget = false;
-  uikit::PlaceTopLeft(frame->rectTransform(), style::PAD, GRAPH_TOP, GRAPH_FRAME);
+  uikit::PlaceTopLeft(frame->rectTransform(), style::PADDING, GRAPH_TOP, GRAPH_FRAME);
   RectTransform* plot = engine::ui::CreateUiObject("GraphContainer", frame->gameObject());
   uikit::Place(plot, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, GRAPH_PLOT_BOTTOM}, GRAPH_PLOT);
   auto* graph = frame->gameObject()->AddComponent<WindowGraph>();
@@ -104,7 +104,7 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   graph->dotSize = 14.0f;
   graph->labelColor = style::TEXT;
   graph->minFontSize = 12.0f;
-  graph->maxFontSize = static_cast<float>(style::SMALL_SIZE + 2);
+  graph->maxFontSize = style::SMALL_SIZE + 2.0f;
   graph->fixedLabelHeight = 24.0f;
   graph->labelOffset = 6.0f;
   out.graph = graph;
@@ -113,11 +113,11 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   const float rankY = GRAPH_TOP + GRAPH_FRAME.y + style::GAP;
   Text* rank =
       uikit::Label("RankText", window, "Rank: NA", style::HEADING_SIZE, TextAnchor::MiddleLeft, style::TEXT, true);
-  uikit::PlaceTopLeft(rank->rectTransform(), style::PAD, rankY, {inner, 40.0f});
+  uikit::PlaceTopLeft(rank->rectTransform(), style::PADDING, rankY, {inner, 40.0f});
   Text* rankDesc = uikit::Label("RankDescText", window,
                                 "Set a high score in all five modes to get a place on the global leaderboard.",
                                 style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM);
-  uikit::PlaceTopLeft(rankDesc->rectTransform(), style::PAD, rankY + 40.0f, {inner, 28.0f});
+  uikit::PlaceTopLeft(rankDesc->rectTransform(), style::PADDING, rankY + 40.0f, {inner, 28.0f});
   out.rankText = rank;
   out.rankDescText = rankDesc;
 
@@ -138,20 +138,20 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
 }
 
 void BuildReviewPanels(GameObject* root, MainMenuController* controller, MainMenuRefs& out) {
-  const float inner = DIALOG_WINDOW.x - 2.0f * style::PAD;
+  const float inner = DIALOG_WINDOW.x - 2.0f * style::PADDING;
   auto body = [inner](GameObject* window, const char* text) {
     Text* t = uikit::Label("Body", window, text, style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT_DIM);
-    uikit::PlaceTopLeft(t->rectTransform(), style::PAD, style::PAD + style::BUTTON_HEIGHT + style::GAP_SMALL,
+    uikit::PlaceTopLeft(t->rectTransform(), style::PADDING, style::PADDING + style::BUTTON_HEIGHT + style::GAP_SMALL,
                         {inner, 96.0f});
     t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = style::SMALL_SIZE;
-    t->resizeTextMaxSize = style::BODY_SIZE;
+    t->resizeTextMinSize = static_cast<int>(style::SMALL_SIZE);
+    t->resizeTextMaxSize = static_cast<int>(style::BODY_SIZE);
   };
   // Buttons along the bottom, right-aligned, the last one rightmost.
   auto bottomRow = [](GameObject* window, std::initializer_list<Button*> buttons, float width) {
-    float x = -style::PAD;
+    float x = -style::PADDING;
     for (auto it = std::rbegin(buttons); it != std::rend(buttons); ++it) {
-      uikit::Place((*it)->GetComponent<RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f}, {x, style::PAD},
+      uikit::Place((*it)->GetComponent<RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f}, {x, style::PADDING},
                    {width, style::BUTTON_HEIGHT});
       x -= width + style::GAP_SMALL;
     }

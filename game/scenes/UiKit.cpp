@@ -31,7 +31,7 @@ engine::ColorBlock StateColors(Color normal, Color hover, Color pressed) {
   return block;
 }
 
-engine::Button* StyledButton(std::string name, GameObject* parent, std::string caption, int size, Color textColor,
+engine::Button* StyledButton(std::string name, GameObject* parent, std::string caption, float size, Color textColor,
                              bool bold, const engine::ColorBlock& colors) {
   engine::Button* button = engine::ui::CreateButton(std::move(name), parent, "", Color::White());
   button->colors = colors;
@@ -41,8 +41,8 @@ engine::Button* StyledButton(std::string name, GameObject* parent, std::string c
                                textColor, bold);
     text->rectTransform()->Stretch(Vec2(style::GAP_SMALL, 0.0f), Vec2(-style::GAP_SMALL, 0.0f));
     text->resizeTextForBestFit = true;  // long captions shrink rather than spill
-    text->resizeTextMinSize = style::SMALL_SIZE - 4;
-    text->resizeTextMaxSize = size;
+    text->resizeTextMinSize = static_cast<int>(style::SMALL_SIZE) - 4;
+    text->resizeTextMaxSize = static_cast<int>(size);
   }
   return button;
 }
@@ -75,24 +75,25 @@ engine::Canvas* Canvas(std::string name, int sortingOrder) {
   return canvas;
 }
 
-engine::Text* Label(std::string name, GameObject* parent, std::string text, int size, engine::TextAnchor alignment,
+engine::Text* Label(std::string name, GameObject* parent, std::string text, float size, engine::TextAnchor alignment,
                     Color color, bool bold) {
-  engine::Text* label = engine::ui::CreateText(std::move(name), parent, std::move(text), size, alignment, color);
+  engine::Text* label =
+      engine::ui::CreateText(std::move(name), parent, std::move(text), static_cast<int>(size), alignment, color);
   if (bold) label->font = BoldFont();
   return label;
 }
 
-engine::Button* PrimaryButton(std::string name, GameObject* parent, std::string caption, int size) {
+engine::Button* PrimaryButton(std::string name, GameObject* parent, std::string caption, float size) {
   return StyledButton(std::move(name), parent, std::move(caption), size, style::PRIMARY_TEXT, true,
                       StateColors(style::PRIMARY, style::PRIMARY_HOVER, style::PRIMARY_PRESSED));
 }
 
-engine::Button* RaisedButton(std::string name, GameObject* parent, std::string caption, int size) {
+engine::Button* RaisedButton(std::string name, GameObject* parent, std::string caption, float size) {
   return StyledButton(std::move(name), parent, std::move(caption), size, style::TEXT, false,
                       StateColors(style::RAISED, style::RAISED_HOVER, style::RAISED_PRESSED));
 }
 
-engine::Button* TabButton(std::string name, GameObject* parent, std::string caption, Color selectedColor, int size) {
+engine::Button* TabButton(std::string name, GameObject* parent, std::string caption, Color selectedColor, float size) {
   engine::Button* tab = engine::ui::CreateButton(std::move(name), parent, "", style::RAISED);
   tab->GetComponent<engine::RectTransform>()->SetSize({180.0f, style::BUTTON_HEIGHT});
   engine::Text* text = Label("Text", tab->gameObject(), std::move(caption), size, engine::TextAnchor::MiddleCenter);
@@ -101,7 +102,7 @@ engine::Button* TabButton(std::string name, GameObject* parent, std::string capt
   underline->raycastTarget = false;
   underline->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
   underline->rectTransform()->pivot = {0.5f, 0.0f};
-  underline->rectTransform()->sizeDelta = {-2.0f * style::PAD_SMALL, 3.0f};
+  underline->rectTransform()->sizeDelta = {-2.0f * style::PADDING_SMALL, 3.0f};
   underline->rectTransform()->anchoredPosition = {0.0f, 8.0f};
 
   auto* look = tab->gameObject()->AddComponent<TabLook>();
@@ -134,7 +135,7 @@ engine::Image* Scrim(std::string name, GameObject* parent, Color color) {
 engine::Slider* StyledSlider(std::string name, GameObject* parent, float minValue, float maxValue) {
   engine::Slider* slider = engine::ui::CreateSlider(std::move(name), parent, minValue, maxValue);
   auto* rt = slider->GetComponent<engine::RectTransform>();
-  rt->SetSize({240.0f, style::CONTROL_HEIGHT});
+  rt->SetSize({240.0f, style::TOUCH_TARGET});
   for (engine::Image* image : slider->GetComponentsInChildren<engine::Image>(true)) {
     const std::string& part = image->gameObject()->name();
     if (part == "Background") {
@@ -155,8 +156,9 @@ engine::Slider* StyledSlider(std::string name, GameObject* parent, float minValu
 }
 
 engine::Toggle* StyledToggle(std::string name, GameObject* parent, std::string label) {
-  engine::Toggle* toggle = engine::ui::CreateToggle(std::move(name), parent, std::move(label), style::BODY_SIZE);
-  toggle->GetComponent<engine::RectTransform>()->SetSize({300.0f, style::CONTROL_HEIGHT});
+  engine::Toggle* toggle =
+      engine::ui::CreateToggle(std::move(name), parent, std::move(label), static_cast<int>(style::BODY_SIZE));
+  toggle->GetComponent<engine::RectTransform>()->SetSize({300.0f, style::TOUCH_TARGET});
   for (engine::Image* image : toggle->GetComponentsInChildren<engine::Image>(true)) {
     const std::string& part = image->gameObject()->name();
     if (part == "Background") {
@@ -175,18 +177,19 @@ engine::Toggle* StyledToggle(std::string name, GameObject* parent, std::string l
 }
 
 engine::Dropdown* StyledDropdown(std::string name, GameObject* parent, const std::vector<std::string>& options) {
-  engine::Dropdown* dropdown = engine::ui::CreateDropdown(std::move(name), parent, options, style::BODY_SIZE);
-  dropdown->GetComponent<engine::RectTransform>()->SetSize({240.0f, style::CONTROL_HEIGHT});
+  engine::Dropdown* dropdown =
+      engine::ui::CreateDropdown(std::move(name), parent, options, static_cast<int>(style::BODY_SIZE));
+  dropdown->GetComponent<engine::RectTransform>()->SetSize({240.0f, style::TOUCH_TARGET});
   if (auto* image = dropdown->GetComponent<engine::Image>()) image->color = style::RAISED;
   dropdown->colors = StateColors(Color::White(), {1.15f, 1.15f, 1.2f, 1.0f}, {0.85f, 0.85f, 0.9f, 1.0f});
   if (dropdown->captionText) dropdown->captionText->color = style::TEXT;
   // A "v" marks it as a list that opens.
   engine::Text* arrow =
       Label("Arrow", dropdown->gameObject(), "v", style::SMALL_SIZE, engine::TextAnchor::MiddleRight, style::TEXT_DIM);
-  arrow->rectTransform()->Stretch(Vec2(0.0f), Vec2(-style::PAD_SMALL, 0.0f));
+  arrow->rectTransform()->Stretch(Vec2(0.0f), Vec2(-style::PADDING_SMALL, 0.0f));
   dropdown->listColor = style::Hex(0x273043, 0.98f);
   dropdown->itemTextColor = style::TEXT;
-  dropdown->itemFontSize = style::BODY_SIZE;
+  dropdown->itemFontSize = static_cast<int>(style::BODY_SIZE);
   return dropdown;
 }
 

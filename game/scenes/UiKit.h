@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/render/Draw2D.h"
-#include "game/scenes/UiStyle.h"
+#include "game/ui/UiStyle.h"
 
 namespace engine {
 class Button;
@@ -38,19 +38,19 @@ std::shared_ptr<engine::Font> BoldFont();
 /// reference rectangle fits any window.
 engine::Canvas* Canvas(std::string name, int sortingOrder);
 
-engine::Text* Label(std::string name, engine::GameObject* parent, std::string text, int size,
+engine::Text* Label(std::string name, engine::GameObject* parent, std::string text, float size,
                     engine::TextAnchor alignment, engine::Color color = style::TEXT, bool bold = false);
 
 /// The one main action of a screen: primary green with dark bold text.
 engine::Button* PrimaryButton(std::string name, engine::GameObject* parent, std::string caption,
-                              int size = style::BODY_SIZE);
+                              float size = style::BODY_SIZE);
 /// Every other button: raised, light text.
 engine::Button* RaisedButton(std::string name, engine::GameObject* parent, std::string caption,
-                             int size = style::BODY_SIZE);
+                             float size = style::BODY_SIZE);
 /// A tab: its image colour is set by the screen that owns it (selected or normal);
 /// the caption turns dark and bold and an underline shows while it is selected.
 engine::Button* TabButton(std::string name, engine::GameObject* parent, std::string caption,
-                          engine::Color selectedColor, int size = style::BODY_SIZE);
+                          engine::Color selectedColor, float size = style::BODY_SIZE);
 
 /// A panel window of `size` with a one-unit `line` border, placed by the caller.
 engine::Image* PanelWindow(std::string name, engine::GameObject* parent, engine::Vec2 size);
