@@ -93,9 +93,13 @@ float Canvas::ScaleFor(Vec2 screenSize, Vec2 reference, float match) {
   return std::exp2(Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(match)));
 }
 
+float Canvas::ShrinkScaleFor(Vec2 screenSize, Vec2 reference) {
+  if (!(screenSize.x > 0.0f && screenSize.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)) return 1.0f;
+  return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
+}
+
 float Canvas::ScaleForScreen(Vec2 screenSize) const {
-  if (expand)
-    return std::min(ScaleFor(screenSize, referenceResolution, 0.0f), ScaleFor(screenSize, referenceResolution, 1.0f));
+  if (screenMatchMode == ScreenMatchMode::Shrink) return ShrinkScaleFor(screenSize, referenceResolution);
   return ScaleFor(screenSize, referenceResolution, matchWidthOrHeight);
 }
 
