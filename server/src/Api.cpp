@@ -108,9 +108,9 @@ void Api::Register(httplib::Server& server) {
     std::string header = req.get_header_value("Authorization");
     constexpr std::string_view SCHEME = "Bearer ";
     if (header.empty()) throw Refusal{401, "missing bearer token"};
-    if (header.size() <= SCHEME.size() ||
-        !std::equal(SCHEME.begin(), SCHEME.end(), header.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(b); })) {
+    if (header.size() <= SCHEME.size() || !std::equal(SCHEME.begin(), SCHEME.end(), header.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(b);
+        })) {
       throw Refusal{401, "authorization must be a bearer token"};
     }
     std::string token = header.substr(SCHEME.size());
@@ -144,9 +144,9 @@ void Api::Register(httplib::Server& server) {
                auto score = body.find("score");
                if (score == body.end()) throw Refusal{400, "\"score\" is missing"};
                if (!score->is_number_integer()) throw Refusal{400, "\"score\" must be a whole number"};
-               bool inRange = score->is_number_unsigned() ? score->get<uint64_t>() <= uint64_t(_options.maxScore)
-                                                          : score->get<int64_t>() >= 0 &&
-                                                                score->get<int64_t>() <= _options.maxScore;
+               bool inRange = score->is_number_unsigned()
+                                  ? score->get<uint64_t>() <= uint64_t(_options.maxScore)
+                                  : score->get<int64_t>() >= 0 && score->get<int64_t>() <= _options.maxScore;
                if (!inRange) {
                  throw Refusal{400, "\"score\" must be from 0 to " + std::to_string(_options.maxScore)};
                }
@@ -175,31 +175,29 @@ void Api::Register(httplib::Server& server) {
                SendJson(res, 200, json{{"entries", std::move(entries)}, {"players", page.players}});
              }));
 
-  server.Post("/v1/events",
-              guard(Route::Events, [this, authenticate](const httplib::Request& req, httplib::Response& res) {
-                std::string player = authenticate(req);
-                json body = ParseObject(req);
-                auto name = body.find("name");
-                if (name == body.end() || !name->is_string() ||
-                    !IsValidEventName(name->get_ref<const std::string&>())) {
-                  throw Refusal{400, "\"name\" must be letters, digits and _, at most 64"};
-                }
-                json params = json::object();
-                if (auto given = body.find("params"); given != body.end()) {
-                  if (!given->is_object()) throw Refusal{400, "\"params\" must be an object"};
-                  if (given->size() > MAX_EVENT_PARAMS) throw Refusal{400, "at most 16 \"params\""};
-                  for (const auto& [key, value] : given->items()) {
-                    if (!IsValidEventName(key)) throw Refusal{400, "parameter names are letters, digits and _"};
-                    bool ok = value.is_boolean() || (value.is_number() && std::isfinite(value.get<double>())) ||
-                              (value.is_string() &&
-                               CountCodePoints(value.get_ref<const std::string&>()) <= MAX_PARAM_TEXT);
-                    if (!ok) throw Refusal{400, "parameter values are numbers, booleans or short texts"};
-                  }
-                  params = *given;
-                }
-                _store.AppendEvent(player, name->get<std::string>(), params.dump());
-                res.status = 204;
-              }));
+  server.Post(
+      "/v1/events", guard(Route::Events, [this, authenticate](const httplib::Request& req, httplib::Response& res) {
+        std::string player = authenticate(req);
+        json body = ParseObject(req);
+        auto name = body.find("name");
+        if (name == body.end() || !name->is_string() || !IsValidEventName(name->get_ref<const std::string&>())) {
+          throw Refusal{400, "\"name\" must be letters, digits and _, at most 64"};
+        }
+        json params = json::object();
+        if (auto given = body.find("params"); given != body.end()) {
+          if (!given->is_object()) throw Refusal{400, "\"params\" must be an object"};
+          if (given->size() > MAX_EVENT_PARAMS) throw Refusal{400, "at most 16 \"params\""};
+          for (const auto& [key, value] : given->items()) {
+            if (!IsValidEventName(key)) throw Refusal{400, "parameter names are letters, digits and _"};
+            bool ok = value.is_boolean() || (value.is_number() && std::isfinite(value.get<double>())) ||
+                      (value.is_string() && CountCodePoints(value.get_ref<const std::string&>()) <= MAX_PARAM_TEXT);
+            if (!ok) throw Refusal{400, "parameter values are numbers, booleans or short texts"};
+          }
+          params = *given;
+        }
+        _store.AppendEvent(player, name->get<std::string>(), params.dump());
+        res.status = 204;
+      }));
 
   server.Post("/v1/reviews",
               guard(Route::Reviews, [this, authenticate](const httplib::Request& req, httplib::Response& res) {

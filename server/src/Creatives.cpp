@@ -28,16 +28,36 @@ bool IsLink(const std::string& text) {
 
 Creatives Creatives::BuiltIn() {
   return Creatives({
-      {"mode-tracking", "Tracking", "Keep your crosshair on a moving target. 1000 points for every second on it.",
-       "#2E86DE", "aimwell://mode/Tracking", {}},
-      {"mode-switching", "Switching", "Four bots, one crosshair. Train fast target switches.", "#E67E22",
-       "aimwell://mode/Switching", {}},
-      {"mode-headshot", "Headshot", "Only head hits count. How clean is your aim?", "#C0392B",
-       "aimwell://mode/Headshot", {}},
-      {"mode-strafing", "Strafing", "Move and shoot. Standing still costs points.", "#27AE60",
-       "aimwell://mode/Strafing", {}},
-      {"eye-training", "Eye training", "Follow the ball through seven patterns to train your eyes.", "#8E44AD",
-       "aimwell://eyetraining", {}},
+      {"mode-tracking",
+       "Tracking",
+       "Keep your crosshair on a moving target. 1000 points for every second on it.",
+       "#2E86DE",
+       "aimwell://mode/Tracking",
+       {}},
+      {"mode-switching",
+       "Switching",
+       "Four bots, one crosshair. Train fast target switches.",
+       "#E67E22",
+       "aimwell://mode/Switching",
+       {}},
+      {"mode-headshot",
+       "Headshot",
+       "Only head hits count. How clean is your aim?",
+       "#C0392B",
+       "aimwell://mode/Headshot",
+       {}},
+      {"mode-strafing",
+       "Strafing",
+       "Move and shoot. Standing still costs points.",
+       "#27AE60",
+       "aimwell://mode/Strafing",
+       {}},
+      {"eye-training",
+       "Eye training",
+       "Follow the ball through seven patterns to train your eyes.",
+       "#8E44AD",
+       "aimwell://eyetraining",
+       {}},
   });
 }
 
@@ -62,8 +82,8 @@ std::optional<Creatives> Creatives::Load(const std::string& path, std::string& e
       return std::nullopt;
     }
     Creative c;
-    for (auto [field, target] : {std::pair{"id", &c.id}, {"title", &c.title}, {"body", &c.body},
-                                 {"color", &c.color}, {"url", &c.url}}) {
+    for (auto [field, target] :
+         {std::pair{"id", &c.id}, {"title", &c.title}, {"body", &c.body}, {"color", &c.color}, {"url", &c.url}}) {
       auto it = item.find(field);
       if (it == item.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
         error = where + " needs a text \"" + field + "\"";

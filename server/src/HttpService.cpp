@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <iostream>
 
 namespace aimwell::server {
@@ -10,25 +12,41 @@ namespace {
 
 const char* ErrorText(int status) {
   switch (status) {
-    case 400: return "bad request";
-    case 401: return "unauthorized";
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 413: return "request too large";
-    case 414: return "request line too long";
-    case 429: return "too many requests";
-    case 503: return "service unavailable";
-    default: return status >= 500 ? "internal error" : "request refused";
+    case 400:
+      return "bad request";
+    case 401:
+      return "unauthorized";
+    case 404:
+      return "not found";
+    case 405:
+      return "method not allowed";
+    case 413:
+      return "request too large";
+    case 414:
+      return "request line too long";
+    case 429:
+      return "too many requests";
+    case 503:
+      return "service unavailable";
+    default:
+      return status >= 500 ? "internal error" : "request refused";
   }
 }
 
 }  // namespace
 
 HttpService::HttpService(Store& store, const ServerOptions& options, Creatives creatives)
-    : _options(options), _api(store, options, std::move(creatives), _metrics), _server(std::make_unique<httplib::Server>()) {
+    : _options(options),
+      _api(store, options, std::move(creatives), _metrics),
+      _server(std::make_unique<httplib::Server>()) {
   httplib::Server& s = *_server;
   int threads = options.threads;
   s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  s.set_socket_options([this](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    _listenSocket = sock;
+  });
   s.set_payload_max_length(MAX_BODY_BYTES);
   s.set_read_timeout(options.timeoutSeconds, 0);
   s.set_write_timeout(options.timeoutSeconds, 0);
@@ -84,6 +102,9 @@ bool HttpService::Bind(std::string& error) {
     error = "cannot listen on " + _options.bind + ":" + std::to_string(_options.port);
     return false;
   }
+  // httplib listens with a backlog of 5, which drops connections when many clients connect
+  // at once; listening again on the bound socket raises it.
+  if (_listenSocket >= 0) ::listen(_listenSocket, SOMAXCONN);
   return true;
 }
 

@@ -33,6 +33,7 @@ class HttpService {
   Api _api;
   std::unique_ptr<httplib::Server> _server;
   int _port = 0;
+  int _listenSocket = -1;
 };
 
 }  // namespace aimwell::server

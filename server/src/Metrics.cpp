@@ -12,7 +12,8 @@ constexpr int OTHER_4XX = 10;
 constexpr int OTHER_5XX = 11;
 
 const char* SlotName(int slot) {
-  static const char* const NAMES[] = {"200", "204", "400", "401", "404", "405", "413", "429", "500", "503", "4xx", "5xx"};
+  static const char* const NAMES[] = {"200", "204", "400", "401", "404", "405",
+                                      "413", "429", "500", "503", "4xx", "5xx"};
   return NAMES[slot];
 }
 
@@ -20,17 +21,27 @@ const char* SlotName(int slot) {
 
 const char* RouteName(Route route) {
   switch (route) {
-    case Route::Players: return "players";
-    case Route::PutEntry: return "put_entry";
-    case Route::GetEntry: return "get_entry";
-    case Route::GetBoard: return "get_board";
-    case Route::Events: return "events";
-    case Route::Reviews: return "reviews";
-    case Route::Ads: return "ads";
-    case Route::Health: return "healthz";
-    case Route::Metrics: return "metrics";
+    case Route::Players:
+      return "players";
+    case Route::PutEntry:
+      return "put_entry";
+    case Route::GetEntry:
+      return "get_entry";
+    case Route::GetBoard:
+      return "get_board";
+    case Route::Events:
+      return "events";
+    case Route::Reviews:
+      return "reviews";
+    case Route::Ads:
+      return "ads";
+    case Route::Health:
+      return "healthz";
+    case Route::Metrics:
+      return "metrics";
     case Route::Other:
-    case Route::Count: break;
+    case Route::Count:
+      break;
   }
   return "other";
 }
@@ -67,8 +78,9 @@ std::string Metrics::Render(const std::function<void(std::string&)>& gauges) con
   for (int route = 0; route < static_cast<int>(Route::Count); ++route) {
     for (int slot = 0; slot < STATUS_SLOTS; ++slot) {
       uint64_t n = _routes[route].byStatus[slot].load(std::memory_order_relaxed);
-      if (n) add("aimwell_http_requests_total{route=\"%s\",status=\"%s\"} %llu\n", RouteName(Route(route)),
-                 SlotName(slot), static_cast<unsigned long long>(n));
+      if (n)
+        add("aimwell_http_requests_total{route=\"%s\",status=\"%s\"} %llu\n", RouteName(Route(route)), SlotName(slot),
+            static_cast<unsigned long long>(n));
     }
   }
   out += "# HELP aimwell_http_errors_total Requests answered with a 4xx or 5xx status, by route.\n";

@@ -9,19 +9,7 @@
 namespace aimwell::server {
 
 // The routes the metrics tell apart (a fixed set: request text never becomes a label).
-enum class Route : int {
-  Players,
-  PutEntry,
-  GetEntry,
-  GetBoard,
-  Events,
-  Reviews,
-  Ads,
-  Health,
-  Metrics,
-  Other,
-  Count
-};
+enum class Route : int { Players, PutEntry, GetEntry, GetBoard, Events, Reviews, Ads, Health, Metrics, Other, Count };
 
 const char* RouteName(Route route);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Token buckets keyed by text (a token's hash or a client address): rate tokens a second,
-// a burst of 2 x rate. Thread-safe; idle buckets (full again) are dropped as the map grows.
+// a burst of 2 x rate (at least 1). Thread-safe; idle buckets (full again) are dropped as the map grows.
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -13,7 +13,7 @@ class RateLimiter {
   using Clock = std::chrono::steady_clock;
 
   // rate 0 turns the limiter off.
-  explicit RateLimiter(double rate) : _rate(rate), _burst(2 * rate) {}
+  explicit RateLimiter(double rate) : _rate(rate), _burst(rate * 2 < 1 ? 1 : rate * 2) {}
 
   // Takes one token from key's bucket. Returns 0 when allowed, else the whole seconds
   // (at least 1) after which the next request would be allowed, for Retry-After.

@@ -254,8 +254,7 @@ std::optional<BoardEntry> RedisStore::GetEntry(const std::string& board, const s
 
 BoardPage RedisStore::GetPage(const std::string& board, int64_t offset, int64_t limit) {
   Lease c = Acquire();
-  Reply reply =
-      c->Script(PAGE_SCRIPT, c->pageDigest, {BoardKey(board), std::to_string(offset), std::to_string(limit)});
+  Reply reply = c->Script(PAGE_SCRIPT, c->pageDigest, {BoardKey(board), std::to_string(offset), std::to_string(limit)});
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 || reply->elements % 2 != 0) {
     throw StoreError("unexpected reply from Redis");
   }
@@ -285,8 +284,8 @@ void RedisStore::AppendEvent(const std::string& playerId, const std::string& nam
 
 void RedisStore::AppendReview(const std::string& playerId, int stars, const std::string& comment) {
   Lease c = Acquire();
-  c->Command(
-      {"XADD", REVIEWS_KEY, "*", "player", playerId, "stars", std::to_string(stars), "comment", comment, "at", NowText()});
+  c->Command({"XADD", REVIEWS_KEY, "*", "player", playerId, "stars", std::to_string(stars), "comment", comment, "at",
+              NowText()});
 }
 
 int64_t RedisStore::CountPlayers() {

@@ -15,8 +15,8 @@ struct ServerOptions {
   int port = 8080;
   std::vector<std::string> boards;  // empty after parsing means the default board
   int64_t maxScore = 10'000'000;
-  double tokenRate = 10;     // requests a second per token (burst 2x); 0 = off
-  double addressRate = 100;  // requests a second per client address (burst 2x); 0 = off
+  double tokenRate = 10;      // requests a second per token (burst 2x); 0 = off
+  double addressRate = 100;   // requests a second per client address (burst 2x); 0 = off
   std::string creativesFile;  // empty: the built-in creatives
   int threads = 128;
   int timeoutSeconds = 5;

@@ -105,13 +105,16 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     findPlayer = SqliteStatement(db, "SELECT player_id FROM players WHERE token_hash = ?1");
     countPlayers = SqliteStatement(db, "SELECT count(*) FROM players");
     findEntry = SqliteStatement(db, "SELECT score FROM entries WHERE board = ?1 AND player_id = ?2");
-    insertEntry = SqliteStatement(db, "INSERT INTO entries(board, player_id, score, updated_at) VALUES(?1, ?2, ?3, ?4)");
-    updateEntry = SqliteStatement(db, "UPDATE entries SET score = ?3, updated_at = ?4 WHERE board = ?1 AND player_id = ?2");
+    insertEntry =
+        SqliteStatement(db, "INSERT INTO entries(board, player_id, score, updated_at) VALUES(?1, ?2, ?3, ?4)");
+    updateEntry =
+        SqliteStatement(db, "UPDATE entries SET score = ?3, updated_at = ?4 WHERE board = ?1 AND player_id = ?2");
     page = SqliteStatement(db,
                            "SELECT player_id, score FROM entries WHERE board = ?1"
                            " ORDER BY score DESC, player_id DESC LIMIT ?2 OFFSET ?3");
     insertEvent = SqliteStatement(db, "INSERT INTO events(player_id, name, params, created_at) VALUES(?1, ?2, ?3, ?4)");
-    insertReview = SqliteStatement(db, "INSERT INTO reviews(player_id, stars, comment, created_at) VALUES(?1, ?2, ?3, ?4)");
+    insertReview =
+        SqliteStatement(db, "INSERT INTO reviews(player_id, stars, comment, created_at) VALUES(?1, ?2, ?3, ?4)");
     _addCount = SqliteStatement(db,
                                 "INSERT INTO score_counts(board, level, bucket, n) VALUES(?1, ?2, ?3, ?4)"
                                 " ON CONFLICT(board, level, bucket) DO UPDATE SET n = n + excluded.n");

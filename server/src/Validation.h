@@ -4,7 +4,7 @@
 
 namespace aimwell::server {
 
-inline constexpr std::size_t TOKEN_HEX_LENGTH = 64;    // 32 random bytes
+inline constexpr std::size_t TOKEN_HEX_LENGTH = 64;      // 32 random bytes
 inline constexpr std::size_t PLAYER_ID_HEX_LENGTH = 32;  // 16 random bytes
 
 // [A-Za-z0-9_-]{1,64}
