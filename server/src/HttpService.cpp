@@ -47,6 +47,7 @@ HttpService::HttpService(Store& store, const ServerOptions& options, Creatives c
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     _listenSocket = sock;
   });
+  s.set_tcp_nodelay(true);  // answers go out at once, not after the peer's delayed ACK
   s.set_payload_max_length(MAX_BODY_BYTES);
   s.set_read_timeout(options.timeoutSeconds, 0);
   s.set_write_timeout(options.timeoutSeconds, 0);

@@ -6,7 +6,9 @@ namespace aimwell::server {
 
 namespace {
 
-constexpr int COUNT_LEVELS = 32;  // levels 0..31; level 31 has the one bucket of every score below 2^31
+constexpr int DIGIT_BITS = SqliteStore::COUNT_DIGIT_BITS;
+constexpr int LEVELS = SqliteStore::COUNT_LEVELS;
+constexpr int64_t DIGIT_MASK = (int64_t{1} << DIGIT_BITS) - 1;
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
   throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
@@ -85,6 +87,8 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     sqlite3_busy_timeout(db, 5000);
     Exec("PRAGMA journal_mode=WAL");
     Exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    // Reads through a shared memory map: every connection uses the one page cache of the system.
+    Exec("PRAGMA mmap_size=1073741824");
     Exec(
         "CREATE TABLE IF NOT EXISTS players(player_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE,"
         " created_at INTEGER NOT NULL) WITHOUT ROWID;"
@@ -101,6 +105,9 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     beginImmediate = SqliteStatement(db, "BEGIN IMMEDIATE");
     commit = SqliteStatement(db, "COMMIT");
     rollback = SqliteStatement(db, "ROLLBACK");
+    savepoint = SqliteStatement(db, "SAVEPOINT job");
+    releaseSavepoint = SqliteStatement(db, "RELEASE job");
+    rollbackToSavepoint = SqliteStatement(db, "ROLLBACK TO job");
     insertPlayer = SqliteStatement(db, "INSERT INTO players(player_id, token_hash, created_at) VALUES(?1, ?2, ?3)");
     findPlayer = SqliteStatement(db, "SELECT player_id FROM players WHERE token_hash = ?1");
     countPlayers = SqliteStatement(db, "SELECT count(*) FROM players");
@@ -119,6 +126,9 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
                                 "INSERT INTO score_counts(board, level, bucket, n) VALUES(?1, ?2, ?3, ?4)"
                                 " ON CONFLICT(board, level, bucket) DO UPDATE SET n = n + excluded.n");
     _getCount = SqliteStatement(db, "SELECT n FROM score_counts WHERE board = ?1 AND level = ?2 AND bucket = ?3");
+    _sumCounts = SqliteStatement(db,
+                                 "SELECT coalesce(sum(n), 0) FROM score_counts"
+                                 " WHERE board = ?1 AND level = ?2 AND bucket BETWEEN ?3 AND ?4");
   }
 }
 
@@ -132,26 +142,29 @@ void SqliteConnection::Exec(const char* sql) {
 }
 
 void SqliteConnection::AddToCounts(const std::string& board, int64_t score, int64_t delta, int64_t skipSame) {
-  for (int level = 0; level < COUNT_LEVELS; ++level) {
-    if (skipSame >= 0 && (score >> level) == (skipSame >> level)) break;  // all higher levels agree too
-    _addCount.Bind(1, board).Bind(2, level).Bind(3, score >> level).Bind(4, delta);
+  // Level LEVELS (shift 32) puts every score in bucket 0: the board's total.
+  for (int level = 0; level <= LEVELS; ++level) {
+    int shift = level * DIGIT_BITS;
+    if (skipSame >= 0 && (score >> shift) == (skipSame >> shift)) break;  // all higher levels agree too
+    _addCount.Bind(1, board).Bind(2, level).Bind(3, score >> shift).Bind(4, delta);
     _addCount.Run();
   }
 }
 
 int64_t SqliteConnection::CountAbove(const std::string& board, int64_t score) {
   int64_t above = 0;
-  for (int level = 0; level < COUNT_LEVELS - 1; ++level) {
-    if ((score >> level) & 1) continue;
-    _getCount.Bind(1, board).Bind(2, level).Bind(3, (score >> level) | 1);
-    if (_getCount.Step()) above += _getCount.Int(0);
-    _getCount.Reset();
+  for (int level = 0; level < LEVELS; ++level) {
+    int64_t bucket = score >> (level * DIGIT_BITS);
+    if ((bucket & DIGIT_MASK) == DIGIT_MASK) continue;  // no higher digit at this level
+    _sumCounts.Bind(1, board).Bind(2, level).Bind(3, bucket + 1).Bind(4, bucket | DIGIT_MASK);
+    if (_sumCounts.Step()) above += _sumCounts.Int(0);
+    _sumCounts.Reset();
   }
   return above;
 }
 
 int64_t SqliteConnection::CountAll(const std::string& board) {
-  _getCount.Bind(1, board).Bind(2, COUNT_LEVELS - 1).Bind(3, 0);
+  _getCount.Bind(1, board).Bind(2, LEVELS).Bind(3, 0);
   int64_t all = _getCount.Step() ? _getCount.Int(0) : 0;
   _getCount.Reset();
   return all;

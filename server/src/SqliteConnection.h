@@ -59,6 +59,9 @@ class SqliteConnection {
   SqliteStatement beginImmediate;
   SqliteStatement commit;
   SqliteStatement rollback;
+  SqliteStatement savepoint;
+  SqliteStatement releaseSavepoint;
+  SqliteStatement rollbackToSavepoint;
   SqliteStatement insertPlayer;
   SqliteStatement findPlayer;
   SqliteStatement countPlayers;
@@ -72,6 +75,7 @@ class SqliteConnection {
  private:
   SqliteStatement _addCount;
   SqliteStatement _getCount;
+  SqliteStatement _sumCounts;
 };
 
 }  // namespace aimwell::server

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "SqliteConnection.h"
+#include "SqliteWriter.h"
 
 namespace aimwell::server {
 
@@ -47,7 +48,7 @@ class SqliteStore::Lease {
 };
 
 SqliteStore::SqliteStore(std::string path, bool fullSync) : _path(std::move(path)), _fullSync(fullSync) {
-  Release(Open());  // creates the schema and fails early on a bad path
+  _writer = std::make_unique<SqliteWriter>(Open());  // creates the schema and fails early on a bad path
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -74,11 +75,10 @@ void SqliteStore::Release(std::unique_ptr<SqliteConnection> connection) {
 }
 
 void SqliteStore::CreatePlayer(const std::string& playerId, const std::string& tokenHash) {
-  Lease lease = Acquire();
-  SqliteConnection& c = *lease;
-  std::lock_guard write(_writeMutex);
-  c.insertPlayer.Bind(1, playerId).Bind(2, tokenHash).Bind(3, NowSeconds());
-  c.insertPlayer.Run();
+  _writer->Write([&](SqliteConnection& c) {
+    c.insertPlayer.Bind(1, playerId).Bind(2, tokenHash).Bind(3, NowSeconds());
+    c.insertPlayer.Run();
+  });
 }
 
 std::optional<std::string> SqliteStore::FindPlayer(const std::string& tokenHash) {
@@ -93,10 +93,8 @@ std::optional<std::string> SqliteStore::FindPlayer(const std::string& tokenHash)
 
 BoardEntry SqliteStore::SubmitScore(const std::string& board, const std::string& playerId, int64_t score) {
   if (score < 0 || score >= SCORE_LIMIT) throw StoreError("score out of the store's range");
-  Lease lease = Acquire();
-  SqliteConnection& c = *lease;
-  std::lock_guard write(_writeMutex);
-  return InTransaction(c, c.beginImmediate, [&] {
+  BoardEntry result;
+  _writer->Write([&](SqliteConnection& c) {
     c.findEntry.Bind(1, board).Bind(2, playerId);
     std::optional<int64_t> old;
     if (c.findEntry.Step()) old = c.findEntry.Int(0);
@@ -114,8 +112,9 @@ BoardEntry SqliteStore::SubmitScore(const std::string& board, const std::string&
     } else {
       best = *old;
     }
-    return BoardEntry{c.CountAbove(board, best), best, c.CountAll(board)};
+    result = BoardEntry{c.CountAbove(board, best), best, c.CountAll(board)};
   });
+  return result;
 }
 
 std::optional<BoardEntry> SqliteStore::GetEntry(const std::string& board, const std::string& playerId) {
@@ -156,19 +155,17 @@ BoardPage SqliteStore::GetPage(const std::string& board, int64_t offset, int64_t
 }
 
 void SqliteStore::AppendEvent(const std::string& playerId, const std::string& name, const std::string& paramsJson) {
-  Lease lease = Acquire();
-  SqliteConnection& c = *lease;
-  std::lock_guard write(_writeMutex);
-  c.insertEvent.Bind(1, playerId).Bind(2, name).Bind(3, paramsJson).Bind(4, NowSeconds());
-  c.insertEvent.Run();
+  _writer->Write([&](SqliteConnection& c) {
+    c.insertEvent.Bind(1, playerId).Bind(2, name).Bind(3, paramsJson).Bind(4, NowSeconds());
+    c.insertEvent.Run();
+  });
 }
 
 void SqliteStore::AppendReview(const std::string& playerId, int stars, const std::string& comment) {
-  Lease lease = Acquire();
-  SqliteConnection& c = *lease;
-  std::lock_guard write(_writeMutex);
-  c.insertReview.Bind(1, playerId).Bind(2, stars).Bind(3, comment).Bind(4, NowSeconds());
-  c.insertReview.Run();
+  _writer->Write([&](SqliteConnection& c) {
+    c.insertReview.Bind(1, playerId).Bind(2, stars).Bind(3, comment).Bind(4, NowSeconds());
+    c.insertReview.Run();
+  });
 }
 
 int64_t SqliteStore::CountPlayers() {

@@ -1,12 +1,14 @@
 #pragma once
-// The embedded store: one SQLite file in WAL mode, a pool of connections (one per request
-// thread at a time), writes serialized in-process and committed before they are answered.
+// The embedded store: one SQLite file in WAL mode, a pool of read connections (one per
+// request thread at a time) and one writer thread that commits groups of writes (SqliteWriter);
+// a write is committed before it is answered.
 //
 // Rank is a logarithmic query: besides the entries, each board keeps score_counts, the
-// number of entries per score prefix (bucket = score >> level, levels 0..31). The count of
-// scores strictly above S is the sum, over each level L where bit L of S is 0, of the
-// bucket (S >> L) | 1: at most 31 primary-key lookups whatever the board's size. Level 31
-// holds the board's player count. Scores must lie in [0, 2^31).
+// number of entries per score prefix, in base 16: at level L (0..7) the bucket of a score is
+// score >> 4L. The count of scores strictly above S is, for each level L, the sum of the
+// buckets (S >> 4L) + 1 .. (S >> 4L) | 15 (same higher digits, a higher digit L): eight
+// short range reads whatever the board's size; an upload changes at most eight buckets twice.
+// Level 8 holds the board's player count. Scores must lie in [0, 2^31).
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,10 +19,13 @@
 namespace aimwell::server {
 
 class SqliteConnection;
+class SqliteWriter;
 
 class SqliteStore final : public Store {
  public:
   static constexpr int64_t SCORE_LIMIT = int64_t{1} << 31;  // exclusive
+  static constexpr int COUNT_DIGIT_BITS = 4;
+  static constexpr int COUNT_LEVELS = 8;  // digit levels; level COUNT_LEVELS is the total
 
   // fullSync: PRAGMA synchronous=FULL (each commit survives a power loss) instead of
   // NORMAL (each commit survives a crash or kill of the process). Throws StoreError.
@@ -48,7 +53,7 @@ class SqliteStore final : public Store {
   bool _fullSync;
   std::mutex _poolMutex;
   std::vector<std::unique_ptr<SqliteConnection>> _idle;
-  std::mutex _writeMutex;  // one writer at a time, so writers never sleep in SQLite's busy handler
+  std::unique_ptr<SqliteWriter> _writer;  // every write goes through it (group commit)
 };
 
 }  // namespace aimwell::server
