@@ -22,16 +22,6 @@ bool Boot(const Options& options, engine::Engine& engine) {
   return true;
 }
 
-bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode) {
-  mode.reset();
-  if (options.mode.empty()) return true;
-  mode = TrainingModeFromName(options.mode);
-  if (mode) return true;
-  std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
-               options.mode.c_str());
-  return false;
-}
-
 std::uint64_t ChooseSeed(const Options& options) {
   if (options.seed) return *options.seed;
   std::random_device device;
@@ -43,6 +33,10 @@ std::uint64_t ChooseSeed(const Options& options) {
 
 void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode) {
   if (mode && Gamedatamanager::Instance) Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
+}
+
+void EnterScene(const std::string& scene) {
+  if (!scene.empty()) engine::SceneManager::LoadScene(scene);
 }
 
 void Shutdown(engine::Engine& engine) {

@@ -35,8 +35,7 @@ int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time
 // figures are printed as one JSON line; in a window the desktop run drives the same
 // AutoplayDriver once per frame.
 int RunAutoplay(const Options& options) {
-  std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!ParseModeOption(options, mode)) return 2;
+  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
   if (!mode) {
     std::fprintf(stderr, "aimwell: --autoplay needs --mode\n");
     return 2;
@@ -48,7 +47,7 @@ int RunAutoplay(const Options& options) {
   engine::Engine engine;
   engine::Random::Seed(seed);
   if (!Boot(options, engine)) return 1;
-  engine::HeadlessHost host(engine, 1.0f / static_cast<float>(options.hz));
+  engine::HeadlessHost host(engine, 1.0f / static_cast<float>(options.hz.value_or(DEFAULT_AUTOPLAY_HZ)));
   AutoplayDriver driver(AutoplayConfigFor(options, *mode));
 
   const auto wallStart = std::chrono::steady_clock::now();

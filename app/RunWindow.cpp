@@ -10,9 +10,9 @@
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
-#include "game/targets/SpawnManager.h"
 
 namespace aimwell::app {
 namespace {
@@ -23,12 +23,7 @@ constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 
 // Until the start button takes the click itself: Enter or a click in the scene
 // starts a session that has not started yet.
-void StartSessionIfWaiting() {
-  const auto& gm = Gamedatamanager::Instance;
-  if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return;
-  if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return;
-  if (SpawnManager* spawner = engine::FindObjectOfType<SpawnManager>()) spawner->StartSession();
-}
+void StartSessionIfWaiting() { StartWaitingSession(); }
 
 }  // namespace
 
@@ -36,15 +31,19 @@ void StartSessionIfWaiting() {
 // sound. --frames N stops after N frames (and --screenshot writes the last one);
 // --autoplay lets the simulated player play the session of --mode in the window.
 int RunWindow(const Options& options) {
-  std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!ParseModeOption(options, mode)) return 2;
+  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
   // RunAutoplay has made sure an --autoplay run has a mode.
 
   engine::Engine engine;
-  if (options.autoplay) engine::Random::Seed(ChooseSeed(options));
+  if (options.autoplay)
+    engine::Random::Seed(ChooseSeed(options));
+  else if (options.seed)
+    engine::Random::Seed(*options.seed);
   if (!Boot(options, engine)) return 1;
 
   engine::DesktopHostOptions hostOptions;
+  hostOptions.width = options.width;
+  hostOptions.height = options.height;
   hostOptions.fullscreen = options.fullscreen;
   hostOptions.vsync = options.vsync;
   hostOptions.fpsCap = options.fpsCap;
@@ -66,6 +65,7 @@ int RunWindow(const Options& options) {
     driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
   else
     EnterMode(mode);
+  EnterScene(options.scene);
 
   host.pressed().Add([&driver](engine::HostPress press) {
     if (driver) return;  // the simulated player presses its own buttons
@@ -112,10 +112,15 @@ int RunWindow(const Options& options) {
     }
   };
 
-  if (!options.frames || *options.frames > 0)
+  if (options.frames && *options.frames == 0) {
+    if (!options.screenshot.empty()) takeScreenshot();  // nothing was drawn, so this fails
+  } else if (options.hz) {
+    // Scripted runs: every frame counts 1/hz seconds, however long it took.
+    const float frameTime = 1.0f / static_cast<float>(*options.hz);
+    while (host.running()) host.RunOneFrame(frameTime);
+  } else {
     host.Run();
-  else if (!options.screenshot.empty())
-    takeScreenshot();  // --frames 0: nothing was drawn, so this fails
+  }
 
   Shutdown(engine);
   return code;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
@@ -18,13 +19,13 @@ bool Boot(const Options& options, engine::Engine& engine);
 /// Saves the store and closes it.
 void Shutdown(engine::Engine& engine);
 
-/// Reads --mode into `mode` (left empty when the option is absent). A name that is
-/// none of the five modes prints the one-line error and returns false (exit code 2).
-bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode);
 /// --seed when given, else a random seed, printed on stderr so the run can be repeated.
 std::uint64_t ChooseSeed(const Options& options);
 /// Goes straight into the game scene of `mode` (nothing without a mode).
 void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode);
+/// Loads a scene by name as a menu button would, at the end of the first frame
+/// (nothing for an empty name; the option parser has checked the name).
+void EnterScene(const std::string& scene);
 
 /// The simulated player of --autoplay: `mode` with --skill and --seconds.
 AutoplayConfig AutoplayConfigFor(const Options& options, Gamedatamanager::TrainingMode mode);

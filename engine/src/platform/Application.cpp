@@ -6,6 +6,14 @@
 namespace engine {
 namespace {
 RuntimePlatform g_platform = RuntimePlatform::LinuxPlayer;
+std::string& Version() {
+  static std::string v;
+  return v;
+}
+std::string& AssetDir() {
+  static std::string d;
+  return d;
+}
 std::function<void(const std::string&)>& UrlHandler() {
   static std::function<void(const std::string&)> h;
   return h;
@@ -18,12 +26,17 @@ void Application::Quit() {
   if (Engine::Exists()) Engine::Current().Quit();
 }
 void Application::OpenURL(std::string_view url) {
-  if (UrlHandler()) UrlHandler()(std::string(url));
-  else Log::Info("Open URL: " + std::string(url));
+  if (UrlHandler())
+    UrlHandler()(std::string(url));
+  else
+    Log::Info("Open URL: " + std::string(url));
 }
 void Application::SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
   UrlHandler() = std::move(handler);
 }
-std::string Application::version() { return AIMWELL_VERSION; }
+std::string Application::version() { return Version(); }
+void Application::SetVersion(std::string version) { Version() = std::move(version); }
+std::string Application::assetDir() { return AssetDir(); }
+void Application::SetAssetDir(std::string dir) { AssetDir() = std::move(dir); }
 
 }  // namespace engine

@@ -1,76 +1,32 @@
 // The `aimwell` executable's options, run as a separate process.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/AimwellProcess.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "support/SessionFixture.h"
-
-extern char** environ;
 
 namespace {
 
 using aimwell::Gamedatamanager;
 
-struct RunResult {
-  int exitCode = -1;  // -1: did not exit normally
-  std::string out;
-  std::string err;
-};
+using testsupport::Lines;
+using testsupport::ReadFile;
+using testsupport::RunResult;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Starts the binary with stdout and stderr sent to files in `dir`.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& dir) {
-  std::vector<std::string> all{AIMWELL_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, (dir + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, (dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  return rc == 0 ? pid : -1;
+  return testsupport::SpawnAimwell(args, dir);
 }
-
-RunResult Finish(pid_t pid, const std::string& dir) {
-  RunResult r;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  r.out = ReadFile(dir + "/stdout");
-  r.err = ReadFile(dir + "/stderr");
-  return r;
-}
+RunResult Finish(pid_t pid, const std::string& dir) { return testsupport::FinishProgram(pid, dir); }
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -84,7 +40,8 @@ TEST_F(CommandLineTest, HelpListsTheOptions) {
   RunResult r = Run({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out.rfind("Usage: aimwell", 0), 0u) << r.out;
-  for (const char* option : {"--headless", "--frames N", "--export-stats [FILE]", "--data-dir DIR", "--mode NAME"})
+  for (const char* option : {"--headless", "--frames N", "--export-stats [FILE]", "--data-dir DIR", "--mode NAME",
+                             "--scene NAME", "--size WxH", "--hz H"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   EXPECT_TRUE(r.err.empty());
 }
@@ -102,6 +59,10 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
       {"--bogus"},
       {"--frames", "three", "--headless"},
       {"--headless", "--frames", "1", "--mode", "Sniping", "--data-dir", dataDir.path()},
+      {"--scene", "Nowhere", "--headless", "--frames", "1", "--data-dir", dataDir.path()},
+      {"--scene"},
+      {"--scene", "EyeTraining", "--mode", "Flicking", "--headless", "--frames", "1"},
+      {"--size", "1280x", "--frames", "1"},
   };
   for (const auto& args : cases) {
     RunResult r = Run(args);
@@ -114,6 +75,16 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   EXPECT_NE(
       Run({"--headless", "--mode", "Sniping"}).err.find("valid: Flicking, Tracking, Switching, Headshot, Strafing"),
       std::string::npos);
+  const std::string unknownScene = Run({"--scene", "Nowhere"}).err;
+  EXPECT_NE(unknownScene.find("Nowhere"), std::string::npos) << unknownScene;
+  for (const char* scene : aimwell::SceneNames()) EXPECT_NE(unknownScene.find(scene), std::string::npos) << scene;
+}
+
+TEST_F(CommandLineTest, SceneOpensAfterInitHeadless) {
+  RunResult headless =
+      Run({"--scene", "EyeTraining", "--headless", "--frames", "240", "--hz", "120", "--data-dir", dataDir.path()});
+  EXPECT_EQ(headless.exitCode, 0) << headless.err;
+  EXPECT_EQ(headless.err.find("couldn't be loaded"), std::string::npos) << headless.err;
 }
 
 TEST_F(CommandLineTest, HeadlessFramesRunsAndExits) {
