@@ -75,16 +75,20 @@ HttpService::HttpService(Store& store, const ServerOptions& options, Creatives c
     res.status = 500;
     res.set_content("{\"error\":\"internal error\"}", "application/json");
   });
-  bool accessLog = options.accessLog;
-  s.set_logger([this, accessLog](const httplib::Request& req, const httplib::Response& res) {
+  // Counted just before the answer is written (so a client that has its answer finds it in
+  // /metrics); this runs for every answer, also the library's own refusals.
+  s.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
     RequestTiming& timing = CurrentRequest();
-    double now = MonotonicSeconds();
-    double seconds = timing.startSeconds > 0 ? now - timing.startSeconds : 0;
-    _metrics.Record(timing.route, res.status, seconds);
+    timing.seconds = timing.startSeconds > 0 ? MonotonicSeconds() - timing.startSeconds : 0;
+    _metrics.Record(timing.route, res.status, timing.seconds);
+  });
+  bool accessLog = options.accessLog;
+  s.set_logger([accessLog](const httplib::Request& req, const httplib::Response& res) {
+    RequestTiming& timing = CurrentRequest();
     if (accessLog) {
       // Method, path and status only: tokens travel in a header and are never written out.
       std::cerr << req.remote_addr << ' ' << req.method << ' ' << req.path << ' ' << res.status << ' '
-                << static_cast<long>(seconds * 1e6) << "us\n";
+                << static_cast<long>(timing.seconds * 1e6) << "us\n";
     }
     timing = RequestTiming{};
   });
