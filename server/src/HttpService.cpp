@@ -4,7 +4,9 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 namespace aimwell::server {
 
@@ -113,8 +115,16 @@ bool HttpService::Bind(std::string& error) {
   return true;
 }
 
-void HttpService::Serve() { _server->listen_after_bind(); }
+void HttpService::Serve() {
+  _server->listen_after_bind();
+  _served = true;
+}
 
-void HttpService::Stop() { _server->stop(); }
+void HttpService::Stop() {
+  // httplib ignores a stop before its listen loop runs, and the stop signal can come right
+  // after start-up (the start-up line is printed before Serve): wait until it runs.
+  while (!_server->is_running() && !_served) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  _server->stop();
+}
 
 }  // namespace aimwell::server

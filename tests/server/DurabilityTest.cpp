@@ -81,6 +81,13 @@ TEST_P(DurabilityTest, SigtermFinishesTheRequestInFlightAndExitsZero) {
   EXPECT_EQ(Body(GetEntry(a.token))["score"], 4242);
 }
 
+TEST_P(DurabilityTest, SigtermRightAfterStartUpStopsTheServerToo) {
+  // No request has reached the server yet: the stop must not be lost.
+  int status = TerminateServer();
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_P(DurabilityTest, ManyClientsUploadingAtOnceKeepEveryAcknowledgedBest) {
   constexpr int CLIENTS = 24;
   constexpr int UPLOADS = 40;
