@@ -18,12 +18,13 @@ enum class DeviceControl : std::uint8_t {
   RightStick,
   LeftTrigger,  // a controller's triggers, as buttons
   RightTrigger,
+  EscapeKey,  // the Escape key, as a button: going back (closing, pausing)
 };
 
 /// True for the controls that deliver a press rather than two floats.
 constexpr bool IsButtonControl(DeviceControl c) {
   return c == DeviceControl::PointerPrimary || c == DeviceControl::PointerSecondary ||
-         c == DeviceControl::LeftTrigger || c == DeviceControl::RightTrigger;
+         c == DeviceControl::LeftTrigger || c == DeviceControl::RightTrigger || c == DeviceControl::EscapeKey;
 }
 
 struct InputBinding {
