@@ -10,6 +10,7 @@
 //   controller right / left trigger          -> "Fire" / "Ads"
 //   Escape                                   -> "Cancel" (the settings panel; in the
 //                                               menu, closing the panel on top)
+//   F3                                       -> "DebugDisplay" (the game scene's debug display)
 
 #include "engine/input/InputBindings.h"
 
@@ -21,6 +22,7 @@ inline constexpr const char* LOOK_ACTION = "Look";
 inline constexpr const char* MOVE_ACTION = "Move";
 /// Going back: close what is open, or open the pause (settings) panel.
 inline constexpr const char* CANCEL_ACTION = "Cancel";
+inline constexpr const char* DEBUG_DISPLAY_ACTION = "DebugDisplay";
 
 /// The desktop's controls for the player's actions.
 engine::InputBindings DesktopBindings();

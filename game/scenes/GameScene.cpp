@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/scenes/GameHud.h"
+#include "game/scenes/GameMouseDebug.h"
 #include "game/scenes/GameSceneWiring.h"
 #include "game/scenes/GameSettingsPanel.h"
 #include "game/scenes/Scenes.h"
@@ -27,6 +28,7 @@ void BuildGameScene() {
   wiring->scene = refs;
   wiring->hud = hud;
   wiring->settings = settings;
+  gamescene::BuildMouseDebug();
 }
 
 bool StartWaitingSession() {

@@ -138,6 +138,8 @@ bool SdlInput::ButtonDown(DeviceControl c) const {
       return _rightTrigger;
     case DeviceControl::EscapeKey:
       return _keyEscape;
+    case DeviceControl::DebugKey:
+      return _debugKey;
     default:
       return false;
   }
@@ -149,7 +151,7 @@ void SdlInput::UpdateButtons(InputSystem& in) {
     if (!f.button) continue;
     bool down = false;
     for (DeviceControl c : {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
-                            DeviceControl::RightTrigger, DeviceControl::EscapeKey})
+                            DeviceControl::RightTrigger, DeviceControl::EscapeKey, DeviceControl::DebugKey})
       down = down || (f.Has(c) && ButtonDown(c));
     if (down != f.sentPressed) {
       in.SetButton(f.action, down);
@@ -162,6 +164,7 @@ void SdlInput::ReleaseAll(InputSystem& in) {
   _keyRight = _keyLeft = _keyForward = _keyBack = _keyEscape = false;
   _mouseLeft = _mouseFire = _mouseRight = false;
   _rightTrigger = _leftTrigger = false;
+  _debugKey = false;
   _mouseDelta = Vec2(0.0f);
   UpdateButtons(in);
 }
@@ -223,6 +226,10 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
         case SDL_SCANCODE_ESCAPE:
           if (down) _pressed.Raise(HostPress::Escape);
           _keyEscape = down;
+          UpdateButtons(in);
+          break;
+        case SDL_SCANCODE_F3:
+          _debugKey = down;
           UpdateButtons(in);
           break;
         default:
