@@ -23,7 +23,11 @@ engine::CloudGameServices* Services() {
 
 // The rank as a text on the main thread, from the service's answer.
 engine::Task<std::string> RankFromService(engine::CloudGameServices* services) {
-  engine::Result<engine::LeaderboardEntry> entry = co_await services->GetPlayerScore(LeaderboardHandler::LEADERBOARD_ID);
+  // Arguments are named locals: a temporary inside co_await is not safe with every
+  // compiler.
+  const std::string board = LeaderboardHandler::LEADERBOARD_ID;
+  engine::Task<engine::Result<engine::LeaderboardEntry>> lookup = services->GetPlayerScore(board);
+  engine::Result<engine::LeaderboardEntry> entry = co_await lookup;
   if (!entry.ok()) co_return std::string("Rank: Unranked");
   co_return RankText(entry->rank);
 }
@@ -67,13 +71,15 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
   if (!services) {
     failure = NO_SERVICES;
   } else {
-    engine::Status initialized = co_await services->Initialize();
+    engine::Task<engine::Status> initializing = services->Initialize();
+    engine::Status initialized = co_await initializing;
     if (!initialized) {
       failure = initialized.error();
     } else if (!(services = Services())) {
       failure = NO_SERVICES;
     } else if (!services->IsSignedIn()) {
-      engine::Status signedIn = co_await services->SignInAnonymously();
+      engine::Task<engine::Status> signingIn = services->SignInAnonymously();
+      engine::Status signedIn = co_await signingIn;
       if (!signedIn) failure = signedIn.error();
     }
   }
@@ -119,8 +125,10 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
     engine::Log::Error(std::string("Leaderboard Upload Failed: ") + NO_SERVICES);
     co_return Done{};
   }
-  engine::Result<engine::LeaderboardEntry> entry =
-      co_await services->AddPlayerScore(LEADERBOARD_ID, static_cast<double>(score));
+  const std::string board = LEADERBOARD_ID;
+  engine::Task<engine::Result<engine::LeaderboardEntry>> upload =
+      services->AddPlayerScore(board, static_cast<double>(score));
+  engine::Result<engine::LeaderboardEntry> entry = co_await upload;
   if (!entry.ok()) {
     engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
     co_return Done{};

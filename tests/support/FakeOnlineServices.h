@@ -88,7 +88,7 @@ class FakeCloudGameServices : public engine::CloudGameServices {
     return answers.Answer(delayFrames, Outcome(signInError));
   }
   engine::Task<engine::Result<engine::LeaderboardEntry>> AddPlayerScore(const std::string& board,
-                                                                         double score) override {
+                                                                        double score) override {
     uploads.emplace_back(board, score);
     return answers.Answer(delayFrames, Entry(uploadError));
   }
