@@ -16,7 +16,7 @@ namespace aimwell {
 
 namespace {
 
-constexpr engine::Vec2 WINDOW{600.0f, 380.0f};
+constexpr engine::Vec2 WINDOW{600.0f, 340.0f};
 constexpr float STAR = 64.0f;
 constexpr int SORTING_ORDER = 900;  // above every screen of the game
 
@@ -84,7 +84,7 @@ void RatingDialog::Close(engine::RatingAnswer answer) {
 
 void RatingDialog::Paint() {
   for (int i = 0; i < 5; ++i)
-    if (starImages[i]) starImages[i]->color = i < _stars ? style::WARNING : style::RAISED;
+    if (starTexts[i]) starTexts[i]->color = i < _stars ? style::WARNING : style::TEXT_DIM;
   if (sendButton) sendButton->interactable = _stars > 0;
   if (hintText)
     hintText->text =
@@ -97,7 +97,7 @@ RatingDialog* BuildRatingDialog() {
   engine::GameObject* root = canvas->gameObject();
   auto* dialog = root->AddComponent<RatingDialog>();
 
-  engine::Image* scrim = uikit::Scrim("RatingPanel", root, style::Hex(0x121722, 0.85f));
+  engine::Image* scrim = uikit::Scrim("RatingPanel", root, style::Hex(0x121722, 0.94f));
   engine::Image* window = uikit::PanelWindow("Window", scrim->gameObject(), WINDOW);
   uikit::Place(window->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, WINDOW);
   engine::GameObject* w = window->gameObject();
@@ -116,7 +116,7 @@ RatingDialog* BuildRatingDialog() {
     uikit::PlaceTopLeft(star->GetComponent<engine::RectTransform>(),
                         starsX + static_cast<float>(i) * (STAR + style::GAP_SMALL), starsY, {STAR, STAR});
     dialog->starButtons[i] = star;
-    dialog->starImages[i] = star->GetComponent<engine::Image>();
+    dialog->starTexts[i] = star->gameObject()->GetComponentInChildren<engine::Text>();
     engine::Ref<RatingDialog> d(dialog);
     star->onClick.Add([d, i] {
       if (d) d->ChooseStars(i + 1);
