@@ -40,9 +40,12 @@ void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercenta
   const std::size_t N = valueList->size();
   const float M = *std::max_element(valueList->begin(), valueList->end());
   float T;
-  if (isPercentage) T = 100.0f;
-  else if (M > 0.0f) T = M * 1.2f;
-  else T = 100.0f * 1.2f;
+  if (isPercentage)
+    T = 100.0f;
+  else if (M > 0.0f)
+    T = M * 1.2f;
+  else
+    T = 100.0f * 1.2f;
   const float step = N >= 2 ? W / static_cast<float>(N - 1) : 0.0f;
   const float labelWidth = (W / 10.0f) * 1.2f;
 
@@ -68,15 +71,14 @@ void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercenta
 
 engine::GameObject* WindowGraph::CreateCircle(Vec2 anchoredPosition) {
   engine::Image* image = engine::ui::CreateImage("circle", graphContainer->gameObject(), dotColor, circleSprite);
-  PlaceAtBottomLeft(image->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, anchoredPosition,
-                    {dotSize, dotSize});
+  PlaceAtBottomLeft(image->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, anchoredPosition, {dotSize, dotSize});
   return image->gameObject();
 }
 
 engine::GameObject* WindowGraph::CreateLabel(Vec2 anchoredPosition, float value, bool isPercentage, float width) {
-  engine::Text* text = engine::ui::CreateText("label", graphContainer->gameObject(), GraphLabelText(value, isPercentage),
-                                              static_cast<int>(maxFontSize), engine::TextAnchor::LowerCenter,
-                                              labelColor);
+  engine::Text* text =
+      engine::ui::CreateText("label", graphContainer->gameObject(), GraphLabelText(value, isPercentage),
+                             static_cast<int>(maxFontSize), engine::TextAnchor::LowerCenter, labelColor);
   if (labelFont) text->font = labelFont;
   text->resizeTextForBestFit = true;
   text->resizeTextMinSize = static_cast<int>(minFontSize);

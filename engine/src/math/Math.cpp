@@ -29,9 +29,7 @@ float Round(float v) {
   return std::fmod(f, 2.0f) == 0.0f ? f : f + 1.0f;
 }
 int RoundToInt(float v) { return static_cast<int>(Round(v)); }
-float Repeat(float v, float length) {
-  return Clamp(v - std::floor(v / length) * length, 0.0f, length);
-}
+float Repeat(float v, float length) { return Clamp(v - std::floor(v / length) * length, 0.0f, length); }
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
@@ -104,9 +102,7 @@ float Angle(Vec3 a, Vec3 b) {
 
 namespace Rotation {
 Quat Identity() { return Quat(1, 0, 0, 0); }
-Quat AngleAxis(float degrees, Vec3 axis) {
-  return glm::angleAxis(degrees * Mathf::Deg2Rad, Vector3::Normalized(axis));
-}
+Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * Mathf::Deg2Rad, Vector3::Normalized(axis)); }
 Quat Euler(float x, float y, float z) {
   Quat qx = glm::angleAxis(x * Mathf::Deg2Rad, Vec3(1, 0, 0));
   Quat qy = glm::angleAxis(y * Mathf::Deg2Rad, Vec3(0, 1, 0));

@@ -18,8 +18,10 @@ void Application::Quit() {
   if (Engine::Exists()) Engine::Current().Quit();
 }
 void Application::OpenURL(std::string_view url) {
-  if (UrlHandler()) UrlHandler()(std::string(url));
-  else Log::Info("Open URL: " + std::string(url));
+  if (UrlHandler())
+    UrlHandler()(std::string(url));
+  else
+    Log::Info("Open URL: " + std::string(url));
 }
 void Application::SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
   UrlHandler() = std::move(handler);

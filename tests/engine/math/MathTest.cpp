@@ -15,8 +15,8 @@ TEST(MathTest, EulerTurnsZThenXThenYAboutFixedAxes) {
   Quat q = Rotation::Euler(90, 90, 0);
   ExpectNear(q * Vector3::Forward, {0, -1, 0});  // pitch down, yaw about world y keeps it down
   ExpectNear(q * Vector3::Right, {0, 0, -1});    // right turned by yaw 90
-  Quat composite = Rotation::AngleAxis(30, {0, 1, 0}) * Rotation::AngleAxis(20, {1, 0, 0}) *
-                   Rotation::AngleAxis(10, {0, 0, 1});
+  Quat composite =
+      Rotation::AngleAxis(30, {0, 1, 0}) * Rotation::AngleAxis(20, {1, 0, 0}) * Rotation::AngleAxis(10, {0, 0, 1});
   EXPECT_LT(Rotation::Angle(Rotation::Euler(20, 30, 10), composite), 1e-3f);
 }
 
@@ -57,10 +57,10 @@ TEST(MathTest, VectorSlerpTurnsDirectionAndBlendsLength) {
   Vec3 r = Vector3::Slerp({2, 0, 0}, {0, 4, 0}, 0.5f);
   EXPECT_NEAR(Vector3::Magnitude(r), 3.0f, 1e-4f);
   EXPECT_NEAR(Vector3::Angle(r, {1, 1, 0}), 0.0f, 1e-2f);
-  ExpectNear(Vector3::Slerp({0, 0, 0}, {0, 4, 0}, 0.25f), {0, 1, 0});  // zero length: linear
-  ExpectNear(Vector3::Slerp({1, 0, 0}, {3, 0, 0}, 0.5f), {2, 0, 0});   // same direction: linear
+  ExpectNear(Vector3::Slerp({0, 0, 0}, {0, 4, 0}, 0.25f), {0, 1, 0});                         // zero length: linear
+  ExpectNear(Vector3::Slerp({1, 0, 0}, {3, 0, 0}, 0.5f), {2, 0, 0});                          // same direction: linear
   EXPECT_NEAR(Vector3::Magnitude(Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f)), 1.0f, 1e-4f);  // opposite
-  ExpectNear(Vector3::Slerp({1, 0, 0}, {0, 1, 0}, 3.0f), {0, 1, 0});   // t clamped
+  ExpectNear(Vector3::Slerp({1, 0, 0}, {0, 1, 0}, 3.0f), {0, 1, 0});                          // t clamped
 }
 
 TEST(MathTest, MoveTowardsStopsOnTarget) {

@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "support/VectorMatchers.h"
 #include "support/EngineFixture.h"
+#include "support/VectorMatchers.h"
 
 using namespace engine;
 

@@ -115,12 +115,12 @@ TEST_F(WindowGraphTest, VerticalScaleRules) {
     std::vector<std::string> labels;
   };
   const Case cases[] = {
-      {{-50, 100}, false, {-75, 150}, {"-50", "100"}},        // T = 120: -0.417 H
-      {{-50, -10}, false, {-75, -15}, {"-50", "-10"}},        // largest not above 0: T = 120
+      {{-50, 100}, false, {-75, 150}, {"-50", "100"}},  // T = 120: -0.417 H
+      {{-50, -10}, false, {-75, -15}, {"-50", "-10"}},  // largest not above 0: T = 120
       {{0, 0, 0}, false, {0, 0, 0}, {"0", "0", "0"}},
-      {{50, 100}, true, {90, 180}, {"50.0%", "100.0%"}},      // T = 100 for percentages
+      {{50, 100}, true, {90, 180}, {"50.0%", "100.0%"}},          // T = 100 for percentages
       {{33.333336f, 120}, true, {60, 216}, {"33.3%", "120.0%"}},  // not clamped above the top
-      {{2.5f, 3.5f, -2.5f}, false, {}, {"2", "4", "-2"}},     // ties to even
+      {{2.5f, 3.5f, -2.5f}, false, {}, {"2", "4", "-2"}},         // ties to even
   };
   for (const Case& c : cases) {
     graph->ShowGraph(c.values, c.percent);
