@@ -4,12 +4,19 @@
 #   scripts/setup.sh           the native packages
 #   scripts/setup.sh --arm64   also the 64-bit ARM cross toolchain, qemu and the arm64
 #                              versions of every library below (Debian multiarch)
+#   scripts/setup.sh --ci      also the tools of the CI's checks (clang, clang-tidy,
+#                              clang-format)
 set -euo pipefail
 
 arm64=0
-if [ "${1:-}" = "--arm64" ]; then
-  arm64=1
-fi
+ci=0
+for arg in "$@"; do
+  case "$arg" in
+    --arm64) arm64=1 ;;
+    --ci) ci=1 ;;
+    *) echo "setup: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -25,6 +32,12 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   installed "$p" || missing+=("$p")
 done
+
+if [ $ci -eq 1 ]; then
+  for p in clang clang-tidy clang-format; do
+    installed "$p" || missing+=("$p")
+  done
+fi
 
 if [ $arm64 -eq 1 ]; then
   # The cross build links the arm64 builds of the same libraries; packages that are

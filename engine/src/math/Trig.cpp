@@ -35,14 +35,12 @@ float Atan2(float y, float x) {
   const double ay = std::fabs(static_cast<double>(y));
   const double ax = std::fabs(static_cast<double>(x));
   double a;
-  if (ay == 0.0) {
-    a = negativeX ? PI : 0.0;
-  } else if (std::isinf(ay) && std::isinf(ax)) {
+  if (std::isinf(ay) && std::isinf(ax)) {
     a = negativeX ? 3.0 * QUARTER_PI : QUARTER_PI;
+  } else if (ay == 0.0 || std::isinf(ax)) {
+    a = negativeX ? PI : 0.0;
   } else if (std::isinf(ay) || ax == 0.0) {
     a = HALF_PI;
-  } else if (std::isinf(ax)) {
-    a = negativeX ? PI : 0.0;
   } else {
     a = AtanFirstQuadrant(ay, ax);
     if (negativeX) a = PI - a;
