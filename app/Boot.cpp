@@ -22,16 +22,6 @@ bool Boot(const Options& options, engine::Engine& engine) {
   return true;
 }
 
-bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode) {
-  mode.reset();
-  if (options.mode.empty()) return true;
-  mode = TrainingModeFromName(options.mode);
-  if (mode) return true;
-  std::fprintf(stderr, "aimwell: unknown mode '%s' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n",
-               options.mode.c_str());
-  return false;
-}
-
 std::uint64_t ChooseSeed(const Options& options) {
   if (options.seed) return *options.seed;
   std::random_device device;

@@ -6,8 +6,16 @@
 #include <string_view>
 #include <utility>
 
+#include "game/session/RecordKeys.h"
+
 namespace aimwell::app {
 namespace {
+// "Flicking, Tracking, ...": the modes a --mode may name.
+std::string ModeNameList() {
+  std::string names;
+  for (Gamedatamanager::TrainingMode m : ALL_TRAINING_MODES) names += (names.empty() ? "" : ", ") + TrainingModeName(m);
+  return names;
+}
 bool ParseInt(const std::string& s, long long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc{} && r.ptr == s.data() + s.size();
@@ -78,6 +86,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!needValue(o.dataDir) || o.dataDir.empty()) return fail("aimwell: --data-dir needs a folder");
     } else if (a == "--mode") {
       if (!needValue(o.mode)) return fail("aimwell: --mode needs a mode name");
+      if (!o.mode.empty()) {
+        o.trainingMode = TrainingModeFromName(o.mode);
+        if (!o.trainingMode) return fail("aimwell: unknown mode '" + o.mode + "' (valid: " + ModeNameList() + ")");
+      }
     } else if (a == "--vsync") {
       if (!needValue(v) || (v != "on" && v != "off")) return fail("aimwell: --vsync takes on or off");
       o.vsync = v == "on";

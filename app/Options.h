@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/session/Gamedatamanager.h"
+
 namespace aimwell::app {
 
 struct Options {
@@ -16,7 +18,8 @@ struct Options {
   bool vsync = true;
   int fpsCap = 0;  // 0: uncapped
   bool gles = false;
-  std::string mode;  // a training mode name, empty for the menu
+  std::string mode;                                           // a training mode name, empty for the menu
+  std::optional<Gamedatamanager::TrainingMode> trainingMode;  // the mode --mode names; none for the menu
   bool headless = false;
   std::optional<int> frames;
   bool autoplay = false;
@@ -34,6 +37,8 @@ struct ParseResult {
   std::string error;  // non-empty: a one-line message, exit code 2
 };
 
+/// The one parser every way of running shares: every value is checked here (a --mode
+/// must name a mode), so a run reads its options without checking them again.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 

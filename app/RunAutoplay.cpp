@@ -35,8 +35,7 @@ int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time
 // figures are printed as one JSON line; in a window the desktop run drives the same
 // AutoplayDriver once per frame.
 int RunAutoplay(const Options& options) {
-  std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!ParseModeOption(options, mode)) return 2;
+  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
   if (!mode) {
     std::fprintf(stderr, "aimwell: --autoplay needs --mode\n");
     return 2;

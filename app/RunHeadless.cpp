@@ -22,8 +22,7 @@ void RequestStop(int) { g_stopRequested = 1; }
 // runs at real-time pace until it quits by itself or gets SIGINT/SIGTERM; either way
 // the store is saved on the way out.
 int RunHeadless(const Options& options) {
-  std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!ParseModeOption(options, mode)) return 2;
+  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
 
   // Handlers go in before anything is opened, so a stop request always saves the store.
   const bool untilStopped = !options.frames.has_value();

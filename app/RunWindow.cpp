@@ -10,9 +10,9 @@
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
-#include "game/targets/SpawnManager.h"
 
 namespace aimwell::app {
 namespace {
@@ -23,12 +23,7 @@ constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 
 // Until the start button takes the click itself: Enter or a click in the scene
 // starts a session that has not started yet.
-void StartSessionIfWaiting() {
-  const auto& gm = Gamedatamanager::Instance;
-  if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return;
-  if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return;
-  if (SpawnManager* spawner = engine::FindObjectOfType<SpawnManager>()) spawner->StartSession();
-}
+void StartSessionIfWaiting() { StartWaitingSession(); }
 
 }  // namespace
 
@@ -36,8 +31,7 @@ void StartSessionIfWaiting() {
 // sound. --frames N stops after N frames (and --screenshot writes the last one);
 // --autoplay lets the simulated player play the session of --mode in the window.
 int RunWindow(const Options& options) {
-  std::optional<Gamedatamanager::TrainingMode> mode;
-  if (!ParseModeOption(options, mode)) return 2;
+  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
   // RunAutoplay has made sure an --autoplay run has a mode.
 
   engine::Engine engine;

@@ -18,9 +18,6 @@ bool Boot(const Options& options, engine::Engine& engine);
 /// Saves the store and closes it.
 void Shutdown(engine::Engine& engine);
 
-/// Reads --mode into `mode` (left empty when the option is absent). A name that is
-/// none of the five modes prints the one-line error and returns false (exit code 2).
-bool ParseModeOption(const Options& options, std::optional<Gamedatamanager::TrainingMode>& mode);
 /// --seed when given, else a random seed, printed on stderr so the run can be repeated.
 std::uint64_t ChooseSeed(const Options& options);
 /// Goes straight into the game scene of `mode` (nothing without a mode).

@@ -4,9 +4,13 @@
 
 #include "app/Options.h"
 #include "app/Runs.h"
+#include "engine/platform/Application.h"
 
 int main(int argc, char** argv) {
   using namespace aimwell::app;
+  // What only the application knows, told to the engine before anything runs.
+  engine::Application::SetVersion(AIMWELL_VERSION);
+  engine::Application::SetAssetDir(AIMWELL_ASSET_DIR);
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
@@ -19,7 +23,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.version) {
-    std::printf("aimwell %s\n", AIMWELL_VERSION);
+    std::printf("aimwell %s\n", engine::Application::version().c_str());
     return 0;
   }
   if (o.exportStats) return RunExportStats(o);

@@ -18,8 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/platform/OffscreenGl.h"
 #include "engine/render/Draw2D.h"
-#include "engine/render/OffscreenGl.h"
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 

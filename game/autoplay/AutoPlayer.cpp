@@ -7,8 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Trig.h"
+#include "game/player/ActionBindings.h"
 #include "game/player/CharacterLook.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 #include "game/targets/BotDeathMarker.h"
 #include "game/targets/BotHealth.h"
 #include "game/targets/SpawnManager.h"
@@ -17,7 +19,6 @@ namespace aimwell {
 
 namespace {
 
-using Mode = Gamedatamanager::TrainingMode;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -60,17 +61,23 @@ void AutoPlayer::Start() {
 void AutoPlayer::OnDisable() { Idle(); }
 
 bool AutoPlayer::WantsHead() const {
-  const Mode mode = Gamedatamanager::CurrentModeOrDefault();
-  if (mode == Mode::Headshot) return true;  // body hits do nothing there
-  return (mode == Mode::Flicking || mode == Mode::Switching) && skill >= HEAD_AIM_SKILL;
+  switch (CurrentModeRules().autoAim) {
+    case ModeAim::Head:
+      return true;
+    case ModeAim::HeadWhenSkilled:
+      return skill >= HEAD_AIM_SKILL;
+    case ModeAim::Body:
+      break;
+  }
+  return false;
 }
 
-bool AutoPlayer::HoldsFire() const { return Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault()); }
+bool AutoPlayer::HoldsFire() const { return CurrentModeRules().autoHoldsFire; }
 
 void AutoPlayer::SetFire(bool held) {
   if (held == _fireHeld) return;
   _fireHeld = held;
-  engine::InputSystem::Get().SetButton("Fire", held);
+  engine::InputSystem::Get().SetButton(FIRE_ACTION, held);
 }
 
 void AutoPlayer::SendLook(float yawDegrees, float pitchDegrees) {
@@ -79,11 +86,9 @@ void AutoPlayer::SendLook(float yawDegrees, float pitchDegrees) {
     const float sens = look->mouseSensitivity > 0.0f ? look->mouseSensitivity : 0.1f;
     const float y = (look->invertY ? pitchDegrees : -pitchDegrees) / sens;
     // A mouse reports whole pixels; the hand's motion below one count waits in the
-    // carry. The look reads a value of length 1 or less as a stick, so such a small
-    // count waits too.
+    // carry.
     const Vec2 total = _pixelCarry + Vec2{yawDegrees / sens, y};
     pixels = {std::round(total.x), std::round(total.y)};
-    if (pixels.x * pixels.x + pixels.y * pixels.y <= 1.0f) pixels = Vec2{0.0f};
     _pixelCarry = engine::Vector2::ClampMagnitude(total - pixels, MAX_PIXEL_CARRY);
   } else {
     _pixelCarry = Vec2{0.0f};
@@ -91,7 +96,7 @@ void AutoPlayer::SendLook(float yawDegrees, float pitchDegrees) {
   // The look keeps applying the last value until a new one arrives.
   if (pixels == _lastLookSent) return;
   _lastLookSent = pixels;
-  engine::InputSystem::Get().SetValue("Look", pixels);
+  engine::InputSystem::Get().SetValue(LOOK_ACTION, pixels, engine::ValueSource::Pointer);
 }
 
 void AutoPlayer::Idle() {
@@ -99,7 +104,7 @@ void AutoPlayer::Idle() {
   _releaseNextFrame = false;
   SendLook(0.0f, 0.0f);
   if (_moving) {
-    engine::InputSystem::Get().SetValue("Move", Vec2{0.0f});
+    engine::InputSystem::Get().SetValue(MOVE_ACTION, Vec2{0.0f}, engine::ValueSource::Stick);
     _moving = false;
   }
 }
@@ -110,13 +115,13 @@ void AutoPlayer::RedrawNoise() {
 }
 
 void AutoPlayer::DriveMovement(float dt) {
-  if (Gamedatamanager::CurrentModeOrDefault() != Mode::Strafing) return;
+  if (!CurrentModeRules().playerWalks) return;
   _moveTimer -= dt;
   if (_moving && _moveTimer > 0.0f) return;
   _moveDirection = -_moveDirection;
   _moveTimer = engine::Random::Range(0.35f, 0.9f);
   _moving = true;
-  engine::InputSystem::Get().SetValue("Move", Vec2{_moveDirection, 0.0f});
+  engine::InputSystem::Get().SetValue(MOVE_ACTION, Vec2{_moveDirection, 0.0f}, engine::ValueSource::Stick);
 }
 
 AutoPlayer::AimPoint AutoPlayer::AimPointOf(engine::GameObject* root) const {

@@ -47,6 +47,10 @@ class AutoPlayer : public engine::Component {
   /// Current target's root object, or nullptr.
   engine::GameObject* target() const { return _target.get(); }
   int presses() const { return _presses; }
+  /// This player's way with the current mode: whether it aims at heads (at its skill)
+  /// and whether it holds fire rather than clicking.
+  bool WantsHead() const;
+  bool HoldsFire() const;
 
   void Start() override;
   void Update() override;
@@ -59,8 +63,6 @@ class AutoPlayer : public engine::Component {
     float radius = 0.0f;  // metres; rough half size of the part aimed at
   };
 
-  bool WantsHead() const;
-  bool HoldsFire() const;
   void ChooseTarget(engine::Vec3 eye, engine::Vec3 forward);
   AimPoint AimPointOf(engine::GameObject* root) const;
   void SetFire(bool held);

@@ -9,6 +9,7 @@
 #include "game/player/CharacterLook.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 #include "game/targets/BotHealth.h"
 
 namespace aimwell {
@@ -58,9 +59,7 @@ void CharacterFire::Start() {
         characterLook = mainCamera->GetComponent<CharacterLook>();
     }
   }
-  Gamedatamanager* manager = Manager();
-  const bool strafing = manager && manager->currentMode == Gamedatamanager::TrainingMode::Strafing;
-  _damagePerShot = strafing ? 10.0f : 100.0f;
+  _damagePerShot = CurrentModeRules().damagePerShot;
   audioSource = GetComponent<engine::AudioSource>();
 }
 
@@ -82,10 +81,7 @@ void CharacterFire::OnUIFireUp() { _isFireHeldDown = false; }
 
 void CharacterFire::SetFireRate(float newFireRate) { fireRate = newFireRate; }
 
-bool CharacterFire::InTrackingMode() const {
-  Gamedatamanager* manager = Manager();
-  return manager && manager->currentMode == Gamedatamanager::TrainingMode::Tracking;
-}
+bool CharacterFire::InTrackingMode() const { return CurrentModeRules().fire == ModeFire::TrackingBeam; }
 
 void CharacterFire::FirstShot() {
   if (InTrackingMode()) {

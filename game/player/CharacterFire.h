@@ -74,6 +74,8 @@ class CharacterFire : public engine::Component {
   bool IsFireHeldDown() const { return _isFireHeldDown; }
   /// 10 in the Strafing mode, 100 otherwise; 0 until the component starts.
   float DamagePerShot() const { return _damagePerShot; }
+  /// Whether held fire is the tracking beam (the mode's rule) rather than shots.
+  bool InTrackingMode() const;
   float LastFireTime() const { return _lastFireTime; }
   float LastTrackingStatTime() const { return _lastTrackingStatTime; }
   /// Whether the hit-marker fade is running.
@@ -83,7 +85,6 @@ class CharacterFire : public engine::Component {
   void Update() override;
 
  private:
-  bool InTrackingMode() const;
   void FirstShot();
   void Shoot();
   void TrackingFireStep();

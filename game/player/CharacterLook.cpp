@@ -36,7 +36,11 @@ void CharacterLook::OnDisable() {
   if (_currentGyro) _currentGyro->Disable();
 }
 
-void CharacterLook::OnLook(const engine::InputValue& value) { _lookInput = value.Get(); }
+void CharacterLook::OnLook(const engine::InputValue& value) {
+  _lookInput = value.Get();
+  _lookIsMovement = value.IsMovement();
+  _lookIsTouch = value.source == engine::ValueSource::Touch;
+}
 
 void CharacterLook::OnAds(const engine::InputValue& value) {
   if (value.isPressed) ToggleADS();
@@ -113,8 +117,12 @@ void CharacterLook::ApplyActionLook() {
   const float y = _lookInput.y;
   const float sqr = x * x + y * y;
   if (sqr < LOOK_DEADZONE_SQR) return;
+  if (_lookIsTouch) {
+    ApplyTouchDelta(_lookInput);  // a finger's movement turns as a touch on the screen does
+    return;
+  }
   const float dy = invertY ? y : -y;
-  if (sqr > 1.0f) {
+  if (_lookIsMovement) {
     // A pointer movement in pixels: already a per-frame amount.
     _yaw += x * mouseSensitivity;
     _pitch += dy * mouseSensitivity;

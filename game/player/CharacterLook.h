@@ -100,6 +100,8 @@ class CharacterLook : public engine::Component {
   float _baseTouchSens = 0.0f;
   float _baseStickSens = 0.0f;
   engine::Vec2 _lookInput{0.0f};
+  bool _lookIsMovement = false;  // the last "Look" value was a pointer or finger movement
+  bool _lookIsTouch = false;     // ...of a finger
   /// The device this component enabled; owned by the input system, which outlives
   /// every component.
   engine::Gyroscope* _currentGyro = nullptr;

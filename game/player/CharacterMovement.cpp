@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "game/player/TouchJoystickVisuals.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 
 namespace aimwell {
 
@@ -22,8 +23,7 @@ void CharacterMovement::Awake() {
 }
 
 void CharacterMovement::OnEnable() {
-  const Gamedatamanager* session = Gamedatamanager::Instance.get();
-  if (!session || session->currentMode != Gamedatamanager::TrainingMode::Strafing) {
+  if (!Gamedatamanager::Instance || !CurrentModeRules().playerWalks) {
     SetEnabled(false);
     return;
   }

@@ -228,17 +228,6 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   out.resultsPanel = panel;
 }
 
-void BuildMovement(const GameSceneRefs& scene, GameHudRefs& out) {
-  if (!scene.player) return;
-  GameObject* object = GameObject::Create("PlayerMovement", scene.player.get());
-  auto* movement = object->AddComponent<CharacterMovement>();
-  movement->playerBody = scene.player;
-  movement->joystickVisuals = out.joystick;
-  movement->warningMessageUI = out.warningMessage;
-  if (scene.input) scene.input->Bind("Move", movement, &CharacterMovement::OnMove);
-  out.movement = movement;
-}
-
 }  // namespace
 
 GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
@@ -255,7 +244,6 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   BuildTouchControls(root, scene, out);
   BuildStartButton(root, scene, out);
   BuildResultsPanel(root, scene, out);
-  BuildMovement(scene, out);
 
   auto* hud = root->AddComponent<UIManager>();
   hud->characterFire = scene.fire;
@@ -271,44 +259,6 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->scoreTabButton = out.scoreTab;
   hud->accuracyTabButton = out.accuracyTab;
   out.uiManager = hud;
-  return out;
-}
-
-GameHudRefs FindGameHudRefs() {
-  GameHudRefs out;
-  UIManager* hud = engine::FindObjectOfType<UIManager>(true);
-  if (!hud) return out;
-  out.uiManager = hud;
-  out.canvas = hud->GetComponent<engine::Canvas>();
-  out.scoreText = hud->scoreText;
-  out.timerText = hud->timerText;
-  out.accuracyText = hud->accuracyText;
-  out.resultsPanel = hud->gameOverPanel;
-  out.finalScoreText = hud->finalScoreText;
-  out.finalKillsText = hud->finalKillsText;
-  out.finalAccuracyText = hud->finalAccuracyText;
-  out.graph = hud->windowGraph;
-  out.scoreTab = hud->scoreTabButton;
-  out.accuracyTab = hud->accuracyTabButton;
-  out.joystick = engine::FindObjectOfType<TouchJoystickVisuals>(true);
-  out.movement = engine::FindObjectOfType<CharacterMovement>(true);
-  if (out.movement) out.warningMessage = out.movement->warningMessageUI;
-  if (CharacterFire* fire = engine::FindObjectOfType<CharacterFire>(true)) out.hitMarker = fire->crosshairHitImage;
-  for (Image* image : hud->GetComponentsInChildren<Image>(true))
-    if (image->gameObject()->name() == "Crosshair") out.crosshair = image;
-  for (Button* button : hud->GetComponentsInChildren<Button>(true)) {
-    const std::string& name = button->gameObject()->name();
-    if (name == "StartButton")
-      out.startButton = button;
-    else if (name == "FireButtonLeft")
-      out.leftFireButton = button;
-    else if (name == "FireButtonRight")
-      out.rightFireButton = button;
-    else if (name == "AimButton")
-      out.aimButton = button;
-    else if (name == "MenuButton")
-      out.menuButton = button;
-  }
   return out;
 }
 

@@ -11,8 +11,7 @@
 //                  joystick layer;
 //   "ResultsPanel" hidden until the session ends: final score, kills, accuracy, the
 //                  history graph with its two tabs, and a button back to the menu;
-// plus the player's CharacterMovement (below the body, bound to "Move") and the
-// UIManager that runs the HUD and the results.
+// and the UIManager that runs the HUD and the results.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -55,7 +54,7 @@ struct GameHudRefs {
   engine::Ref<engine::Button> scoreTab;
   engine::Ref<engine::Button> accuracyTab;
   engine::Ref<engine::Button> menuButton;
-  engine::Ref<CharacterMovement> movement;
+  engine::Ref<CharacterMovement> movement;  // built by the scene's movement builder, after the HUD
 };
 
 namespace gamehud {
@@ -73,7 +72,8 @@ inline constexpr engine::Color RESULTS_WINDOW_COLOR{0.09f, 0.11f, 0.15f, 0.96f};
 /// spawn manager that the scene's other builders made. Call from the scene builder.
 GameHudRefs BuildGameHud(const GameSceneRefs& scene);
 
-/// The HUD refs of the Game scene that is loaded now (looked up by name).
+/// The HUD refs of the Game scene that is loaded now, as its builder made them; empty
+/// when no Game scene is loaded.
 GameHudRefs FindGameHudRefs();
 
 }  // namespace aimwell

@@ -6,16 +6,18 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/Gunshot.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/audio/Gunshot.h"
+#include "game/player/ActionBindings.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 
 namespace aimwell::gamescene {
 
@@ -68,9 +70,9 @@ engine::GameObject* BuildRifle(engine::GameObject* parent) {
 /// The gunshot of the weapon the mode puts in hand (the rifle in Tracking and
 /// Strafing). Synthesized once per process: the samples never change.
 std::shared_ptr<const engine::AudioClip> GunshotForCurrentMode() {
-  static const auto pistol = engine::SynthesizeGunshot(engine::GunshotKind::Pistol);
-  static const auto rifle = engine::SynthesizeGunshot(engine::GunshotKind::Rifle);
-  return Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault()) ? rifle : pistol;
+  static const auto pistol = SynthesizeGunshot(GunshotKind::Pistol);
+  static const auto rifle = SynthesizeGunshot(GunshotKind::Rifle);
+  return CurrentModeRules().gunshot == GunshotKind::Rifle ? rifle : pistol;
 }
 
 }  // namespace
@@ -109,10 +111,12 @@ GameSceneRefs BuildPlayer() {
   fire->audioSource = audio;
   fire->gunshotClip = GunshotForCurrentMode();
 
+  // The desktop's controls; a device without them (touch) feeds what it has.
+  engine::InputSystem::Get().SetBindings(DesktopBindings());
   auto* input = view->AddComponent<engine::PlayerInput>();
-  input->Bind("Fire", fire, &CharacterFire::OnFire);
-  input->Bind("Look", look, &CharacterLook::OnLook);
-  input->Bind("Ads", look, &CharacterLook::OnAds);
+  input->Bind(FIRE_ACTION, fire, &CharacterFire::OnFire);
+  input->Bind(LOOK_ACTION, look, &CharacterLook::OnLook);
+  input->Bind(ADS_ACTION, look, &CharacterLook::OnAds);
 
   refs.player = body;
   refs.view = view;

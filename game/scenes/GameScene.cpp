@@ -1,59 +1,37 @@
 #include "game/scenes/GameScene.h"
+
+#include "engine/core/Scene.h"
 #include "game/scenes/GameHud.h"
-
-#include <utility>
-#include <vector>
-
-#include "engine/input/Input.h"
-#include "engine/render/Render.h"
-#include "game/player/CharacterFire.h"
-#include "game/player/CharacterLook.h"
+#include "game/scenes/GameSceneWiring.h"
 #include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
 #include "game/targets/SpawnManager.h"
 
 namespace aimwell {
 
+// One builder per part; the references are gathered once, as the parts are made,
+// and handed on to the parts built after them.
 void BuildGameScene() {
   gamescene::BuildArena();
   gamescene::BuildWaypoints();
   GameSceneRefs refs = gamescene::BuildPlayer();
-  std::vector<engine::Ref<engine::GameObject>> spawnPoints =
-      gamescene::BuildSpawnPoints(gamescene::PLAYER_START + engine::Vec3{0.0f, gamescene::EYE_HEIGHT, 0.0f});
+  gamescene::BuildSpawnManager(refs);
+  GameHudRefs hud = BuildGameHud(refs);
+  hud.movement = gamescene::BuildMovement(refs, hud);
 
-  auto* startButton = engine::GameObject::Create("StartButton");
-  auto* managerObject = engine::GameObject::Create("SpawnManager");
-  auto* spawner = managerObject->AddComponent<SpawnManager>();
-  spawner->botTemplate = gamescene::BuildBot;
-  spawner->StartButton = startButton;
-  spawner->spawnPoints = std::move(spawnPoints);
-  spawner->Pistol = refs.pistol;
-  spawner->Rifle = refs.rifle;
-  spawner->characterFire = refs.fire;
-
-  refs.spawnManager = spawner;
-  refs.startButton = startButton;
-  // `refs` now holds every piece the scene's screens (HUD, results, settings) wire to.
-  BuildGameHud(refs);
+  auto* wiring = engine::GameObject::Create("SceneWiring")->AddComponent<GameSceneWiring>();
+  wiring->scene = refs;
+  wiring->hud = hud;
 }
 
-GameSceneRefs FindGameSceneRefs() {
-  GameSceneRefs refs;
-  refs.player = engine::GameObject::Find("Player");
-  refs.view = engine::GameObject::Find("PlayerCamera");
-  if (refs.view) {
-    refs.camera = refs.view->GetComponent<engine::Camera>();
-    refs.look = refs.view->GetComponent<CharacterLook>();
-    refs.fire = refs.view->GetComponent<CharacterFire>();
-    refs.input = refs.view->GetComponent<engine::PlayerInput>();
-  }
-  refs.weaponsParent = engine::GameObject::Find("Weapons");
-  refs.spawnManager = engine::FindObjectOfType<SpawnManager>(true);
-  if (refs.spawnManager) {
-    refs.pistol = refs.spawnManager->Pistol;
-    refs.rifle = refs.spawnManager->Rifle;
-    refs.startButton = refs.spawnManager->StartButton;
-  }
-  return refs;
+bool StartWaitingSession() {
+  const auto& gm = Gamedatamanager::Instance;
+  if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return false;
+  if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return false;
+  const GameSceneWiring* wiring = GameSceneWiring::Find();
+  if (!wiring || !wiring->scene.spawnManager) return false;
+  wiring->scene.spawnManager->StartSession();
+  return true;
 }
 
 }  // namespace aimwell

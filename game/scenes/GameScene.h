@@ -30,9 +30,12 @@ namespace aimwell {
 
 class CharacterFire;
 class CharacterLook;
+class CharacterMovement;
 class SpawnManager;
+struct GameHudRefs;
 
-/// What the scene's other builders (the HUD) and tests need of the Game scene.
+/// What the scene's other builders (the HUD), the runs and tests need of the Game
+/// scene; built once by the scene builder (see GameSceneWiring).
 struct GameSceneRefs {
   engine::Ref<engine::GameObject> player;
   engine::Ref<engine::GameObject> view;
@@ -63,11 +66,21 @@ void BuildWaypoints();
 engine::GameObject* BuildBot();
 /// Player body, view, look, weapon, input bindings and weapon models.
 GameSceneRefs BuildPlayer();
+/// Spawn points, the start button object and the spawn manager wired to the player's
+/// weapons; fills in `refs.spawnManager` and `refs.startButton`.
+void BuildSpawnManager(GameSceneRefs& refs);
+/// The player's CharacterMovement below the body, bound to the move action, with the
+/// HUD's joystick and keep-moving warning.
+engine::Ref<CharacterMovement> BuildMovement(const GameSceneRefs& scene, const GameHudRefs& hud);
 
 }  // namespace gamescene
 
-/// The refs of the Game scene that is loaded now (looked up by name); empty refs
-/// where an object is missing.
+/// The refs of the Game scene that is loaded now, as its builder made them; empty
+/// when no Game scene is loaded.
 GameSceneRefs FindGameSceneRefs();
+
+/// Starts the session of the loaded Game scene when it waits at its start button (the
+/// session manager is in Menu); returns whether it did.
+bool StartWaitingSession();
 
 }  // namespace aimwell

@@ -52,16 +52,12 @@ void Gamedatamanager::Awake() {
 }
 
 void Gamedatamanager::OnEnable() {
-  if (_isDuplicate || _sceneLoadedHandler != 0) return;
-  _sceneLoadedHandler =
-      engine::SceneManager::sceneLoaded().Add([this](const std::string& sceneName) { OnSceneLoaded(sceneName); });
+  if (_isDuplicate || _sceneLoaded.active()) return;
+  _sceneLoaded =
+      engine::SceneManager::sceneLoaded().Subscribe([this](const std::string& sceneName) { OnSceneLoaded(sceneName); });
 }
 
-void Gamedatamanager::OnDisable() {
-  if (_sceneLoadedHandler == 0) return;
-  engine::SceneManager::sceneLoaded().Remove(_sceneLoadedHandler);
-  _sceneLoadedHandler = 0;
-}
+void Gamedatamanager::OnDisable() { _sceneLoaded.Reset(); }
 
 void Gamedatamanager::Start() {
   if (_isDuplicate) return;

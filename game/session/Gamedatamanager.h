@@ -7,8 +7,8 @@
 //
 // Exactly one instance lives at a time: the first one created becomes `Instance` and
 // survives every scene load; one created later destroys its own object at creation.
-// Scene components that add handlers to its events remove them when they are
-// destroyed, since the manager outlives them.
+// Scene components that add handlers to its events hold them as Subscriptions, so
+// the handlers go with the components, which the manager outlives.
 
 #include <cstdint>
 #include <string>
@@ -65,9 +65,6 @@ class Gamedatamanager : public engine::Component {
   /// Hits per shot in percent (0 to 100); 0 when no shot was counted.
   float Accuracy() const;
 
-  /// Whether the mode puts the rifle in hand, whose fire is held rather than pressed:
-  /// Tracking and Strafing.
-  static bool UsesRifle(TrainingMode mode) { return mode == TrainingMode::Tracking || mode == TrainingMode::Strafing; }
   /// The live instance's mode; Flicking while there is none.
   static TrainingMode CurrentModeOrDefault() { return Instance ? Instance->currentMode : TrainingMode::Flicking; }
   /// Whether a live instance has a session `Playing`.
@@ -119,8 +116,8 @@ class Gamedatamanager : public engine::Component {
   std::int32_t _totalHits = 0;
   std::int32_t _totalKills = 0;
 
-  bool _isDuplicate = false;  // a later instance, going away at the end of the frame
-  engine::HandlerId _sceneLoadedHandler = 0;
+  bool _isDuplicate = false;          // a later instance, going away at the end of the frame
+  engine::Subscription _sceneLoaded;  // while enabled
 };
 
 }  // namespace aimwell

@@ -5,19 +5,8 @@
 namespace aimwell {
 
 std::string TrainingModeName(Gamedatamanager::TrainingMode mode) {
-  using M = Gamedatamanager::TrainingMode;
-  switch (mode) {
-    case M::Flicking:
-      return "Flicking";
-    case M::Tracking:
-      return "Tracking";
-    case M::Switching:
-      return "Switching";
-    case M::Headshot:
-      return "Headshot";
-    case M::Strafing:
-      return "Strafing";
-  }
+  const ModeRules& rules = RulesFor(mode);
+  if (rules.name[0] != '\0') return rules.name;
   return std::to_string(static_cast<std::int32_t>(mode));
 }
 

@@ -9,14 +9,16 @@
 #include <string_view>
 
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 
 namespace aimwell {
 
-/// The five named modes in enumeration order.
-inline constexpr std::array<Gamedatamanager::TrainingMode, 5> ALL_TRAINING_MODES = {
-    Gamedatamanager::TrainingMode::Flicking, Gamedatamanager::TrainingMode::Tracking,
-    Gamedatamanager::TrainingMode::Switching, Gamedatamanager::TrainingMode::Headshot,
-    Gamedatamanager::TrainingMode::Strafing};
+/// The named modes (the rows of the mode table) in enumeration order.
+inline constexpr std::array<Gamedatamanager::TrainingMode, MODE_TABLE.size()> ALL_TRAINING_MODES = [] {
+  std::array<Gamedatamanager::TrainingMode, MODE_TABLE.size()> modes{};
+  for (std::size_t i = 0; i < MODE_TABLE.size(); ++i) modes[i] = MODE_TABLE[i].mode;
+  return modes;
+}();
 
 /// "Flicking" ... "Strafing"; any other number as its decimal ("7", "-1").
 std::string TrainingModeName(Gamedatamanager::TrainingMode mode);

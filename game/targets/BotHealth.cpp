@@ -7,13 +7,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 #include "game/targets/BotDeathMarker.h"
 
 namespace aimwell {
 
 namespace {
-
-using Mode = Gamedatamanager::TrainingMode;
 
 constexpr float HEAD_DAMAGE = 100.0f;
 constexpr int HEAD_KILL_BONUS = 50;
@@ -34,12 +33,12 @@ void BotHealth::Awake() {
 
 void BotHealth::TakeDamage(float damageAmount) {
   if (!Gamedatamanager::IsSessionPlaying()) return;
-  const Mode mode = Gamedatamanager::Instance->currentMode;
-  if (mode == Mode::Tracking) {
+  const ModeDamage rule = RulesFor(Gamedatamanager::Instance->currentMode).damage;
+  if (rule == ModeDamage::FlashOnly) {
     ShowDamageFlash();
     return;
   }
-  if (mode == Mode::Headshot && !isHead) return;
+  if (rule == ModeDamage::HeadOnly && !isHead) return;
   health -= isHead ? HEAD_DAMAGE : damageAmount;
   ShowDamageFlash();
   if (health <= 0.0f) Die();

@@ -10,16 +10,13 @@
 #include "game/player/CharacterFire.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/ModeRules.h"
 #include "game/targets/BotHealth.h"
 #include "game/targets/BotMovement.h"
 
 namespace aimwell {
 
 namespace {
-
-using Mode = Gamedatamanager::TrainingMode;
-
-bool IsMultiBot(Mode mode) { return mode == Mode::Switching || mode == Mode::Headshot; }
 
 unsigned EnemyMask() {
   const int layer = engine::Layers::NameToLayer(ENEMY_LAYER_NAME);
@@ -31,28 +28,18 @@ unsigned EnemyMask() {
 void SpawnManager::Start() {
   Gamedatamanager* gm = Gamedatamanager::Instance.get();
   if (gm) {
-    _session = gm;
-    _gameStartedHandler = gm->OnGameStarted.Add([this] { StartSpawning(); });
-    _gameEndedHandler = gm->OnGameEnded.Add([this] { ClearAllBots(); });
+    _gameStarted = gm->OnGameStarted.Subscribe([this] { StartSpawning(); });
+    _gameEnded = gm->OnGameEnded.Subscribe([this] { ClearAllBots(); });
   } else {
     engine::Log::Error("SpawnManager: no Gamedatamanager; sessions cannot start from this scene");
   }
-  _botDeathHandler = BotHealth::OnBotDeath.Add([this](BotHealth* dead) { HandleBotDeath(dead); });
+  _botDeath = BotHealth::OnBotDeath.Subscribe([this](BotHealth* dead) { HandleBotDeath(dead); });
 
-  const bool rifle = Gamedatamanager::UsesRifle(Gamedatamanager::CurrentModeOrDefault());
+  const ModeRules& rules = CurrentModeRules();
+  const bool rifle = rules.weapon == ModeWeapon::Rifle;
   if (Pistol) Pistol->SetActive(!rifle);
   if (Rifle) Rifle->SetActive(rifle);
-  if (characterFire) characterFire->fireRate = rifle ? RIFLE_FIRE_RATE : PISTOL_FIRE_RATE;
-}
-
-void SpawnManager::OnDestroy() {
-  // The session manager outlives this scene; leave no handler pointing at us.
-  if (Gamedatamanager* gm = _session.get()) {
-    gm->OnGameStarted.Remove(_gameStartedHandler);
-    gm->OnGameEnded.Remove(_gameEndedHandler);
-  }
-  BotHealth::OnBotDeath.Remove(_botDeathHandler);
-  _session.Reset();
+  if (characterFire) characterFire->fireRate = rules.fireRate;
 }
 
 void SpawnManager::StartSession() {
@@ -68,12 +55,9 @@ void SpawnManager::ChangeSceneTo(const std::string& sceneName) { engine::SceneMa
 
 void SpawnManager::StartSpawning() {
   ClearAllBots();
-  const Mode mode = Gamedatamanager::CurrentModeOrDefault();
-  if (IsMultiBot(mode)) {
-    for (int i = 0; i < switchingBotCount; ++i) SpawnBot(false);
-  } else {
-    SpawnBot(Gamedatamanager::UsesRifle(mode));
-  }
+  const ModeRules& rules = CurrentModeRules();
+  const int count = rules.bots == ModeBots::SwitchingCount ? switchingBotCount : 1;
+  for (int i = 0; i < count; ++i) SpawnBot(rules.botsMove);
 }
 
 void SpawnManager::ClearAllBots() {
@@ -116,11 +100,13 @@ void SpawnManager::SpawnBot(bool enableMovement) {
   engine::GameObject* point = GetFreeSpawnPoint();
   CleanActiveBots();
 
-  const Mode mode = Gamedatamanager::CurrentModeOrDefault();
-  const int limit = IsMultiBot(mode) ? switchingBotCount : (mode == Mode::Flicking ? flickingBotCount : 1);
+  const ModeRules& rules = CurrentModeRules();
+  const int limit = rules.bots == ModeBots::SwitchingCount  ? switchingBotCount
+                    : rules.bots == ModeBots::FlickingLimit ? flickingBotCount
+                                                            : 1;
   if (static_cast<int>(_activeBots.size()) >= limit) return;
 
-  const bool moves = enableMovement || mode == Mode::Strafing;
+  const bool moves = enableMovement || rules.botsAlwaysMove;
   if (moves) {
     for (auto& bot : _activeBots) {
       BotMovement* movement = bot ? bot->GetComponent<BotMovement>() : nullptr;
@@ -156,7 +142,7 @@ engine::Coroutine SpawnManager::RespawnNextFrame() {
   // the session's end has just cleared.
   if (!Gamedatamanager::IsSessionPlaying()) co_return;
   CleanActiveBots();
-  SpawnBot(Gamedatamanager::CurrentModeOrDefault() == Mode::Tracking);
+  SpawnBot(CurrentModeRules().botsMove);
 }
 
 }  // namespace aimwell

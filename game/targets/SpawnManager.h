@@ -23,10 +23,6 @@ class Gamedatamanager;
 
 class SpawnManager : public engine::Component {
  public:
-  /// Held-fire interval of the pistol, seconds: long enough that a hold never repeats.
-  static constexpr float PISTOL_FIRE_RATE = 50.0f;
-  /// Held-fire interval of the rifle, seconds (20 shots per second).
-  static constexpr float RIFLE_FIRE_RATE = 0.05f;
   /// Radius of the sphere that must be free of bot colliders around a spawn point.
   static constexpr float SPAWN_CLEARANCE_RADIUS = 1.0f;
   /// Random picks before falling back to the first free point in list order.
@@ -72,7 +68,6 @@ class SpawnManager : public engine::Component {
   float lastDeadTime() const { return _lastDeadTime; }
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   bool IsPointFree(const engine::GameObject& point) const;
@@ -81,10 +76,11 @@ class SpawnManager : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _activeBots;
   engine::Vec3 _lastDeadPosition{engine::Mathf::Infinity};
   float _lastDeadTime = -10.0f;  // game seconds; 0 or below: no death yet
-  engine::HandlerId _gameStartedHandler = 0;
-  engine::HandlerId _gameEndedHandler = 0;
-  engine::HandlerId _botDeathHandler = 0;
-  engine::Ref<Gamedatamanager> _session;  // the manager our handlers were added to
+  // The handlers stay on the events while this component lives (the session manager
+  // outlives the scene).
+  engine::Subscription _gameStarted;
+  engine::Subscription _gameEnded;
+  engine::Subscription _botDeath;
 };
 
 }  // namespace aimwell

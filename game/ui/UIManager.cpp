@@ -52,30 +52,18 @@ void UIManager::Start() {
 
   _session = Gamedatamanager::Instance;
   if (_session) {
-    _scoreHandler = _session->OnScoreChanged.Add([this](std::int32_t score) { UpdateScoreUI(score); });
-    _timerHandler = _session->OnTimerUpdated.Add([this](float time) { UpdateTimerUI(time); });
-    _startedHandler = _session->OnGameStarted.Add([this] { HandleGameStart(); });
-    _endedHandler = _session->OnGameEnded.Add([this] { HandleGameEnd(); });
+    _scoreSubscription = _session->OnScoreChanged.Subscribe([this](std::int32_t score) { UpdateScoreUI(score); });
+    _timerSubscription = _session->OnTimerUpdated.Subscribe([this](float time) { UpdateTimerUI(time); });
+    _startedSubscription = _session->OnGameStarted.Subscribe([this] { HandleGameStart(); });
+    _endedSubscription = _session->OnGameEnded.Subscribe([this] { HandleGameEnd(); });
   } else {
     engine::Log::Error("UIManager: no Gamedatamanager instance; the HUD will not follow the session.");
   }
 
   if (gameOverPanel) gameOverPanel->SetActive(false);
-  if (scoreTabButton) _scoreTabHandler = scoreTabButton->onClick.Add([this] { SwitchGraphMode(true); });
-  if (accuracyTabButton) _accuracyTabHandler = accuracyTabButton->onClick.Add([this] { SwitchGraphMode(false); });
-}
-
-void UIManager::OnDestroy() {
-  if (_session) {
-    _session->OnScoreChanged.Remove(_scoreHandler);
-    _session->OnTimerUpdated.Remove(_timerHandler);
-    _session->OnGameStarted.Remove(_startedHandler);
-    _session->OnGameEnded.Remove(_endedHandler);
-  }
-  _session.Reset();
-  // The tabs usually go with the same scene, but not necessarily before this component.
-  if (scoreTabButton) scoreTabButton->onClick.Remove(_scoreTabHandler);
-  if (accuracyTabButton) accuracyTabButton->onClick.Remove(_accuracyTabHandler);
+  if (scoreTabButton) _scoreTabSubscription = scoreTabButton->onClick.Subscribe([this] { SwitchGraphMode(true); });
+  if (accuracyTabButton)
+    _accuracyTabSubscription = accuracyTabButton->onClick.Subscribe([this] { SwitchGraphMode(false); });
 }
 
 void UIManager::UpdateScoreUI(std::int32_t newScore) { SetText(scoreText.get(), "Kill Points: ", FormatInt(newScore)); }

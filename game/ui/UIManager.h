@@ -69,17 +69,17 @@ class UIManager : public engine::Component {
   bool ShowScoreGraph() const { return _showScoreGraph; }
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   bool _showScoreGraph = true;
-  engine::Ref<Gamedatamanager> _session;  // the manager our handlers were added to
-  engine::HandlerId _scoreHandler = 0;
-  engine::HandlerId _timerHandler = 0;
-  engine::HandlerId _startedHandler = 0;
-  engine::HandlerId _endedHandler = 0;
-  engine::HandlerId _scoreTabHandler = 0;
-  engine::HandlerId _accuracyTabHandler = 0;
+  engine::Ref<Gamedatamanager> _session;  // the manager whose session the HUD follows
+  // The handlers stay on the events while this component lives.
+  engine::Subscription _scoreSubscription;
+  engine::Subscription _timerSubscription;
+  engine::Subscription _startedSubscription;
+  engine::Subscription _endedSubscription;
+  engine::Subscription _scoreTabSubscription;
+  engine::Subscription _accuracyTabSubscription;
 };
 
 }  // namespace aimwell

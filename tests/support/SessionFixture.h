@@ -5,39 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "engine/core/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "support/EngineFixture.h"
+#include "support/Process.h"
 
 namespace testsupport {
-
-/// A folder under /tmp, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "aimwell-test-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) _path = made;
-    EXPECT_FALSE(_path.empty()) << "mkdtemp failed";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return _path; }
-
- private:
-  std::string _path;
-};
 
 class SessionTest : public EngineTest {
  protected:

@@ -148,7 +148,7 @@ bool PhysicsWorld::ApplyState(ColliderBody& body, const BodyState& s) {
 }
 
 void PhysicsWorld::Add(Collider* collider) {
-  auto* body = static_cast<ColliderBody*>(collider->physicsHandle());
+  auto* body = collider->physicsHandle();
   if (!body) {
     ColliderBody::Kind kind;
     if (dynamic_cast<BoxCollider*>(collider)) {
@@ -180,7 +180,7 @@ void PhysicsWorld::Add(Collider* collider) {
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
-  auto* body = static_cast<ColliderBody*>(collider->physicsHandle());
+  auto* body = collider->physicsHandle();
   if (!body || body->activeIndex < 0) return;
   _world.removeCollisionObject(&body->object);
   const int i = body->activeIndex;
@@ -191,7 +191,7 @@ void PhysicsWorld::Remove(Collider* collider) {
 }
 
 void PhysicsWorld::Release(Collider* collider) {
-  auto* body = static_cast<ColliderBody*>(collider->physicsHandle());
+  auto* body = collider->physicsHandle();
   if (!body) return;
   Remove(collider);
   collider->SetPhysicsHandle(nullptr);
@@ -345,7 +345,7 @@ bool PhysicsWorld::CheckSphere(Vec3 center, float radius, unsigned layerMask, bo
 }
 
 bool PhysicsWorld::GetBounds(const Collider* collider, Vec3& min, Vec3& max) {
-  const auto* body = static_cast<const ColliderBody*>(collider->physicsHandle());
+  const auto* body = collider->physicsHandle();
   if (!body || body->activeIndex < 0) return false;
   Sync();
   btVector3 lo, hi;

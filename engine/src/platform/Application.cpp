@@ -6,6 +6,14 @@
 namespace engine {
 namespace {
 RuntimePlatform g_platform = RuntimePlatform::LinuxPlayer;
+std::string& Version() {
+  static std::string v;
+  return v;
+}
+std::string& AssetDir() {
+  static std::string d;
+  return d;
+}
 std::function<void(const std::string&)>& UrlHandler() {
   static std::function<void(const std::string&)> h;
   return h;
@@ -26,6 +34,9 @@ void Application::OpenURL(std::string_view url) {
 void Application::SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
   UrlHandler() = std::move(handler);
 }
-std::string Application::version() { return AIMWELL_VERSION; }
+std::string Application::version() { return Version(); }
+void Application::SetVersion(std::string version) { Version() = std::move(version); }
+std::string Application::assetDir() { return AssetDir(); }
+void Application::SetAssetDir(std::string dir) { AssetDir() = std::move(dir); }
 
 }  // namespace engine

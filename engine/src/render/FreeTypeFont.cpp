@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Draw2D.h"
 
 namespace engine {
@@ -280,8 +283,8 @@ Result<std::shared_ptr<Font>> Font::Load(const std::string& path) { return FreeT
 
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> font = [] {
-    const std::string candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                      std::string(AIMWELL_ASSET_DIR) + "/fonts/DejaVuSans.ttf"};
+    std::vector<std::string> candidates{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    if (!Application::assetDir().empty()) candidates.push_back(Application::assetDir() + "/fonts/DejaVuSans.ttf");
     std::string tried;
     for (const std::string& path : candidates) {
       auto loaded = FreeTypeFont::Open(path);

@@ -59,7 +59,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::OnEnable() {
   UiRegistry::Get().AddEventSystem(this);
-  _subscription = InputSystem::Get().framePointers().Add([this] {
+  _subscription = InputSystem::Get().framePointers().Subscribe([this] {
     if (current() == this) Process();
   });
 }
@@ -67,8 +67,7 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
   bool wasCurrent = current() == this;
   InputSystem& in = InputSystem::Get();
-  in.framePointers().Remove(_subscription);
-  _subscription = 0;
+  _subscription.Reset();
   ReleaseAll();
   if (UiRegistry* reg = UiRegistry::Find()) reg->RemoveEventSystem(this);
   if (wasCurrent) in.SetPointerOverUI(false);
@@ -106,7 +105,7 @@ void EventSystem::Process() {
       PointerFrame(finger, s, false, false, s.position, true);
     }
 
-  // The mouse counts while it hovers a UI element (so a press there is not "Fire")
+  // The mouse counts while it hovers a UI element (so a press there does not reach the game's bound action)
   // and, pressed, when its press landed on one; a finger only while pressed on one.
   bool over = false;
   for (std::size_t i = 0; i < _pointers.size(); ++i) {

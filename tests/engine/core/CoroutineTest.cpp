@@ -78,33 +78,6 @@ TEST_F(CoroutineTest, RoutinesDieWithTheirComponent) {
   EXPECT_EQ(engine.runningCoroutineCount(), 0u);
 }
 
-TEST(EventTest, HandlersRunInOrderAndRemovalDuringARaiseIsHonoured) {
-  Event<int> e;
-  std::vector<int> calls;
-  HandlerId second = 0;
-  e.Add([&](int v) {
-    calls.push_back(1 * v);
-    e.Remove(second);  // removed during the raise: not called afterwards
-  });
-  second = e.Add([&](int v) { calls.push_back(2 * v); });
-  auto twice = [&](int v) { calls.push_back(3 * v); };
-  e.Add(twice);
-  e.Add(twice);
-  e.Raise(10);
-  EXPECT_EQ(calls, (std::vector<int>{10, 30, 30}));
-  EXPECT_EQ(e.Count(), 3u);
-}
-
-TEST(EventTest, HandlerAddedDuringARaiseWaitsForTheNextOne) {
-  Event<> e;
-  int late = 0;
-  e.Add([&] { e.Add([&] { ++late; }); });
-  e.Raise();
-  EXPECT_EQ(late, 0);
-  e.Raise();
-  EXPECT_EQ(late, 1);
-}
-
 TEST_F(CoroutineTest, TaskCompletedOnAWorkerResumesOnTheMainThread) {
   TaskSource<int> source;
   std::thread::id resumedOn;
@@ -119,27 +92,4 @@ TEST_F(CoroutineTest, TaskCompletedOnAWorkerResumesOnTheMainThread) {
   host.Step();
   EXPECT_EQ(got, 42);
   EXPECT_EQ(resumedOn, std::this_thread::get_id());
-}
-
-TEST(RandomTest, SeededRunsRepeatAndRangesHoldTheirEnds) {
-  Random::Seed(7);
-  std::vector<int> a;
-  for (int i = 0; i < 20; ++i) a.push_back(Random::Range(0, 5));
-  Random::Seed(7);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 5), a[static_cast<std::size_t>(i)]);
-  bool sawLow = false, sawHigh = false;
-  for (int i = 0; i < 10000; ++i) {
-    int v = Random::Range(0, 3);
-    ASSERT_GE(v, 0);
-    ASSERT_LT(v, 3);
-    float f = Random::Range(0.5f, 1.5f);
-    ASSERT_GE(f, 0.5f);
-    ASSERT_LE(f, 1.5f);
-    sawLow |= v == 0;
-    sawHigh |= v == 2;
-    Vec2 c = Random::InsideUnitCircle();
-    ASSERT_LE(c.x * c.x + c.y * c.y, 1.0001f);
-  }
-  EXPECT_TRUE(sawLow && sawHigh);
-  EXPECT_EQ(Random::Range(4, 4), 4);
 }

@@ -14,8 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/platform/OffscreenGl.h"
 #include "engine/render/Draw2D.h"
-#include "engine/render/OffscreenGl.h"
 #include "engine/render/Render.h"
 
 namespace rendertest {

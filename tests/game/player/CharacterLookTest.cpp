@@ -81,19 +81,27 @@ TEST_F(CharacterLookTest, AMovingTouchOverridesTheLookActionForItsFrame) {
 }
 
 TEST_F(CharacterLookTest, LookValueIsAStickUpToUnitLengthAndAPointerBeyond) {
+  using engine::ValueSource;
   struct Case {
     Vec2 value;
     float yawPerFrame;
+    ValueSource source = ValueSource::Unspecified;  // a feeder that does not say
   };
   const Case cases[] = {
       {{1.0f, 0.0f}, 120.0f / 60.0f},  // stick: degrees per second times the frame time
       {{1.01f, 0.0f}, 0.101f},         // pointer: pixels times the mouse sensitivity
+      // Where the device says: a mouse count of any size turns in its frame, a stick
+      // at full deflection keeps its rate, a finger turns by the touch sensitivity.
+      {{1.0f, 0.0f}, 0.1f, ValueSource::Pointer},
+      {{0.5f, 0.0f}, 0.05f, ValueSource::Pointer},
+      {{1.0f, 0.0f}, 120.0f / 60.0f, ValueSource::Stick},
+      {{10.0f, 0.0f}, 1.5f, ValueSource::Touch},
   };
   Build();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value.x);
+    SCOPED_TRACE(testing::Message() << c.value.x << " source " << static_cast<int>(c.source));
     const float before = look->Yaw();
-    Input().SetValue("Look", c.value);
+    Input().SetValue("Look", c.value, c.source);
     host.Step(1);
     EXPECT_NEAR(look->Yaw() - before, c.yawPerFrame, 1e-4f);
     // The value holds until the action reports another one.

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FullSessionModeTest,
 // What the simulated player sends is what a mouse could send: pointer movements of
 // more than one pixel (or nothing), and presses released in the next frame.
 struct InputLog {
-  std::vector<engine::Vec2> looks;
+  std::vector<engine::InputValue> looks;
   std::vector<bool> fire;  // value of each delivered "Fire"
   std::vector<long long> fireFrame;
 };
@@ -123,7 +123,7 @@ class SimulatedInputTest : public FullSessionTest {
       aimwell::GameSceneRefs refs = aimwell::FindGameSceneRefs();
       auto& input = engine::InputSystem::Get();
       bindings.push_back(
-          input.Bind("Look", refs.fire.get(), [&log](const engine::InputValue& v) { log.looks.push_back(v.vector); }));
+          input.Bind("Look", refs.fire.get(), [&log](const engine::InputValue& v) { log.looks.push_back(v); }));
       bindings.push_back(input.Bind("Fire", refs.fire.get(), [&log, &frame](const engine::InputValue& v) {
         log.fire.push_back(v.isPressed);
         log.fireFrame.push_back(frame);
@@ -138,9 +138,10 @@ class SimulatedInputTest : public FullSessionTest {
 TEST_F(SimulatedInputTest, LooksWithWholePixelMovementsAndClicksOneFrameLong) {
   InputLog log = PlayAndRecord(Mode::Switching);
   ASSERT_FALSE(log.looks.empty());
-  for (engine::Vec2 v : log.looks) {
+  for (const engine::InputValue& value : log.looks) {
+    const engine::Vec2 v = value.vector;
     const float sqr = v.x * v.x + v.y * v.y;
-    EXPECT_TRUE(sqr == 0.0f || sqr > 1.0f) << "a stick-sized look value " << v.x << "," << v.y;
+    EXPECT_TRUE(sqr == 0.0f || value.IsMovement()) << "a look value taken for a stick " << v.x << "," << v.y;
     EXPECT_EQ(v.x, std::round(v.x));
     EXPECT_EQ(v.y, std::round(v.y));
   }

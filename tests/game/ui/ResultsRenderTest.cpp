@@ -14,7 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessHost.h"
-#include "engine/render/OffscreenGl.h"
+#include "engine/platform/OffscreenGl.h"
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "engine/storage/PlayerPrefs.h"

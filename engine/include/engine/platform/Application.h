@@ -1,6 +1,7 @@
 #pragma once
 // The running application: which platform it is on, quitting, opening a link
-// outside the app.
+// outside the app, and what the application tells the engine at start-up (its
+// version and where its assets are).
 
 #include <functional>
 #include <string>
@@ -20,7 +21,13 @@ class Application {
   static void OpenURL(std::string_view url);
   /// Installed by a host that can open links.
   static void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
+  /// The application's version, as it set it at start-up (empty until then).
   static std::string version();
+  static void SetVersion(std::string version);
+  /// The folder of the files the application ships (fonts), as it set it at start-up;
+  /// empty until then, and the engine then looks only in the system's folders.
+  static std::string assetDir();
+  static void SetAssetDir(std::string dir);
 };
 
 }  // namespace engine

@@ -7,13 +7,12 @@
 // a frame sees is as fresh as possible) -> poll events -> feed InputSystem ->
 // engine.Frame(measured real frame time) -> swap.
 //
-// Input mapping:
-//   mouse motion while the cursor is locked -> "Look" (pixels, y up positive)
-//   left / right mouse button             -> "Fire" / "Ads" (a press the UI took is not "Fire")
-//   W A S D and the arrow keys            -> "Move" (x right, y forward, length at most 1)
-//   controller right / left stick         -> "Look" / "Move" (-1..1, y up, radial dead zone)
-//   controller right / left trigger       -> "Fire" / "Ads"
-//   fingers                               -> touches, in pixels from the bottom-left corner
+// Input: the controls named in the InputSystem's bindings (the game hands them over)
+// feed the actions bound to them: mouse buttons, mouse motion while the pointer is
+// locked (pixels, y up, a pointer movement of any size in the frame it arrives), the
+// direction keys, a controller's sticks (-1..1, y up, radial dead zone, deflections)
+// and triggers. A left press the UI took is not delivered. Fingers become touches, in
+// pixels from the bottom-left corner.
 // Pointer and touch positions and the screen size are all in drawable pixels.
 //
 // The engine must outlive the host. The host installs its renderer and sound
@@ -50,6 +49,7 @@ enum class HostPress : std::uint8_t {
 };
 
 class SdlInput;
+struct NativeWindow;
 
 class DesktopHost {
  public:
@@ -103,8 +103,7 @@ class DesktopHost {
 
   Engine& _engine;
   DesktopHostOptions _options;
-  void* _window = nullptr;   // SDL_Window
-  void* _context = nullptr;  // SDL_GLContext
+  std::unique_ptr<NativeWindow> _native;  // the window and its GL context
   std::unique_ptr<SdlInput> _input;
   bool _videoUp = false;
   bool _audioInstalled = false;

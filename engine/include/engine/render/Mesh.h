@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/render/Render.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 

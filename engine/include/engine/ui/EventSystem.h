@@ -10,7 +10,7 @@
 //            over the same click handler
 //   mouse hover: OnPointerEnter / OnPointerExit (touches: on press and release)
 // While any press is held on a UI element InputSystem::pointerOverUI() is true, so
-// the host does not also turn it into "Fire". The mouse is ignored while the cursor
+// the host does not also deliver it to the action bound to the button. The mouse is ignored while the cursor
 // is locked (it is looking then, not pointing). Put one in a scene that has UI; only
 // the first enabled one routes.
 
@@ -68,7 +68,7 @@ class EventSystem : public Component {
 
   // Index 0 is the mouse, 1 + finger index the touches.
   std::array<PointerState, 1 + InputSystem::MAX_TOUCHES> _pointers{};
-  HandlerId _subscription = 0;
+  Subscription _subscription;  // to the input step's pointer routing, while enabled
 };
 
 }  // namespace engine

@@ -6,17 +6,16 @@
 #include <cassert>
 #include <string>
 
-#include "engine/audio/SdlAudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SdlAudioSystem.h"
 #include "engine/render/Render.h"
+#include "platform/desktop/NativeWindow.h"
 #include "platform/desktop/SdlInput.h"
 
 namespace engine {
 namespace {
-SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
-
 // Below this much time left before a capped frame is due, the loop spins instead of
 // sleeping: a sleep can overshoot by a millisecond or more.
 constexpr double SPIN_SECONDS = 0.002;
@@ -47,28 +46,18 @@ Status DesktopHost::Open() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
     Log::Warning(std::string("Game controllers unavailable (") + SDL_GetError() + ")");
 
-  if (_options.gles) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  } else {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  }
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-
+  NativeWindow::RequestContext(_options.gles);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(_options.width, 1), std::max(_options.height, 1), flags);
-  if (!_window) return Status::Failure(SDL_GetError());
+  _native = std::make_unique<NativeWindow>();
+  _native->window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(_options.width, 1), std::max(_options.height, 1), flags);
+  if (!_native->window) return Status::Failure(SDL_GetError());
   _fullscreen = _options.fullscreen;
-  _context = SDL_GL_CreateContext(Win(_window));
-  if (!_context) return Status::Failure(SDL_GetError());
-  SDL_GL_MakeCurrent(Win(_window), static_cast<SDL_GLContext>(_context));
+  _native->context = SDL_GL_CreateContext(_native->window);
+  if (!_native->context) return Status::Failure(SDL_GetError());
+  _native->MakeCurrent();
 
   if (SDL_GL_SetSwapInterval(_options.vsync ? 1 : 0) < 0) {
     _swapIntervalAccepted = false;
@@ -90,7 +79,7 @@ Status DesktopHost::Open() {
     _audioInstalled = true;
   }
 
-  _input = std::make_unique<SdlInput>(Win(_window), _pressed);
+  _input = std::make_unique<SdlInput>(_native->window, _pressed);
   UpdateSizes();
   Application::SetOpenUrlHandler([](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
@@ -99,14 +88,13 @@ Status DesktopHost::Open() {
 }
 
 DesktopHost::~DesktopHost() {
-  if (_window) Application::SetOpenUrlHandler(nullptr);
+  if (_native && _native->window) Application::SetOpenUrlHandler(nullptr);
   _input.reset();
   // The silent services go back in first, so the GL renderer is destroyed while its
   // context is current and the audio device closes before SDL does.
   if (_audioInstalled) _engine.InstallService<AudioSystem>(std::make_unique<AudioSystem>());
   if (_rendererInstalled) _engine.InstallService<Renderer>(std::make_unique<Renderer>());
-  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
-  if (_window) SDL_DestroyWindow(Win(_window));
+  _native.reset();
   if (_videoUp) {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -116,7 +104,7 @@ DesktopHost::~DesktopHost() {
 bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
 
 void DesktopHost::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(Win(_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
+  if (SDL_SetWindowFullscreen(_native->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
     Log::Warning(std::string("Fullscreen refused (") + SDL_GetError() + ")");
     return;
   }
@@ -125,8 +113,8 @@ void DesktopHost::SetFullscreen(bool on) {
 }
 
 void DesktopHost::UpdateSizes() {
-  SDL_GetWindowSize(Win(_window), &_windowWidth, &_windowHeight);
-  SDL_GL_GetDrawableSize(Win(_window), &_drawableWidth, &_drawableHeight);
+  SDL_GetWindowSize(_native->window, &_windowWidth, &_windowHeight);
+  SDL_GL_GetDrawableSize(_native->window, &_drawableWidth, &_drawableHeight);
   if (_drawableWidth <= 0 || _drawableHeight <= 0) {
     _drawableWidth = _windowWidth;
     _drawableHeight = _windowHeight;
@@ -165,7 +153,7 @@ void DesktopHost::RunOneFrame(float dt) {
   PumpEvents();
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
-  SDL_GL_SwapWindow(Win(_window));
+  _native->Swap();
   ++_framesRun;
   if (afterFrame) afterFrame();
 }

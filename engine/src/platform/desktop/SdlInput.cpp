@@ -7,8 +7,8 @@
 
 namespace engine {
 namespace {
-// Largest length a stick value may have: the look component takes anything longer
-// than 1 for a pointer movement.
+// Largest length a stick value may have: below 1, so that also a reader that tells a
+// pointer movement from a deflection by length takes it for a deflection.
 constexpr float MAX_STICK_LENGTH = 0.9999f;
 constexpr float AXIS_RANGE = 32767.0f;
 
@@ -106,23 +106,60 @@ Vec2 SdlInput::KeyboardMove() const {
   return Vector2::ClampMagnitude(v, 1.0f);  // diagonals are not faster
 }
 
-void SdlInput::UpdateButtons(InputSystem& in) {
-  const bool fire = _mouseFire || _triggerFire;
-  if (fire != _sentFire) {
-    in.SetButton("Fire", fire);
-    _sentFire = fire;
+void SdlInput::SyncBindings(InputSystem& in) {
+  if (_feedsBuilt && _feedsVersion == in.bindingsVersion()) return;
+  // Released with the old bindings first, so no action stays held.
+  for (Feed& f : _feeds)
+    if (f.button && f.sentPressed) in.SetButton(f.action, false);
+  _feeds.clear();
+  for (const InputBinding& b : in.bindings()) {
+    const bool button = IsButtonControl(b.control);
+    auto it = std::find_if(_feeds.begin(), _feeds.end(),
+                           [&](const Feed& f) { return f.action == b.action && f.button == button; });
+    if (it == _feeds.end()) {
+      _feeds.push_back(Feed{b.action, button});
+      it = _feeds.end() - 1;
+    }
+    it->controls |= 1u << static_cast<unsigned>(b.control);
   }
-  const bool ads = _mouseRight || _triggerAds;
-  if (ads != _sentAds) {
-    in.SetButton("Ads", ads);
-    _sentAds = ads;
+  _feedsVersion = in.bindingsVersion();
+  _feedsBuilt = true;
+}
+
+bool SdlInput::ButtonDown(DeviceControl c) const {
+  switch (c) {
+    case DeviceControl::PointerPrimary:
+      return _mouseFire;
+    case DeviceControl::PointerSecondary:
+      return _mouseRight;
+    case DeviceControl::LeftTrigger:
+      return _leftTrigger;
+    case DeviceControl::RightTrigger:
+      return _rightTrigger;
+    default:
+      return false;
+  }
+}
+
+void SdlInput::UpdateButtons(InputSystem& in) {
+  SyncBindings(in);
+  for (Feed& f : _feeds) {
+    if (!f.button) continue;
+    bool down = false;
+    for (DeviceControl c : {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
+                            DeviceControl::RightTrigger})
+      down = down || (f.Has(c) && ButtonDown(c));
+    if (down != f.sentPressed) {
+      in.SetButton(f.action, down);
+      f.sentPressed = down;
+    }
   }
 }
 
 void SdlInput::ReleaseAll(InputSystem& in) {
   _keyRight = _keyLeft = _keyForward = _keyBack = false;
   _mouseLeft = _mouseFire = _mouseRight = false;
-  _triggerFire = _triggerAds = false;
+  _rightTrigger = _leftTrigger = false;
   _mouseDelta = Vec2(0.0f);
   UpdateButtons(in);
 }
@@ -232,32 +269,36 @@ void SdlInput::FinishFrame(InputSystem& in) {
   }
   rightStick = Vector2::ClampMagnitude(rightStick, MAX_STICK_LENGTH);
   leftStick = Vector2::ClampMagnitude(leftStick, MAX_STICK_LENGTH);
-  _triggerFire = _triggerFire ? rightTrigger > TRIGGER_RELEASE : rightTrigger > TRIGGER_PRESS;
-  _triggerAds = _triggerAds ? leftTrigger > TRIGGER_RELEASE : leftTrigger > TRIGGER_PRESS;
+  _rightTrigger = _rightTrigger ? rightTrigger > TRIGGER_RELEASE : rightTrigger > TRIGGER_PRESS;
+  _leftTrigger = _leftTrigger ? leftTrigger > TRIGGER_RELEASE : leftTrigger > TRIGGER_PRESS;
   UpdateButtons(in);
 
-  // "Look": the mouse while locked, else the stick. Mouse motion is sent as SDL's
-  // relative motion, y up. A movement no longer than 1 would be read as a stick
-  // deflection, so it is carried over until it adds up to more.
-  Vec2 look = rightStick;
+  // Mouse motion while locked is SDL's relative motion, y up, sent in the frame it
+  // came as a pointer movement whatever its size. Raw motion is not scaled to the
+  // drawable: the sensitivity must not depend on the display's pixel density.
   if (!locked()) _mouseDelta = Vec2(0.0f);
-  // Raw motion is not scaled to the drawable: the sensitivity must not depend on
-  // the display's pixel density.
   const Vec2 pixels(_mouseDelta.x, -_mouseDelta.y);
-  if (Vector2::SqrMagnitude(pixels) > 1.0f) {
-    look = pixels;
-    _mouseDelta = Vec2(0.0f);
-  }
-  if (look != _sentLook) {
-    in.SetValue("Look", look);
-    _sentLook = look;
-  }
-
-  Vec2 move = KeyboardMove();
-  if (move == Vec2(0.0f)) move = leftStick;
-  if (move != _sentMove) {
-    in.SetValue("Move", move);
-    _sentMove = move;
+  _mouseDelta = Vec2(0.0f);
+  const Vec2 keys = KeyboardMove();
+  for (Feed& f : _feeds) {
+    if (f.button) continue;
+    Vec2 value(0.0f);
+    ValueSource source = ValueSource::Stick;
+    if (f.Has(DeviceControl::PointerMotion) && pixels != Vec2(0.0f)) {
+      value = pixels;
+      source = ValueSource::Pointer;
+    } else if (f.Has(DeviceControl::DirectionKeys) && keys != Vec2(0.0f)) {
+      value = keys;
+    } else {
+      if (f.Has(DeviceControl::LeftStick)) value += leftStick;
+      if (f.Has(DeviceControl::RightStick)) value += rightStick;
+      value = Vector2::ClampMagnitude(value, MAX_STICK_LENGTH);
+    }
+    if (value != f.sentValue || source != f.sentSource) {
+      in.SetValue(f.action, value, source);
+      f.sentValue = value;
+      f.sentSource = source;
+    }
   }
 
   // The pointer for the UI: while the game holds it, it rests at the centre and does

@@ -1,14 +1,19 @@
 #pragma once
 // Turns SDL's events and device states into the InputSystem's actions, touches,
-// pointer and gyroscope. Buttons are fed as they happen (a press and its release in
-// one frame both arrive); motion and sticks once per frame, when they change.
+// pointer and gyroscope. Which control feeds which action is the InputSystem's
+// bindings (the game's data). Buttons are fed as they happen (a press and its release
+// in one frame both arrive); motion and sticks once per frame, when they change, with
+// their source: a mouse movement of any size is a pointer movement, a stick a
+// deflection.
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/DesktopHost.h"
 
 namespace engine {
@@ -31,13 +36,14 @@ class SdlInput {
   /// Applies the game's cursor lock and visibility to SDL when they changed.
   void ApplyCursor(InputSystem& in);
   void HandleEvent(const SDL_Event& e, InputSystem& in);
-  /// After the frame's events: "Look", "Move", pointer, gyroscope, screen size.
+  /// After the frame's events: the value actions, pointer, gyroscope, screen size.
   void FinishFrame(InputSystem& in);
   /// Releases every held key and button (the window lost focus).
   void ReleaseAll(InputSystem& in);
 
   /// Maps a stick's raw axes (-32768..32767, y down) to -1..1 with y up, a radial
-  /// dead zone and a length below 1, so it is never taken for a pointer movement.
+  /// dead zone and a length below 1 (so also a reader that goes by length takes it
+  /// for a deflection).
   static Vec2 StickValue(Sint16 rawX, Sint16 rawY);
 
  private:
@@ -47,6 +53,19 @@ class SdlInput {
   };
   void OpenController(int deviceIndex);
   void CloseController(SDL_JoystickID id);
+  /// One action fed by the controls bound to it (buttons and values apart).
+  struct Feed {
+    std::string action;
+    bool button = false;
+    unsigned controls = 0;  // bit per DeviceControl
+    bool sentPressed = false;
+    Vec2 sentValue{0.0f};
+    ValueSource sentSource = ValueSource::Stick;  // what a still value is sent as
+    bool Has(DeviceControl c) const { return (controls & (1u << static_cast<unsigned>(c))) != 0; }
+  };
+  /// Rebuilds the feeds when the game changed the bindings.
+  void SyncBindings(InputSystem& in);
+  bool ButtonDown(DeviceControl c) const;
   void UpdateButtons(InputSystem& in);
   Vec2 KeyboardMove() const;
   Vec2 ToPixels(float windowX, float windowY) const;  // window coordinates -> bottom-left pixels
@@ -61,12 +80,16 @@ class SdlInput {
   CursorLockMode _appliedLock = CursorLockMode::None;
   bool _appliedVisible = true;
 
+  std::vector<Feed> _feeds;
+  unsigned _feedsVersion = 0;
+  bool _feedsBuilt = false;
+
   // Mouse
-  Vec2 _mouseDelta{0.0f};  // window units moved while locked and not yet sent as "Look"
+  Vec2 _mouseDelta{0.0f};  // window units moved while locked in this frame
   Vec2 _mousePosition{0.0f};
   bool _mouseLeft = false;
   bool _mouseLeftPressedThisFrame = false;  // a click shorter than a frame still reaches the UI
-  bool _mouseFire = false;                  // the held left button counts as "Fire"
+  bool _mouseFire = false;                  // the held left button, unless the UI took its press
   bool _mouseRight = false;
 
   // Keyboard: right, left, forward, back
@@ -74,19 +97,13 @@ class SdlInput {
 
   // Controllers
   std::vector<Controller> _controllers;
-  bool _triggerFire = false;
-  bool _triggerAds = false;
+  bool _rightTrigger = false;
+  bool _leftTrigger = false;
 
   // Touch and gyroscope
   bool _sawFinger = false;
   SDL_Sensor* _gyro = nullptr;
   bool _sensorsUp = false;
-
-  // What was last fed, so values are fed only when they change.
-  bool _sentFire = false;
-  bool _sentAds = false;
-  Vec2 _sentLook{0.0f};
-  Vec2 _sentMove{0.0f};
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/Render.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <cmath>
 
@@ -9,15 +9,6 @@
 #include "engine/math/Trig.h"
 
 namespace engine {
-
-Camera* Camera::main() {
-  // Walked without allocating: the renderer asks every frame.
-  Camera* found = nullptr;
-  ForEachObjectOfType<Camera>([&found](Camera* c) {
-    if (!found && c->enabled() && c->gameObject()->CompareTag("MainCamera")) found = c;
-  });
-  return found;
-}
 
 namespace {
 // Every particle system on `g` and below it, hidden ones included, in hierarchy

@@ -1,4 +1,4 @@
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 #include <algorithm>
 
@@ -15,9 +15,10 @@ void InputSystem::SetButton(std::string_view action, bool pressed) {
   _pending.push_back({std::string(action), v});
 }
 
-void InputSystem::SetValue(std::string_view action, Vec2 value) {
+void InputSystem::SetValue(std::string_view action, Vec2 value, ValueSource source) {
   InputValue v;
   v.vector = value;
+  v.source = source;
   v.isPressed = value != Vec2(0.0f);
   _pending.push_back({std::string(action), v});
 }
@@ -131,34 +132,6 @@ void InputSystem::Unbind(HandlerId id) {
   for (auto& b : _bindings)
     if (b->id == id) b->dead = true;
   if (!_deliveringActions) std::erase_if(_bindings, [](const std::unique_ptr<Binding>& b) { return b->dead; });
-}
-
-void PlayerInput::BindFn(std::string_view action, Component* receiver, InputSystem::Handler handler) {
-  _entries.push_back({std::string(action), receiver, std::move(handler), 0});
-  if (isActiveAndEnabled()) _entries.back().id = InputSystem::Get().Bind(action, receiver, _entries.back().handler);
-}
-
-void PlayerInput::OnEnable() {
-  for (auto& e : _entries)
-    if (!e.id) e.id = InputSystem::Get().Bind(e.action, e.receiver, e.handler);
-}
-
-void PlayerInput::OnDisable() {
-  for (auto& e : _entries) {
-    InputSystem::Get().Unbind(e.id);
-    e.id = 0;
-  }
-}
-
-CursorLockMode Cursor::lockState() { return InputSystem::Get().cursorLockState(); }
-void Cursor::SetLockState(CursorLockMode mode) { InputSystem::Get().SetCursorLockState(mode); }
-bool Cursor::visible() { return InputSystem::Get().cursorVisible(); }
-void Cursor::SetVisible(bool v) { InputSystem::Get().SetCursorVisible(v); }
-int Screen::width() { return InputSystem::Get().screenWidth(); }
-int Screen::height() { return InputSystem::Get().screenHeight(); }
-Vec2 Screen::size() {
-  const InputSystem& in = InputSystem::Get();
-  return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
 }
 
 }  // namespace engine

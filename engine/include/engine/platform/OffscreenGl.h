@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct NativeWindow;
+
 class OffscreenGl {
  public:
   /// A hidden window of width x height pixels with a GL 3.3 core context, or a
@@ -33,9 +35,8 @@ class OffscreenGl {
   const std::string& versionString() const { return _version; }
 
  private:
-  OffscreenGl() = default;
-  void* _window = nullptr;   // SDL_Window*
-  void* _context = nullptr;  // SDL_GLContext
+  OffscreenGl();
+  std::unique_ptr<NativeWindow> _native;  // the hidden window and its context
   int _width = 0;
   int _height = 0;
   bool _gles = false;

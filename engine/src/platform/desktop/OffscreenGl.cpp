@@ -1,4 +1,4 @@
-#include "engine/render/OffscreenGl.h"
+#include "engine/platform/OffscreenGl.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "platform/desktop/NativeWindow.h"
 
 namespace engine {
 
@@ -37,41 +38,34 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, bool gle
     return nullptr;
   }
   gl->_videoInitialised = true;
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("aimwell-offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!window) {
+  NativeWindow::RequestContext(gles);
+  gl->_native = std::make_unique<NativeWindow>();
+  gl->_native->window = SDL_CreateWindow("aimwell-offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!gl->_native->window) {
     Log::Error(std::string("Offscreen GL: no window: ") + SDL_GetError());
     return nullptr;
   }
-  gl->_window = window;
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) {
+  gl->_native->context = SDL_GL_CreateContext(gl->_native->window);
+  if (!gl->_native->context) {
     Log::Error(std::string("Offscreen GL: no ") + (gles ? "GLES 3.0" : "GL 3.3 core") + " context: " + SDL_GetError());
     return nullptr;
   }
-  gl->_context = context;
   gl->MakeCurrent();
   if (const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION))) gl->_version = v;
   return gl;
 }
 
+OffscreenGl::OffscreenGl() = default;
+
 OffscreenGl::~OffscreenGl() {
-  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
-  if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+  _native.reset();
   if (_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void OffscreenGl::MakeCurrent() {
-  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), static_cast<SDL_GLContext>(_context));
-}
+void OffscreenGl::MakeCurrent() { _native->MakeCurrent(); }
 
-void OffscreenGl::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window)); }
+void OffscreenGl::Swap() { _native->Swap(); }
 
 void OffscreenGl::Finish() { glFinish(); }
 

@@ -1,10 +1,10 @@
-#include "engine/audio/Gunshot.h"
+#include "game/audio/Gunshot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace engine {
+namespace aimwell {
 namespace {
 
 struct GunshotShape {
@@ -48,9 +48,9 @@ class Noise {
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> SynthesizeGunshot(GunshotKind kind, int sampleRate) {
+std::shared_ptr<const engine::AudioClip> SynthesizeGunshot(GunshotKind kind, int sampleRate) {
   const GunshotShape& g = kind == GunshotKind::Rifle ? RIFLE : PISTOL;
-  auto clip = std::make_shared<AudioClip>();
+  auto clip = std::make_shared<engine::AudioClip>();
   clip->name = g.name;
   clip->sampleRate = sampleRate > 0 ? sampleRate : 48000;
   const float rate = static_cast<float>(clip->sampleRate);
@@ -93,4 +93,4 @@ std::shared_ptr<const AudioClip> SynthesizeGunshot(GunshotKind kind, int sampleR
   return clip;
 }
 
-}  // namespace engine
+}  // namespace aimwell

@@ -1,11 +1,11 @@
 #pragma once
-// Gunshot sounds made by the engine itself: no recordings ship with the game.
+// Gunshot sounds made by the game itself: no recordings ship with the game.
 
 #include <memory>
 
 #include "engine/audio/Audio.h"
 
-namespace engine {
+namespace aimwell {
 
 enum class GunshotKind { Pistol, Rifle };
 
@@ -13,6 +13,6 @@ enum class GunshotKind { Pistol, Rifle };
 /// a fast attack and an exponential decay, and a low thump under it. The rifle's is
 /// shorter and brighter than the pistol's. The same kind and rate always give the
 /// same samples, peaking just below full scale.
-std::shared_ptr<const AudioClip> SynthesizeGunshot(GunshotKind kind, int sampleRate = 48000);
+std::shared_ptr<const engine::AudioClip> SynthesizeGunshot(GunshotKind kind, int sampleRate = 48000);
 
-}  // namespace engine
+}  // namespace aimwell

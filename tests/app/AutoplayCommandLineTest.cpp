@@ -1,39 +1,24 @@
 // `aimwell --headless --autoplay`, run as a separate process.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/AimwellProcess.h"
 #include "engine/storage/Json.h"
-#include "support/SessionFixture.h"
 
 namespace {
 
-struct ProcessRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using ProcessRun = testsupport::RunResult;
 
+// `args` are the words of a command line (no word holds a space).
 ProcessRun Aimwell(const std::string& args, const testsupport::TempDir& scratch) {
-  const std::string errPath = scratch.path() + "/stderr";
-  const std::string cmd = std::string(AIMWELL_BINARY) + " " + args + " 2>" + errPath + " </dev/null";
-  ProcessRun r;
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = pclose(p);
-    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  }
-  std::ifstream in(errPath);
-  std::stringstream s;
-  s << in.rdbuf();
-  r.err = s.str();
-  return r;
+  std::vector<std::string> words;
+  std::istringstream in(args);
+  for (std::string w; in >> w;) words.push_back(w);
+  return testsupport::RunAimwell(words, scratch.path());
 }
 
 class AutoplayCommandLineTest : public ::testing::Test {

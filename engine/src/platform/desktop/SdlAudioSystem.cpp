@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioSystem.h"
+#include "engine/platform/SdlAudioSystem.h"
 
 #include <SDL.h>
 

@@ -2,83 +2,31 @@
 // fixed frame counts with a screenshot, the simulated player in the window, and the
 // one-line refusal when there is no display.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/AimwellProcess.h"
 #include "engine/render/Screenshot.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;  // -1: did not exit normally
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::RunResult;
 
 class WindowRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/aimwell-window-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the game with `env` (NAME=value, or NAME alone to remove it) over this
   // process's environment. Sanitized builds keep Mesa's known leak out of the code.
   RunResult Run(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) vars.emplace_back(*e);
-    vars.emplace_back("ASAN_OPTIONS=detect_leaks=0");
-    vars.emplace_back("SDL_AUDIODRIVER=dummy");
-    vars.emplace_back("XDG_RUNTIME_DIR=" + dir.string());
-    for (const std::string& change : env) {
-      const std::string name = change.substr(0, change.find('='));
-      std::erase_if(vars, [&](const std::string& v) { return v.rfind(name + "=", 0) == 0; });
-      if (change.find('=') != std::string::npos) vars.push_back(change);
-    }
-    args.insert(args.begin(), AIMWELL_BINARY);
+    std::vector<std::string> vars{"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
+                                  "XDG_RUNTIME_DIR=" + dir.string()};
+    vars.insert(vars.end(), env.begin(), env.end());
     args.insert(args.end(), {"--data-dir", (dir / "data").string()});
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    RunResult r;
-    int status = 0;
-    if (rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    r.out = ReadFile(dir / "stdout");
-    r.err = ReadFile(dir / "stderr");
-    return r;
+    return testsupport::RunAimwell(std::move(args), dir.string(), vars);
   }
 
   // Distinct colours in a picture: a blank or failed frame has one.
@@ -90,7 +38,8 @@ class WindowRunTest : public ::testing::Test {
     return seen.size();
   }
 
-  fs::path dir;
+  testsupport::TempDir scratch;
+  fs::path dir = scratch.path();
 };
 
 TEST_F(WindowRunTest, FramesWithScreenshotWritesTheWindowAndExits) {

@@ -1,76 +1,31 @@
 // The `aimwell` executable's options, run as a separate process.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/AimwellProcess.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/Gamedatamanager.h"
 #include "support/SessionFixture.h"
 
-extern char** environ;
-
 namespace {
 
 using aimwell::Gamedatamanager;
 
-struct RunResult {
-  int exitCode = -1;  // -1: did not exit normally
-  std::string out;
-  std::string err;
-};
+using testsupport::Lines;
+using testsupport::ReadFile;
+using testsupport::RunResult;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Starts the binary with stdout and stderr sent to files in `dir`.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& dir) {
-  std::vector<std::string> all{AIMWELL_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, (dir + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, (dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  return rc == 0 ? pid : -1;
+  return testsupport::SpawnAimwell(args, dir);
 }
-
-RunResult Finish(pid_t pid, const std::string& dir) {
-  RunResult r;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  r.out = ReadFile(dir + "/stdout");
-  r.err = ReadFile(dir + "/stderr");
-  return r;
-}
+RunResult Finish(pid_t pid, const std::string& dir) { return testsupport::FinishProgram(pid, dir); }
 
 class CommandLineTest : public ::testing::Test {
  protected:

@@ -1,0 +1,173 @@
+#pragma once
+// The input service: named actions delivered to the components a PlayerInput binds
+// (the game names them and says which device control feeds which, InputBindings); the touchscreen (slots with phases)
+// and per-finger touches; the gyroscope; the pointer's lock and visibility; the screen size.
+//
+// Devices never call game code directly: a host (desktop SDL, or a script in tests)
+// feeds values into the InputSystem at any time, and the engine delivers them in the
+// input step at the start of the next frame.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/Gyroscope.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputValue.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class InputSystem : public EngineService {
+ public:
+  static constexpr int MAX_TOUCHES = 10;
+  static InputSystem& Get();
+
+  // --- feeding (host or script), delivered at the next frame's input step ---
+  /// A button action changed: pressed or released.
+  void SetButton(std::string_view action, bool pressed);
+  /// A value action changed (a pointer movement, a stick deflection). A feeder that
+  /// knows its device says which it is (see InputValue::IsMovement).
+  void SetValue(std::string_view action, Vec2 value, ValueSource source = ValueSource::Unspecified);
+  /// Current value of an action as last fed.
+  InputValue GetValue(std::string_view action) const;
+
+  /// Which device controls feed which actions (the game's choice); devices read it.
+  void SetBindings(InputBindings bindings) {
+    _inputBindings = std::move(bindings);
+    ++_bindingsVersion;
+  }
+  const InputBindings& bindings() const { return _inputBindings; }
+  /// Changes each time SetBindings is called, so a device can keep what it derived.
+  unsigned bindingsVersion() const { return _bindingsVersion; }
+
+  void SetTouchscreenPresent(bool present) { _touchscreenPresent = present; }
+  /// Finger events in screen pixels, bottom-left origin. `id` is the device's finger id.
+  void TouchDown(std::int64_t id, Vec2 position);
+  void TouchMove(std::int64_t id, Vec2 position);
+  void TouchUp(std::int64_t id, Vec2 position, bool canceled = false);
+
+  void SetGyroscopePresent(bool present) { _gyroPresent = present; }
+
+  void SetScreenSize(int width, int height) {
+    _screenWidth = width;
+    _screenHeight = height;
+  }
+
+  // --- reading (game code) ---
+  /// The touchscreen's slots of this frame, or nullptr when there is no touchscreen.
+  const std::vector<TouchSlot>* touchscreen() const { return _touchscreenPresent ? &_slots : nullptr; }
+  /// Per-finger tracking must be switched on to report activeTouches (counted).
+  void EnableEnhancedTouch() { ++_enhancedTouch; }
+  void DisableEnhancedTouch() {
+    if (_enhancedTouch > 0) --_enhancedTouch;
+  }
+  bool enhancedTouchEnabled() const { return _enhancedTouch > 0; }
+  /// Touches in progress and those that ended in this frame; empty while per-finger
+  /// tracking is off.
+  const std::vector<ActiveTouch>& activeTouches() const { return _enhancedTouch > 0 ? _active : _none; }
+
+  /// The device's gyroscope, or nullptr when it has none.
+  Gyroscope* gyroscope() { return _gyroPresent ? &_gyro : nullptr; }
+
+  CursorLockMode cursorLockState() const { return _lockState; }
+  void SetCursorLockState(CursorLockMode m) { _lockState = m; }
+  bool cursorVisible() const { return _cursorVisible; }
+  void SetCursorVisible(bool v) { _cursorVisible = v; }
+
+  int screenWidth() const { return _screenWidth; }
+  int screenHeight() const { return _screenHeight; }
+
+  /// Raised in the input step after the touches of the frame are settled and before
+  /// actions are delivered (the UI's event system routes pointers here).
+  Event<>& framePointers() { return _framePointers; }
+  /// Mouse pointer position (pixels, bottom-left origin) and primary button, fed by
+  /// the host for the UI's event system.
+  void SetPointer(Vec2 position, bool down) {
+    _pointerPosition = position;
+    _pointerDown = down;
+    _pointerPresent = true;
+  }
+  Vec2 pointerPosition() const { return _pointerPosition; }
+  bool pointerDown() const { return _pointerDown; }
+  bool pointerPresent() const { return _pointerPresent; }
+  /// The UI consumed the current press: the host does not deliver it to the action bound to the button.
+  void SetPointerOverUI(bool v) { _pointerOverUI = v; }
+  bool pointerOverUI() const { return _pointerOverUI; }
+
+  // --- routing ---
+  using Handler = std::function<void(const InputValue&)>;
+  HandlerId Bind(std::string_view action, Ref<Component> receiver, Handler handler);
+  void Unbind(HandlerId id);
+
+  void OnFrameInput() override;
+
+ private:
+  struct Binding {
+    HandlerId id;
+    std::string action;
+    Ref<Component> receiver;
+    Handler handler;
+    bool dead = false;
+  };
+  struct Pending {
+    std::string action;
+    InputValue value;
+  };
+  struct Finger {
+    bool used = false;
+    std::int64_t deviceId = 0;
+    bool endedThisFrame = false;
+    bool canceled = false;
+    bool began = false;
+    bool liftedPending = false;
+    Vec2 start{0.0f};
+    Vec2 position{0.0f};
+    Vec2 lastFramePosition{0.0f};
+  };
+  Finger* FindFinger(std::int64_t id);
+
+  // Heap-held so a handler may bind or unbind while actions are delivered without
+  // moving the binding being called; unbinding during delivery only marks it.
+  std::vector<std::unique_ptr<Binding>> _bindings;
+  bool _deliveringActions = false;
+  HandlerId _lastBinding = 0;
+  std::vector<Pending> _pending;
+  std::vector<Pending> _delivering;
+  std::vector<std::pair<std::string, InputValue>> _values;
+
+  InputBindings _inputBindings;
+  unsigned _bindingsVersion = 0;
+
+  bool _touchscreenPresent = false;
+  std::array<Finger, MAX_TOUCHES> _fingers{};
+  std::vector<TouchSlot> _slots;
+  std::vector<ActiveTouch> _active;
+  std::vector<ActiveTouch> _none;
+  int _enhancedTouch = 0;
+
+  bool _gyroPresent = false;
+  Gyroscope _gyro;
+  CursorLockMode _lockState = CursorLockMode::None;
+  bool _cursorVisible = true;
+  int _screenWidth = 1280;
+  int _screenHeight = 720;
+  Event<> _framePointers;
+  Vec2 _pointerPosition{0.0f};
+  bool _pointerDown = false;
+  bool _pointerPresent = false;
+  bool _pointerOverUI = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The service that draws the engine's scenes: null by default (headless runs), GL on a
+// window or an offscreen context.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+/// Draws the engine's scenes. The base class draws nothing (headless runs).
+class Renderer : public EngineService {
+ public:
+  ~Renderer() override = default;
+  /// Reads the last rendered frame as tightly packed RGBA rows, top row first.
+  /// Returns false when nothing can be read (the null renderer, or no frame yet).
+  /// A window's back buffer is undefined once it has been swapped: read after the
+  /// engine frame and before the swap, or turn on SetKeepLastFrame first.
+  virtual bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    (void)rgba;
+    (void)width;
+    (void)height;
+    return false;
+  }
+  /// Keeps a copy of every frame drawn from now on, so ReadPixels works after the
+  /// swap too (screenshot runs). Costs a read-back per frame; off by default.
+  virtual void SetKeepLastFrame(bool keep) { (void)keep; }
+  /// Size in pixels of the surface drawn into; the host sets it when the window changes.
+  virtual void SetDrawableSize(int width, int height) {
+    _drawableWidth = width;
+    _drawableHeight = height;
+  }
+  int drawableWidth() const { return _drawableWidth; }
+  int drawableHeight() const { return _drawableHeight; }
+  /// Frames drawn so far.
+  long long framesRendered() const { return _framesRendered; }
+
+ protected:
+  long long _framesRendered = 0;
+  int _drawableWidth = 1280;
+  int _drawableHeight = 720;
+};
+
+/// The OpenGL renderer (GL 3.3 core, or GLES 3.0 when `gles`). Needs a current GL
+/// context; returns nullptr (after logging why) when the context is unusable.
+std::unique_ptr<Renderer> CreateGlRenderer(bool gles);
+
+}  // namespace engine

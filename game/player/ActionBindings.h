@@ -1,0 +1,24 @@
+#pragma once
+// The player's input actions and which device control feeds each: the names the
+// player's components are bound to, and the desktop's controls for them, handed to
+// the input system when the player is built.
+//
+//   mouse motion while the pointer is locked -> "Look" (pixels, y up positive)
+//   left / right mouse button                -> "Fire" / "Ads" (a press the UI took is not "Fire")
+//   W A S D and the arrow keys               -> "Move" (x right, y forward, length at most 1)
+//   controller right / left stick            -> "Look" / "Move"
+//   controller right / left trigger          -> "Fire" / "Ads"
+
+#include "engine/input/InputBindings.h"
+
+namespace aimwell {
+
+inline constexpr const char* FIRE_ACTION = "Fire";
+inline constexpr const char* ADS_ACTION = "Ads";
+inline constexpr const char* LOOK_ACTION = "Look";
+inline constexpr const char* MOVE_ACTION = "Move";
+
+/// The desktop's controls for the player's actions.
+engine::InputBindings DesktopBindings();
+
+}  // namespace aimwell

@@ -1,0 +1,226 @@
+#pragma once
+// Temporary folders, whole-file reads and writes, and child processes for the tests:
+// programs started with their output captured (the `aimwell` executable), and forked
+// children that stand for a second running game or for a game that is killed.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "aimwell-test-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) _path = made;
+    EXPECT_FALSE(_path.empty()) << "mkdtemp failed";
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return _path; }
+  std::string operator/(const std::string& name) const { return _path + "/" + name; }
+
+  /// Names in the folder that start with `prefix`.
+  std::vector<std::string> Matching(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(_path)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+  }
+
+ private:
+  std::string _path;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+/// What a finished program left: its exit code (-1 when it did not exit normally) and
+/// everything it wrote to stdout and stderr.
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+/// Starts `args[0]` with `args`, stdin from /dev/null and stdout and stderr into files
+/// in `scratch`. The environment is this process's with `env` applied over it: each
+/// entry is NAME=value (set) or NAME alone (removed). Returns the pid, or -1.
+inline pid_t SpawnProgram(std::vector<std::string> args, const std::string& scratch,
+                          const std::vector<std::string>& env = {}) {
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+  for (const std::string& change : env) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(vars, [&](const std::string& v) { return v.rfind(name + "=", 0) == 0; });
+    if (change.find('=') != std::string::npos) vars.push_back(change);
+  }
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, (scratch + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, (scratch + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  return rc == 0 ? pid : -1;
+}
+
+/// Waits for a program started by SpawnProgram with the same `scratch` and collects it.
+inline RunResult FinishProgram(pid_t pid, const std::string& scratch) {
+  RunResult r;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.out = ReadFile(scratch + "/stdout");
+  r.err = ReadFile(scratch + "/stderr");
+  return r;
+}
+
+inline RunResult RunProgram(std::vector<std::string> args, const std::string& scratch,
+                            const std::vector<std::string>& env = {}) {
+  return FinishProgram(SpawnProgram(std::move(args), scratch, env), scratch);
+}
+
+/// A forked child process with a pipe each way. The child's body returns its exit
+/// code; it never returns into the test framework.
+class Child {
+ public:
+  /// `body` gets the child's end of the pipes: Signal() tells the parent, Wait() blocks
+  /// until the parent calls Continue().
+  explicit Child(const std::function<int(Child&)>& body) {
+    int up[2];
+    int down[2];
+    if (pipe(up) != 0 || pipe(down) != 0) {
+      ADD_FAILURE() << "pipe failed";
+      return;
+    }
+    _pid = fork();
+    if (_pid == 0) {
+      close(up[0]);
+      close(down[1]);
+      _write = up[1];
+      _read = down[0];
+      _exit(body(*this));
+    }
+    close(up[1]);
+    close(down[0]);
+    _read = up[0];
+    _write = down[1];
+  }
+  ~Child() {
+    if (_pid > 0 && !_reaped) {
+      kill(_pid, SIGKILL);
+      waitpid(_pid, nullptr, 0);
+    }
+    close(_read);
+    close(_write);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Both sides: one byte through the pipe. False when the other side is gone.
+  bool Signal() { return write(_write, "x", 1) == 1; }
+  bool Wait() {
+    char byte;
+    return read(_read, &byte, 1) == 1;
+  }
+  // Parent side names for the same operations, so tests read in order of events.
+  bool Continue() { return Signal(); }
+  bool WaitForChild() { return Wait(); }
+
+  /// SIGKILL, as when the system kills the game; returns whether the child died of it.
+  bool Kill() {
+    kill(_pid, SIGKILL);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _reaped = true;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+  /// Waits for the child to exit; its exit code, or -1 when it did not exit normally.
+  int Join() {
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _reaped = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t _pid = -1;
+  int _read = -1;
+  int _write = -1;
+  bool _reaped = false;
+};
+
+/// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
+    _had = std::getenv(name) != nullptr;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (_had) {
+      setenv(_name.c_str(), _old.c_str(), 1);
+    } else {
+      unsetenv(_name.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string _name;
+  std::string _old;
+  bool _had = false;
+};
+
+}  // namespace testsupport
