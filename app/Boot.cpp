@@ -35,6 +35,10 @@ void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode) {
   if (mode && Gamedatamanager::Instance) Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
 }
 
+void EnterScene(const std::string& scene) {
+  if (!scene.empty()) engine::SceneManager::LoadScene(scene);
+}
+
 void Shutdown(engine::Engine& engine) {
   engine.Quit();
   engine::PlayerPrefs::Close();

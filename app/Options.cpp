@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/scenes/Scenes.h"
 #include "game/session/RecordKeys.h"
 
 namespace aimwell::app {
@@ -19,6 +20,16 @@ std::string ModeNameList() {
 bool ParseInt(const std::string& s, long long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+bool IsSceneName(std::string_view name) {
+  for (const char* scene : SceneNames())
+    if (name == scene) return true;
+  return false;
+}
+std::string SceneList() {
+  std::string list;
+  for (const char* scene : SceneNames()) list += (list.empty() ? "" : ", ") + std::string(scene);
+  return list;
 }
 bool ParseFloat(const std::string& s, float& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -46,6 +57,11 @@ std::string UsageText() {
          "                         (default $XDG_DATA_HOME/aimwell or ~/.local/share/aimwell)\n"
          "  --mode NAME            go straight into a training mode:\n"
          "                         Flicking, Tracking, Switching, Headshot, Strafing\n"
+         "  --scene NAME           open a scene directly, after \"Init\" has run:\n"
+         "                         " +
+         SceneList() +
+         "\n"
+         "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --vsync on|off         wait for the display's refresh (default on)\n"
          "  --fps-cap N            cap frames per second (0: uncapped, the default)\n"
@@ -56,7 +72,9 @@ std::string UsageText() {
          "  --autoplay             a simulated player plays one session of --mode\n"
          "  --skill S              simulated player's skill, 0 to 1 (default 0.8)\n"
          "  --seed N               random seed (default: random, printed)\n"
-         "  --hz H                 simulated frames per second (default 240)\n"
+         "  --hz H                 simulated frames per second: headless runs step 1/H seconds\n"
+         "                         (default 240 with --autoplay, 60 otherwise); a window run\n"
+         "                         with --hz steps 1/H per frame instead of the real time\n"
          "  --seconds T            session length in seconds for this run\n"
          "  --screenshot FILE      write a PNG of the window (after --frames N, or one\n"
          "                         second after the results open with --autoplay)\n"
@@ -90,6 +108,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         o.trainingMode = TrainingModeFromName(o.mode);
         if (!o.trainingMode) return fail("aimwell: unknown mode '" + o.mode + "' (valid: " + ModeNameList() + ")");
       }
+    } else if (a == "--scene") {
+      if (!needValue(o.scene)) return fail("aimwell: --scene needs a scene name (" + SceneList() + ")");
+      if (!IsSceneName(o.scene)) return fail("aimwell: unknown scene '" + o.scene + "' (valid: " + SceneList() + ")");
+    } else if (a == "--size") {
+      long long w = 0, h = 0;
+      const std::size_t x = needValue(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 16384 || h > 16384)
+        return fail("aimwell: --size takes WIDTHxHEIGHT, each from 64 to 16384 (like 1280x720)");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else if (a == "--vsync") {
       if (!needValue(v) || (v != "on" && v != "off")) return fail("aimwell: --vsync takes on or off");
       o.vsync = v == "on";
@@ -122,6 +151,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return fail("aimwell: unknown option '" + a + "' (see --help)");
     }
   }
+  if (!o.scene.empty() && !o.mode.empty()) return fail("aimwell: --scene and --mode cannot be used together");
+  if (!o.scene.empty() && o.autoplay) return fail("aimwell: --autoplay plays --mode; it does not take --scene");
   return r;
 }
 

@@ -10,22 +10,29 @@
 
 namespace aimwell::app {
 
+/// Fixed steps per second of a headless run without --hz.
+inline constexpr int DEFAULT_AUTOPLAY_HZ = 240;
+inline constexpr int DEFAULT_HEADLESS_HZ = 60;
+
 struct Options {
   bool help = false;
   bool version = false;
   std::string dataDir;  // empty: the default location
   bool fullscreen = false;
+  int width = 1280;  // window size in screen coordinates (--size WxH)
+  int height = 720;
   bool vsync = true;
   int fpsCap = 0;  // 0: uncapped
   bool gles = false;
   std::string mode;                                           // a training mode name, empty for the menu
   std::optional<Gamedatamanager::TrainingMode> trainingMode;  // the mode --mode names; none for the menu
+  std::string scene;                                          // a registered scene opened after "Init", empty for none
   bool headless = false;
   std::optional<int> frames;
   bool autoplay = false;
   float skill = 0.8f;
   std::optional<std::uint64_t> seed;
-  int hz = 240;
+  std::optional<int> hz;  // fixed steps per second of headless runs (default: DEFAULT_*_HZ)
   std::optional<float> seconds;
   std::string screenshot;
   bool exportStats = false;

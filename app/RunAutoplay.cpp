@@ -47,7 +47,7 @@ int RunAutoplay(const Options& options) {
   engine::Engine engine;
   engine::Random::Seed(seed);
   if (!Boot(options, engine)) return 1;
-  engine::HeadlessHost host(engine, 1.0f / static_cast<float>(options.hz));
+  engine::HeadlessHost host(engine, 1.0f / static_cast<float>(options.hz.value_or(DEFAULT_AUTOPLAY_HZ)));
   AutoplayDriver driver(AutoplayConfigFor(options, *mode));
 
   const auto wallStart = std::chrono::steady_clock::now();

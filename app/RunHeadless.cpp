@@ -5,20 +5,19 @@
 #include <thread>
 
 #include "app/Runs.h"
+#include "engine/core/Random.h"
 #include "engine/platform/HeadlessHost.h"
 #include "game/session/Gamedatamanager.h"
 
 namespace aimwell::app {
 namespace {
 
-constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;  // seconds per stepped frame
-
 volatile std::sig_atomic_t g_stopRequested = 0;
 void RequestStop(int) { g_stopRequested = 1; }
 
 }  // namespace
 
-// --headless --frames N steps N frames as fast as it can. Without --frames the game
+// --headless --frames N steps N frames of 1/hz seconds as fast as it can. Without --frames the game
 // runs at real-time pace until it quits by itself or gets SIGINT/SIGTERM; either way
 // the store is saved on the way out.
 int RunHeadless(const Options& options) {
@@ -30,16 +29,19 @@ int RunHeadless(const Options& options) {
   auto previousInt = untilStopped ? std::signal(SIGINT, RequestStop) : SIG_DFL;
   auto previousTerm = untilStopped ? std::signal(SIGTERM, RequestStop) : SIG_DFL;
 
+  const float frameTime = 1.0f / static_cast<float>(options.hz.value_or(DEFAULT_HEADLESS_HZ));
   engine::Engine engine;
+  if (options.seed) engine::Random::Seed(*options.seed);
   if (!Boot(options, engine)) return 1;
-  engine::HeadlessHost host(engine, HEADLESS_FRAME_TIME);
+  engine::HeadlessHost host(engine, frameTime);
   EnterMode(mode);
+  EnterScene(options.scene);
 
   if (!untilStopped) {
     host.Step(*options.frames);
   } else {
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<float>(HEADLESS_FRAME_TIME));
+    const auto frame =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(frameTime));
     auto next = std::chrono::steady_clock::now();
     while (!engine.quitRequested() && !g_stopRequested) {
       host.Step(1);

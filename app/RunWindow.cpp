@@ -13,6 +13,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/settings/RenderScaleSetting.h"
 
 namespace aimwell::app {
 namespace {
@@ -35,10 +36,15 @@ int RunWindow(const Options& options) {
   // RunAutoplay has made sure an --autoplay run has a mode.
 
   engine::Engine engine;
-  if (options.autoplay) engine::Random::Seed(ChooseSeed(options));
+  if (options.autoplay)
+    engine::Random::Seed(ChooseSeed(options));
+  else if (options.seed)
+    engine::Random::Seed(*options.seed);
   if (!Boot(options, engine)) return 1;
 
   engine::DesktopHostOptions hostOptions;
+  hostOptions.width = options.width;
+  hostOptions.height = options.height;
   hostOptions.fullscreen = options.fullscreen;
   hostOptions.vsync = options.vsync;
   hostOptions.fpsCap = options.fpsCap;
@@ -51,6 +57,7 @@ int RunWindow(const Options& options) {
     return 2;
   }
   engine::DesktopHost& host = *created.value();
+  ApplyStoredRenderScale();
   // The picture is read after the swap, when the window's back buffer is undefined.
   if (!options.screenshot.empty())
     if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepLastFrame(true);
@@ -60,6 +67,7 @@ int RunWindow(const Options& options) {
     driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
   else
     EnterMode(mode);
+  EnterScene(options.scene);
 
   host.pressed().Add([&driver](engine::HostPress press) {
     if (driver) return;  // the simulated player presses its own buttons
@@ -84,6 +92,8 @@ int RunWindow(const Options& options) {
     host.RequestClose();
   };
 
+  // Menus and the results move nothing by themselves: they never redraw faster than the display.
+  host.stillScreen = [] { return !Gamedatamanager::IsSessionPlaying(); };
   host.beforeFrame = [&](float dt) {
     lastDt = dt;
     if (driver && !driver->finished()) driver->Tick();
@@ -106,10 +116,15 @@ int RunWindow(const Options& options) {
     }
   };
 
-  if (!options.frames || *options.frames > 0)
+  if (options.frames && *options.frames == 0) {
+    if (!options.screenshot.empty()) takeScreenshot();  // nothing was drawn, so this fails
+  } else if (options.hz) {
+    // Scripted runs: every frame counts 1/hz seconds, however long it took.
+    const float frameTime = 1.0f / static_cast<float>(*options.hz);
+    while (host.running()) host.RunOneFrame(frameTime);
+  } else {
     host.Run();
-  else if (!options.screenshot.empty())
-    takeScreenshot();  // --frames 0: nothing was drawn, so this fails
+  }
 
   Shutdown(engine);
   return code;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,9 @@ void Shutdown(engine::Engine& engine);
 std::uint64_t ChooseSeed(const Options& options);
 /// Goes straight into the game scene of `mode` (nothing without a mode).
 void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode);
+/// Loads a scene by name as a menu button would, at the end of the first frame
+/// (nothing for an empty name; the option parser has checked the name).
+void EnterScene(const std::string& scene);
 
 /// The simulated player of --autoplay: `mode` with --skill and --seconds.
 AutoplayConfig AutoplayConfigFor(const Options& options, Gamedatamanager::TrainingMode mode);

@@ -24,6 +24,7 @@ PACKAGES=(
   libcpp-httplib-dev libfreetype-dev libstb-dev libepoxy-dev libegl-dev libgles-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libegl-mesa0 libgl1-mesa-dri
+  openjdk-17-jdk-headless  # javac, jni.h and libjvm: the Java bridge and its JVM test
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/scenes/GameHud.h"
+#include "game/scenes/GameMouseDebug.h"
 #include "game/scenes/GameSceneWiring.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
@@ -22,6 +23,7 @@ void BuildGameScene() {
   auto* wiring = engine::GameObject::Create("SceneWiring")->AddComponent<GameSceneWiring>();
   wiring->scene = refs;
   wiring->hud = hud;
+  gamescene::BuildMouseDebug();
 }
 
 bool StartWaitingSession() {

@@ -11,6 +11,7 @@
 #include "app/AimwellProcess.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "support/SessionFixture.h"
 
@@ -39,7 +40,8 @@ TEST_F(CommandLineTest, HelpListsTheOptions) {
   RunResult r = Run({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out.rfind("Usage: aimwell", 0), 0u) << r.out;
-  for (const char* option : {"--headless", "--frames N", "--export-stats [FILE]", "--data-dir DIR", "--mode NAME"})
+  for (const char* option : {"--headless", "--frames N", "--export-stats [FILE]", "--data-dir DIR", "--mode NAME",
+                             "--scene NAME", "--size WxH", "--hz H"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   EXPECT_TRUE(r.err.empty());
 }
@@ -57,6 +59,10 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
       {"--bogus"},
       {"--frames", "three", "--headless"},
       {"--headless", "--frames", "1", "--mode", "Sniping", "--data-dir", dataDir.path()},
+      {"--scene", "Nowhere", "--headless", "--frames", "1", "--data-dir", dataDir.path()},
+      {"--scene"},
+      {"--scene", "EyeTraining", "--mode", "Flicking", "--headless", "--frames", "1"},
+      {"--size", "1280x", "--frames", "1"},
   };
   for (const auto& args : cases) {
     RunResult r = Run(args);
@@ -69,6 +75,16 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   EXPECT_NE(
       Run({"--headless", "--mode", "Sniping"}).err.find("valid: Flicking, Tracking, Switching, Headshot, Strafing"),
       std::string::npos);
+  const std::string unknownScene = Run({"--scene", "Nowhere"}).err;
+  EXPECT_NE(unknownScene.find("Nowhere"), std::string::npos) << unknownScene;
+  for (const char* scene : aimwell::SceneNames()) EXPECT_NE(unknownScene.find(scene), std::string::npos) << scene;
+}
+
+TEST_F(CommandLineTest, SceneOpensAfterInitHeadless) {
+  RunResult headless =
+      Run({"--scene", "EyeTraining", "--headless", "--frames", "240", "--hz", "120", "--data-dir", dataDir.path()});
+  EXPECT_EQ(headless.exitCode, 0) << headless.err;
+  EXPECT_EQ(headless.err.find("couldn't be loaded"), std::string::npos) << headless.err;
 }
 
 TEST_F(CommandLineTest, HeadlessFramesRunsAndExits) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -51,6 +52,35 @@ TEST_F(WindowRunTest, FramesWithScreenshotWritesTheWindowAndExits) {
   EXPECT_EQ(png->width, 1280);
   EXPECT_EQ(png->height, 720);
   EXPECT_GT(Colours(png.value()), 3u) << "the arena is drawn, not a cleared window";
+}
+
+TEST_F(WindowRunTest, SceneAtAFixedStepAndAChosenSize) {
+  // Frame 1 runs "Init" and loads the scene at its end; frame 2 is the screen's first:
+  // the red ball 400 units right of the centre on the dark backdrop.
+  const std::string shot = (dir / "eye.png").string();
+  RunResult r = Run({"--scene", "EyeTraining", "--screenshot", shot, "--frames", "2", "--hz", "60"},
+                    {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto png = engine::ReadPng(shot);
+  ASSERT_TRUE(png.ok()) << png.error();
+  const engine::Sprite& p = png.value();
+  ASSERT_EQ(p.width, 1280);
+  ASSERT_EQ(p.height, 720);
+  auto pixel = [&p](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + x) * 4u;
+    return std::array<int, 3>{p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+  };
+  EXPECT_EQ(pixel(640 + 267, 360), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(pixel(640, 360), (std::array<int, 3>{0x12, 0x17, 0x22}));
+
+  const std::string small = (dir / "small.png").string();
+  RunResult sized = Run({"--scene", "EyeTraining", "--screenshot", small, "--frames", "2", "--size", "1200x540"},
+                        {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(sized.exitCode, 0) << sized.err;
+  auto smallPng = engine::ReadPng(small);
+  ASSERT_TRUE(smallPng.ok()) << smallPng.error();
+  EXPECT_EQ(smallPng->width, 1200);
+  EXPECT_EQ(smallPng->height, 540);
 }
 
 TEST_F(WindowRunTest, FramesAloneRunsAndExits) {

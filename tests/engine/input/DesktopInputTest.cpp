@@ -303,4 +303,19 @@ TEST_F(DesktopHostTest, BindingsAreTheGamesDataAndAChangeReleasesWhatWasHeld) {
   EXPECT_TRUE(recorder->Of("Move").empty());
 }
 
+TEST_F(DesktopHostTest, TheDebugKeyIsAButtonForTheActionBoundToIt) {
+  engine::InputBindings bindings = In().bindings();
+  bindings.push_back({engine::DeviceControl::DebugKey, "DebugDisplay"});
+  In().SetBindings(bindings);
+  std::vector<bool> presses;
+  engine::GameObject::Find("Player")->GetComponent<engine::PlayerInput>()->BindFn(
+      "DebugDisplay", recorder, [&](const InputValue& v) { presses.push_back(v.isPressed); });
+  PushKey(SDL_SCANCODE_F3, true);
+  Frame();
+  PushKey(SDL_SCANCODE_F3, false);
+  Frame();
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(recorder->Of("Fire").empty());
+}
+
 }  // namespace

@@ -180,3 +180,15 @@ TEST(NumberFormatTest, IntegersAndFixedPointWithTheLocaleSeparator) {
   EXPECT_EQ(aimwell::FormatFixed(9.5f, 0, '.'), "10");
   EXPECT_EQ(aimwell::FormatFixed(0.125f, 2, ','), "0,13");
 }
+
+TEST(NumberFormatTest, InPlaceTextsHoldTheWholeNumber) {
+  // A tie that carries into a new leading digit, after the sign.
+  EXPECT_EQ(aimwell::FixedText(-9.5f, 0, '.').view(), "-10");
+  EXPECT_EQ(aimwell::FixedText(99.95f, 2, ',').view(), "99,95");
+  // The largest float with the most decimals still fits: 39 digits, point, 9 decimals.
+  const aimwell::NumberText largest = aimwell::FixedText(-3.4028235e38f, 9, '.');
+  EXPECT_EQ(largest.length, 1u + 39u + 1u + 9u);
+  EXPECT_EQ(largest.view().substr(0, 5), "-3402");
+  EXPECT_EQ(largest.view().substr(largest.length - 10), ".000000000");
+  EXPECT_EQ(aimwell::IntText(-9223372036854775807LL - 1).view(), "-9223372036854775808");
+}

@@ -136,6 +136,8 @@ bool SdlInput::ButtonDown(DeviceControl c) const {
       return _leftTrigger;
     case DeviceControl::RightTrigger:
       return _rightTrigger;
+    case DeviceControl::DebugKey:
+      return _debugKey;
     default:
       return false;
   }
@@ -147,7 +149,7 @@ void SdlInput::UpdateButtons(InputSystem& in) {
     if (!f.button) continue;
     bool down = false;
     for (DeviceControl c : {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
-                            DeviceControl::RightTrigger})
+                            DeviceControl::RightTrigger, DeviceControl::DebugKey})
       down = down || (f.Has(c) && ButtonDown(c));
     if (down != f.sentPressed) {
       in.SetButton(f.action, down);
@@ -160,6 +162,7 @@ void SdlInput::ReleaseAll(InputSystem& in) {
   _keyRight = _keyLeft = _keyForward = _keyBack = false;
   _mouseLeft = _mouseFire = _mouseRight = false;
   _rightTrigger = _leftTrigger = false;
+  _debugKey = false;
   _mouseDelta = Vec2(0.0f);
   UpdateButtons(in);
 }
@@ -220,6 +223,10 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
           break;
         case SDL_SCANCODE_ESCAPE:
           if (down) _pressed.Raise(HostPress::Escape);
+          break;
+        case SDL_SCANCODE_F3:
+          _debugKey = down;
+          UpdateButtons(in);
           break;
         default:
           break;

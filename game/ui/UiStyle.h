@@ -1,0 +1,54 @@
+#pragma once
+// The game's one look: the palette, the type scale and the spacing every screen
+// builder reads, so the screens read as one product. Sizes are reference pixels of a
+// 1280x720 screen; `Units` turns them into layout units of a canvas with the engine's
+// 1920x1080 reference resolution.
+
+#include "engine/math/Math.h"
+#include "engine/ui/Canvas.h"
+
+namespace aimwell::style {
+
+/// An sRGB colour given as 0xRRGGBB, with its opacity.
+constexpr engine::Color Hex(unsigned rgb, float alpha = 1.0f) {
+  return {static_cast<float>((rgb >> 16u) & 0xFFu) / 255.0f, static_cast<float>((rgb >> 8u) & 0xFFu) / 255.0f,
+          static_cast<float>(rgb & 0xFFu) / 255.0f, alpha};
+}
+
+// Palette.
+inline constexpr engine::Color BACKDROP = Hex(0x121722);  // full-screen menus, behind panels
+inline constexpr engine::Color PANEL = Hex(0x1C2331);     // panels and dialogs
+inline constexpr engine::Color PANEL_OVER_GAME = Hex(0x1C2331, 0.94f);
+inline constexpr engine::Color RAISED = Hex(0x273043);    // inputs, unselected tabs and buttons
+inline constexpr engine::Color LINE = Hex(0x3A4559);      // borders, separators, tracks
+inline constexpr engine::Color TEXT = Hex(0xE8ECF3);      // body and titles
+inline constexpr engine::Color TEXT_DIM = Hex(0x9AA5B8);  // descriptions, units, hints
+inline constexpr engine::Color PRIMARY = Hex(0x3DCB6B);   // the one main action of a screen
+inline constexpr engine::Color PRIMARY_HOVER = Hex(0x52D97E);
+inline constexpr engine::Color PRIMARY_PRESSED = Hex(0x2FA857);
+inline constexpr engine::Color DATA = Hex(0x4FC3F7);  // graph lines, values the player reads
+inline constexpr engine::Color WARNING = Hex(0xFFB74D);
+inline constexpr engine::Color DANGER = Hex(0xEF5350);
+
+// Type scale, reference pixels.
+inline constexpr float TITLE_SIZE = 44.0f;
+inline constexpr float HEADING_SIZE = 28.0f;
+inline constexpr float BODY_SIZE = 20.0f;
+inline constexpr float SMALL_SIZE = 16.0f;
+inline constexpr float HUD_NUMBER_SIZE = 32.0f;
+inline constexpr float HUD_TIMER_SIZE = 48.0f;
+
+// Spacing on an 8-pixel grid, reference pixels.
+inline constexpr float GAP_SMALL = 8.0f;
+inline constexpr float GAP = 16.0f;
+inline constexpr float PADDING = 24.0f;
+inline constexpr float BUTTON_HEIGHT = 56.0f;
+inline constexpr float TOUCH_TARGET = 48.0f;
+
+/// Reference pixels (1280x720) in layout units of a canvas at the engine's reference
+/// resolution.
+constexpr float Units(float referencePixels) { return referencePixels * engine::Canvas::REFERENCE_HEIGHT / 720.0f; }
+/// A font size in whole layout units.
+constexpr int FontUnits(float referencePixels) { return static_cast<int>(Units(referencePixels) + 0.5f); }
+
+}  // namespace aimwell::style
