@@ -46,6 +46,11 @@ void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercenta
     T = M * 1.2f;
   else
     T = 100.0f * 1.2f;
+  // Below 0 the scale reaches down as far as it reaches up above the largest value
+  // (a sixth of the range spare), so a negative score stays inside the plot; with no
+  // negative value the bottom is 0 and the scale is the one above.
+  const float m = *std::min_element(valueList->begin(), valueList->end());
+  const float B = m < 0.0f ? m * 1.2f : 0.0f;
   const float step = N >= 2 ? W / static_cast<float>(N - 1) : 0.0f;
   const float labelWidth = (W / 10.0f) * 1.2f;
 
@@ -53,7 +58,7 @@ void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercenta
   for (std::size_t i = 0; i < N; ++i) {
     const float v = (*valueList)[i];
     const float x = N == 1 ? W * 0.5f : step * static_cast<float>(i);
-    const float y = H * (v / T);
+    const float y = B == 0.0f ? H * (v / T) : H * ((v - B) / (T - B));
     engine::GameObject* dot = CreateCircle({x, y});
     graphObjects.emplace_back(dot);
     graphObjects.emplace_back(CreateLabel({x, y}, v, isPercentage, labelWidth));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
+#include <limits>
 
 #include "engine/math/Trig.h"
 
@@ -18,8 +20,21 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+namespace {
+
+// A whole float to int, saturating at the int range (NaN gives 0): a plain cast of a
+// value outside the range is undefined.
+int SaturateToInt(float whole) {
+  if (std::isnan(whole)) return 0;
+  if (whole >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (whole < -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(whole);
+}
+
+}  // namespace
+
+int CeilToInt(float v) { return SaturateToInt(std::ceil(v)); }
+int FloorToInt(float v) { return SaturateToInt(std::floor(v)); }
 float Round(float v) {
   // Ties to even regardless of the current rounding mode.
   float f = std::floor(v);
@@ -28,7 +43,7 @@ float Round(float v) {
   if (diff < 0.5f) return f;
   return std::fmod(f, 2.0f) == 0.0f ? f : f + 1.0f;
 }
-int RoundToInt(float v) { return static_cast<int>(Round(v)); }
+int RoundToInt(float v) { return SaturateToInt(Round(v)); }
 float Repeat(float v, float length) { return Clamp(v - std::floor(v / length) * length, 0.0f, length); }
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;

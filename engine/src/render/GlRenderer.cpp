@@ -552,10 +552,11 @@ void GlRenderer::CollectParticles(const Quat& cameraRotation) {
     for (const ParticleSystem::Particle& p : ps->particles()) {
       Color c = ps->startColor;
       c.a *= p.lifetime > 0.0f ? Mathf::Clamp01(1.0f - p.age / p.lifetime) : 0.0f;
-      _particleVertices.push_back({p.position - r - u, Vec2(-1, -1), c});
-      _particleVertices.push_back({p.position + r - u, Vec2(1, -1), c});
-      _particleVertices.push_back({p.position + r + u, Vec2(1, 1), c});
-      _particleVertices.push_back({p.position - r + u, Vec2(-1, 1), c});
+      const Vec3 at = ps->WorldPosition(p);
+      _particleVertices.push_back({at - r - u, Vec2(-1, -1), c});
+      _particleVertices.push_back({at + r - u, Vec2(1, -1), c});
+      _particleVertices.push_back({at + r + u, Vec2(1, 1), c});
+      _particleVertices.push_back({at - r + u, Vec2(-1, 1), c});
     }
   });
 }

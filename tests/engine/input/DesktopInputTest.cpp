@@ -113,11 +113,13 @@ TEST_F(DesktopHostTest, PressTakenByTheUiIsNotFire) {
   Frame();
   EXPECT_TRUE(recorder->Of("Fire").empty());
 
-  In().SetPointerOverUI(false);  // off the widgets: a click in the scene
+  // Off the widgets, with the pointer free (menus, results, before START): still
+  // the UI's, never a shot.
+  In().SetPointerOverUI(false);
   PushButton(SDL_BUTTON_LEFT, true);
   Frame();
-  EXPECT_EQ(recorder->Of("Fire").size(), 1u);
-  EXPECT_EQ(presses, std::vector<engine::HostPress>{engine::HostPress::Click});
+  EXPECT_TRUE(recorder->Of("Fire").empty());
+  EXPECT_TRUE(presses.empty());
   PushButton(SDL_BUTTON_LEFT, false);
   Frame();
 
@@ -127,8 +129,8 @@ TEST_F(DesktopHostTest, PressTakenByTheUiIsNotFire) {
   PushButton(SDL_BUTTON_LEFT, true);
   Frame();
   auto fire = recorder->Of("Fire");
-  ASSERT_EQ(fire.size(), 3u);
-  EXPECT_TRUE(fire[2].isPressed);
+  ASSERT_EQ(fire.size(), 1u);
+  EXPECT_TRUE(fire[0].isPressed);
   EXPECT_FALSE(In().pointerDown());
 }
 
@@ -277,9 +279,36 @@ TEST_F(DesktopHostTest, FingerBecomesTouchFromTheBottomLeft) {
   In().DisableEnhancedTouch();
 }
 
+TEST_F(DesktopHostTest, EscapeFeedsItsBoundActionAndFocusChangesAreDelivered) {
+  using engine::DeviceControl;
+  In().SetBindings({{DeviceControl::EscapeKey, "Cancel"}});
+  std::vector<bool> presses;
+  recorder->gameObject()->GetComponent<engine::PlayerInput>()->BindFn(
+      "Cancel", recorder, [&presses](const InputValue& v) { presses.push_back(v.isPressed); });
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  Frame();
+  PushKey(SDL_SCANCODE_ESCAPE, false);
+  Frame();
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+
+  std::vector<bool> focus;
+  In().focusChanged().Add([&focus](bool focused) { focus.push_back(focused); });
+  for (auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    SDL_PushEvent(&e);
+    Frame();
+  }
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+}
+
 TEST_F(DesktopHostTest, BindingsAreTheGamesDataAndAChangeReleasesWhatWasHeld) {
   std::vector<bool> shoot;
   In().Bind("Shoot", recorder, [&](const InputValue& v) { shoot.push_back(v.isPressed); });
+  Lock();  // the game holds the pointer: a press is the primary action
+  Frame();
+  recorder->got.clear();
   PushButton(SDL_BUTTON_LEFT, true);
   Frame();
   ASSERT_EQ(recorder->Of("Fire").size(), 1u);

@@ -31,7 +31,6 @@ using engine::Color;
 using engine::Vec2;
 using Mode = Gamedatamanager::TrainingMode;
 
-constexpr Color GREEN{0, 1, 0, 1};
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color RED{1, 0, 0, 1};
 
@@ -159,15 +158,16 @@ TEST_F(HudTest, SessionEndOpensTheResultsAndStopsThePlayer) {
   EXPECT_FALSE(scene.fire->enabled());
   EXPECT_FALSE(scene.look->enabled());
 
-  // The first session of the mode: one dot in the middle of the 900 x 360 plot, at
+  // The first session of the mode: one dot in the middle of the 900 x 320 plot, at
   // 1 / 1.2 of its height, on the score tab.
   EXPECT_TRUE(hud.uiManager->ShowScoreGraph());
-  EXPECT_EQ(TabColor(hud.scoreTab), GREEN);
-  EXPECT_EQ(TabColor(hud.accuracyTab), WHITE);
+  ASSERT_NE(hud.uiManager->selectedTabColor, hud.uiManager->normalTabColor);  // the scene's two tab colours
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->selectedTabColor);
+  EXPECT_EQ(TabColor(hud.accuracyTab), hud.uiManager->normalTabColor);
   const std::vector<Vec2> dots = GraphDots();
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_NEAR(dots[0].x, 450.0f, 1e-3f);
-  EXPECT_NEAR(dots[0].y, 300.0f, 1e-2f);
+  EXPECT_NEAR(dots[0].y, 320.0f / 1.2f, 1e-2f);
   EXPECT_EQ(GraphLabels(), std::vector<std::string>{"333"});
 }
 
@@ -189,18 +189,18 @@ TEST_F(HudTest, TabsSwitchBetweenTheStoredScoresAndAccuracies) {
 
   Click(hud.accuracyTab);
   EXPECT_FALSE(hud.uiManager->ShowScoreGraph());
-  EXPECT_EQ(TabColor(hud.scoreTab), WHITE);
-  EXPECT_EQ(TabColor(hud.accuracyTab), GREEN);
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->normalTabColor);
+  EXPECT_EQ(TabColor(hud.accuracyTab), hud.uiManager->selectedTabColor);
   EXPECT_EQ(GraphLabels(), (std::vector<std::string>{"50.0%", "25.5%", "33.3%"}));
   const std::vector<Vec2> accuracyDots = GraphDots();
   ASSERT_EQ(accuracyDots.size(), 3u);
-  EXPECT_NEAR(accuracyDots[0].y, 180.0f, 1e-2f);  // fixed 0 to 100 scale
+  EXPECT_NEAR(accuracyDots[0].y, 160.0f, 1e-2f);  // fixed 0 to 100 scale: 50% at half height
   host.Step();
   EXPECT_EQ(hud.graph->graphContainer->transform().childCount(), 8);  // the score drawing is gone
 
   Click(hud.scoreTab);
-  EXPECT_EQ(TabColor(hud.scoreTab), GREEN);
-  EXPECT_EQ(TabColor(hud.accuracyTab), WHITE);
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->selectedTabColor);
+  EXPECT_EQ(TabColor(hud.accuracyTab), hud.uiManager->normalTabColor);
   EXPECT_EQ(GraphLabels(), (std::vector<std::string>{"120", "-40", "333"}));
 
   // A new start hides the results but brings neither the labels nor the player back.
@@ -223,7 +223,7 @@ TEST_F(HudTest, AFullHistoryGraphsTheLastTenWithTheNewSessionOnTheRight) {
   ASSERT_EQ(dots.size(), 10u);
   EXPECT_NEAR(dots.front().x, 0.0f, 1e-3f);
   EXPECT_NEAR(dots.back().x, 900.0f, 1e-3f);
-  EXPECT_NEAR(dots.back().y, 300.0f, 1e-2f);  // the largest value sits at 1 / 1.2 of the height
+  EXPECT_NEAR(dots.back().y, 320.0f / 1.2f, 1e-2f);  // the largest value sits at 1 / 1.2 of the height
 }
 
 TEST_F(HudTest, WithoutAGraphTheTabsStillSwitchColours) {
@@ -231,11 +231,11 @@ TEST_F(HudTest, WithoutAGraphTheTabsStillSwitchColours) {
   hud.uiManager->windowGraph = nullptr;
   PlaySession();
   EXPECT_TRUE(hud.resultsPanel->activeSelf());
-  EXPECT_EQ(TabColor(hud.scoreTab), GREEN);
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->selectedTabColor);
   Click(hud.accuracyTab);
   EXPECT_FALSE(hud.uiManager->ShowScoreGraph());
-  EXPECT_EQ(TabColor(hud.scoreTab), WHITE);
-  EXPECT_EQ(TabColor(hud.accuracyTab), GREEN);
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->normalTabColor);
+  EXPECT_EQ(TabColor(hud.accuracyTab), hud.uiManager->selectedTabColor);
   EXPECT_TRUE(hud.graph->graphObjects.empty());
 }
 

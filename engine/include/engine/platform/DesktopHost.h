@@ -12,7 +12,8 @@
 // locked (pixels, y up, a pointer movement of any size in the frame it arrives), the
 // direction keys, a controller's sticks (-1..1, y up, radial dead zone, deflections)
 // and triggers. A left press the UI took is not delivered. Fingers become touches, in
-// pixels from the bottom-left corner.
+// pixels from the bottom-left corner. The window losing or regaining the focus is
+// fed as InputSystem::SetApplicationFocus.
 // Pointer and touch positions and the screen size are all in drawable pixels.
 //
 // The engine must outlive the host. The host installs its renderer and sound
@@ -39,13 +40,16 @@ struct DesktopHostOptions {
   bool gles = false;
   bool hidden = false;  // a window that is never shown (tests, benchmarks)
   bool audio = true;    // open an SDL audio device
+  /// Shrink the window (keeping its shape) until it and its borders fit the display's
+  /// usable area (the screen less panels and docks), so a 1280x720 window opens whole
+  /// on a 1280x720 screen.
+  bool fitToDisplay = false;
 };
 
 /// Presses the host reports to the application (F11 it handles itself).
 enum class HostPress : std::uint8_t {
-  Enter,   // Return or keypad Enter
+  Enter,   // Return or keypad Enter (also given to the UI as its submit key)
   Escape,  // kept for the settings panel
-  Click,   // a left-button press that the UI did not take
 };
 
 class SdlInput;
