@@ -1,5 +1,7 @@
 #include "game/services/LeaderboardHandler.h"
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -32,10 +34,18 @@ engine::Task<std::string> RankFromService(engine::CloudGameServices* services) {
   co_return RankText(entry->rank);
 }
 
-void WriteFlag(const char* key, int value) {
+// Writes `value` under `key` and flushes the store without waiting for the disk:
+// the commit runs on the store's worker, and `onFailure` hears of a failed one.
+void WriteFlag(const char* key, int value, std::function<void(const std::string&)> onFailure) {
   engine::PlayerPrefs::SetInt(key, value);
-  if (engine::Status saved = engine::PlayerPrefs::Save(); !saved)
-    engine::Log::Warning(std::string("Leaderboard: the preference store could not be flushed: ") + saved.error());
+  engine::PlayerPrefs::Update([](engine::PrefsEdit&) {},
+                              [onFailure = std::move(onFailure)](const engine::Status& saved) {
+                                if (!saved && onFailure) onFailure(saved.error());
+                              });
+}
+
+void WarnNotFlushed(const std::string& error) {
+  engine::Log::Warning("Leaderboard: the preference store could not be flushed: " + error);
 }
 
 }  // namespace
@@ -106,7 +116,7 @@ std::int32_t LeaderboardHandler::GetTotalCombinedScore() {
 }
 
 void LeaderboardHandler::ProcessScoreSubmission(bool didGetNewHighScore) {
-  if (didGetNewHighScore) WriteFlag(SYNC_KEY, 0);
+  if (didGetNewHighScore) WriteFlag(SYNC_KEY, 0, WarnNotFlushed);
   if (!HasCompletedAllModes()) return;
   RegisterCompletedAllModesAnalytics();
   const int synced = engine::PlayerPrefs::GetInt(SYNC_KEY, 0);
@@ -134,9 +144,7 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
     co_return Done{};
   }
   engine::Log::Info("Leaderboard: Success! " + RankText(entry->rank));
-  engine::PlayerPrefs::SetInt(SYNC_KEY, 1);
-  if (engine::Status saved = engine::PlayerPrefs::Save(); !saved)
-    engine::Log::Error("Leaderboard Upload Failed: " + saved.error());
+  WriteFlag(SYNC_KEY, 1, [](const std::string& error) { engine::Log::Error("Leaderboard Upload Failed: " + error); });
   co_return Done{};
 }
 
@@ -149,15 +157,13 @@ engine::Task<std::string> LeaderboardHandler::GetPlayerRankText() {
 
 void LeaderboardHandler::RegisterCompletedAllModesAnalytics() {
   if (engine::PlayerPrefs::GetInt(ANALYTICS_KEY, 0) == 1) return;
-  engine::Status sent = engine::Analytics::LogEvent(COMPLETED_ALL_MODES_EVENT, FTUE_PARAMETER, FTUE_VALUE);
-  if (sent) {
-    engine::PlayerPrefs::SetInt(ANALYTICS_KEY, 1);
-    sent = engine::PlayerPrefs::Save();
-  }
+  const engine::Status sent = engine::Analytics::LogEvent(COMPLETED_ALL_MODES_EVENT, FTUE_PARAMETER, FTUE_VALUE);
   if (!sent) {
     engine::Log::Warning("Analytics registration failed: " + sent.error());
     return;
   }
+  WriteFlag(ANALYTICS_KEY, 1,
+            [](const std::string& error) { engine::Log::Warning("Analytics registration failed: " + error); });
   engine::Log::Info("Analytics: Completed all modes event registered.");
 }
 
