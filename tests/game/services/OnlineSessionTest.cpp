@@ -11,11 +11,13 @@
 
 #include "engine/services/DesktopOnlineServices.h"
 #include "engine/services/HttpWorker.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/RatingDialog.h"
 #include "support/OnlineFixture.h"
 #include "support/Process.h"
 
@@ -153,6 +155,19 @@ TEST_F(RealServerTest, FiveModesPlayedPutTheCombinedScoreOnTheServerAndTheStatis
   EXPECT_FALSE(menu.rankDescText->gameObject()->activeSelf());
   menu.controller->ToggleStatisticsPanel(menu.statisticsPanel.get());
   ASSERT_TRUE(StepUntil([&] { return menu.reviewPanel->activeSelf(); }));
+
+  // Rating: the dialog opens, Send goes to the server, which stores it (204 only
+  // after its write).
+  auto* dialog = engine::FindObjectOfType<aimwell::RatingDialog>(true);
+  ASSERT_NE(dialog, nullptr);
+  menu.rateButton->onClick.Raise();
+  ASSERT_TRUE(StepUntil([&] { return dialog->isOpen(); }));
+  dialog->ChooseStars(5);
+  dialog->Send();
+  ASSERT_TRUE(StepUntil([&] { return log.Contains(engine::LogLevel::Info, "Review: rating sent."); }));
+  EXPECT_TRUE(StepUntil([] {
+    return engine::PlayerPrefs::GetInt(aimwell::ReviewRequester::REVIEW_FLOW_STARTED) == 1;
+  }));
 }
 
 }  // namespace
