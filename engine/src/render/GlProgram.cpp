@@ -94,9 +94,7 @@ namespace shaders {
 // Light: one directional light (Lambert) plus an ambient term tinted brighter towards
 // the sky; fog: squared-exponential towards the clear colour. The result is
 // colour * light * (1 - fog) + fogColour * fog; the grid variant scales the first term
-// per fragment. Its one extra varying carries the world x and z and the fog factor: on
-// software GL every interpolated component is paid for at each pixel, so the fog's
-// colour comes from the uniform instead of a second varying.
+// per fragment.
 // Meshes are drawn instanced: each instance brings its model matrix, the normal
 // matrix (its first column's w is 1 for unlit materials) and its colour.
 const char* const MESH_GRID = "#define GRID 1\n";
@@ -121,7 +119,8 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 vColor;
 #ifdef GRID
-out highp vec3 vGrid;
+out highp vec2 vFloor;
+out vec3 vFogAdd;
 #endif
 void main() {
   highp vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -134,8 +133,9 @@ void main() {
   highp float d = distance(world.xyz, uCameraPos) * uFogDensity;
   float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
 #ifdef GRID
-  vGrid = vec3(world.xz, fog);
+  vFloor = world.xz;
   vColor = vec4(aColor.rgb * light * (1.0 - fog), aColor.a);
+  vFogAdd = uFogColor * fog;
 #else
   vColor = vec4(aColor.rgb * light * (1.0 - fog) + uFogColor * fog, aColor.a);
 #endif
@@ -147,18 +147,18 @@ void main() {
 const char* const MESH_FRAGMENT = R"(
 in vec4 vColor;
 #ifdef GRID
-in highp vec3 vGrid;
-uniform vec3 uFogColor;
+in highp vec2 vFloor;
+in vec3 vFogAdd;
 #endif
 out vec4 fragColor;
 void main() {
 #ifdef GRID
-  highp vec2 w = max(fwidth(vGrid.xy), vec2(1e-4));
-  highp vec2 edge = abs(fract(vGrid.xy) - 0.5);
+  highp vec2 w = max(fwidth(vFloor), vec2(1e-4));
+  highp vec2 edge = abs(fract(vFloor) - 0.5);
   vec2 line = smoothstep(0.5 - 1.5 * w, 0.5 - 0.25 * w, edge);
-  float checker = mod(floor(vGrid.x) + floor(vGrid.y), 2.0);
+  float checker = mod(floor(vFloor.x) + floor(vFloor.y), 2.0);
   float shade = (1.0 - 0.06 * checker) * (1.0 - 0.22 * max(line.x, line.y));
-  fragColor = vec4(vColor.rgb * shade + uFogColor * vGrid.z, vColor.a);
+  fragColor = vec4(vColor.rgb * shade + vFogAdd, vColor.a);
 #else
   fragColor = vColor;
 #endif
