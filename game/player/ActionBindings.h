@@ -9,6 +9,8 @@
 //   controller right / left stick            -> "Look" / "Move"
 //   controller right / left trigger          -> "Fire" / "Ads"
 //   F3                                       -> "DebugDisplay" (the game scene's debug display)
+//   Escape                                   -> "Cancel" (the settings panel; in the
+//                                               menu, closing the panel on top)
 
 #include "engine/input/InputBindings.h"
 
@@ -19,8 +21,12 @@ inline constexpr const char* ADS_ACTION = "Ads";
 inline constexpr const char* LOOK_ACTION = "Look";
 inline constexpr const char* MOVE_ACTION = "Move";
 inline constexpr const char* DEBUG_DISPLAY_ACTION = "DebugDisplay";
+/// Going back: close what is open, or open the pause (settings) panel.
+inline constexpr const char* CANCEL_ACTION = "Cancel";
 
 /// The desktop's controls for the player's actions.
 engine::InputBindings DesktopBindings();
+/// The desktop's controls in the menus: only going back.
+engine::InputBindings MenuBindings();
 
 }  // namespace aimwell

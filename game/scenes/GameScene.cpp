@@ -4,9 +4,11 @@
 #include "game/scenes/GameHud.h"
 #include "game/scenes/GameMouseDebug.h"
 #include "game/scenes/GameSceneWiring.h"
+#include "game/scenes/GameSettingsPanel.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/targets/SpawnManager.h"
+#include "game/ui/Settings.h"
 
 namespace aimwell {
 
@@ -20,10 +22,13 @@ void BuildGameScene() {
   GameHudRefs hud = BuildGameHud(refs);
   hud.movement = gamescene::BuildMovement(refs, hud);
 
+  GameSettingsRefs settings = BuildGameSettingsPanel(refs, hud);
+
   auto* wiring = engine::GameObject::Create("SceneWiring")->AddComponent<GameSceneWiring>();
   wiring->scene = refs;
   wiring->hud = hud;
   gamescene::BuildMouseDebug();
+  wiring->settings = settings;
 }
 
 bool StartWaitingSession() {
@@ -32,6 +37,7 @@ bool StartWaitingSession() {
   if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return false;
   const GameSceneWiring* wiring = GameSceneWiring::Find();
   if (!wiring || !wiring->scene.spawnManager) return false;
+  if (wiring->settings.settings && wiring->settings.settings->IsMenuOpen()) return false;  // paused under the panel
   wiring->scene.spawnManager->StartSession();
   return true;
 }

@@ -1,15 +1,20 @@
 #include "engine/core/GameObject.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/StartupSceneLoader.h"
 
 namespace aimwell {
 
-// The start-up scene: the session manager, which survives every later load.
+// The start-up scene: the session manager, which survives every later load, then the
+// way on to the main menu.
 void BuildInitScene() {
   engine::GameObject* root = engine::GameObject::Create("Gamedatamanager");
   auto* manager = root->AddComponent<Gamedatamanager>();
   manager->gameSceneName = GAME_SCENE;
   manager->defaultGameDuration = 60.0f;
+
+  auto* loader = engine::GameObject::Create("StartupSceneLoader")->AddComponent<StartupSceneLoader>();
+  loader->nextSceneName = MENU_SCENE;
 }
 
 }  // namespace aimwell

@@ -138,6 +138,10 @@ bool SdlInput::ButtonDown(DeviceControl c) const {
       return _rightTrigger;
     case DeviceControl::DebugKey:
       return _debugKey;
+    case DeviceControl::EscapeKey:
+      return _keyEscape;
+    case DeviceControl::OverlayKey:
+      return _overlayKey;
     default:
       return false;
   }
@@ -148,8 +152,9 @@ void SdlInput::UpdateButtons(InputSystem& in) {
   for (Feed& f : _feeds) {
     if (!f.button) continue;
     bool down = false;
-    for (DeviceControl c : {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
-                            DeviceControl::RightTrigger, DeviceControl::DebugKey})
+    for (DeviceControl c :
+         {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
+          DeviceControl::RightTrigger, DeviceControl::DebugKey, DeviceControl::EscapeKey, DeviceControl::OverlayKey})
       down = down || (f.Has(c) && ButtonDown(c));
     if (down != f.sentPressed) {
       in.SetButton(f.action, down);
@@ -159,10 +164,11 @@ void SdlInput::UpdateButtons(InputSystem& in) {
 }
 
 void SdlInput::ReleaseAll(InputSystem& in) {
-  _keyRight = _keyLeft = _keyForward = _keyBack = false;
+  _keyRight = _keyLeft = _keyForward = _keyBack = _keyEscape = false;
   _mouseLeft = _mouseFire = _mouseRight = false;
   _rightTrigger = _leftTrigger = false;
   _debugKey = false;
+  _overlayKey = false;
   _mouseDelta = Vec2(0.0f);
   UpdateButtons(in);
 }
@@ -196,8 +202,16 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
       UpdateButtons(in);
       break;
     }
+    case SDL_TEXTINPUT:
+      in.TypeText(e.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      // Text fields take the editing keys, repeats included.
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) in.TypeBackspace();
+      if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+          (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER))
+        in.TypeEnter();
       if (e.key.repeat) break;
       const bool down = e.type == SDL_KEYDOWN;
       switch (e.key.keysym.scancode) {
@@ -223,9 +237,15 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
           break;
         case SDL_SCANCODE_ESCAPE:
           if (down) _pressed.Raise(HostPress::Escape);
+          _keyEscape = down;
+          UpdateButtons(in);
           break;
         case SDL_SCANCODE_F3:
           _debugKey = down;
+          UpdateButtons(in);
+          break;
+        case SDL_SCANCODE_F2:
+          _overlayKey = down;
           UpdateButtons(in);
           break;
         default:
@@ -254,7 +274,12 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(in);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ReleaseAll(in);
+        in.SetApplicationFocus(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        in.SetApplicationFocus(true);
+      }
       break;
     default:
       break;
