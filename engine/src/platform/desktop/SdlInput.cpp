@@ -140,8 +140,6 @@ bool SdlInput::ButtonDown(DeviceControl c) const {
       return _debugKey;
     case DeviceControl::EscapeKey:
       return _keyEscape;
-    case DeviceControl::OverlayKey:
-      return _overlayKey;
     default:
       return false;
   }
@@ -152,9 +150,8 @@ void SdlInput::UpdateButtons(InputSystem& in) {
   for (Feed& f : _feeds) {
     if (!f.button) continue;
     bool down = false;
-    for (DeviceControl c :
-         {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
-          DeviceControl::RightTrigger, DeviceControl::DebugKey, DeviceControl::EscapeKey, DeviceControl::OverlayKey})
+    for (DeviceControl c : {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
+                            DeviceControl::RightTrigger, DeviceControl::DebugKey, DeviceControl::EscapeKey})
       down = down || (f.Has(c) && ButtonDown(c));
     if (down != f.sentPressed) {
       in.SetButton(f.action, down);
@@ -168,7 +165,6 @@ void SdlInput::ReleaseAll(InputSystem& in) {
   _mouseLeft = _mouseFire = _mouseRight = false;
   _rightTrigger = _leftTrigger = false;
   _debugKey = false;
-  _overlayKey = false;
   _mouseDelta = Vec2(0.0f);
   UpdateButtons(in);
 }
@@ -245,8 +241,7 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
           UpdateButtons(in);
           break;
         case SDL_SCANCODE_F2:
-          _overlayKey = down;
-          UpdateButtons(in);
+          if (down) _pressed.Raise(HostPress::PerfOverlay);
           break;
         default:
           break;

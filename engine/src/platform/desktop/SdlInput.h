@@ -94,8 +94,7 @@ class SdlInput {
 
   // Keyboard: right, left, forward, back
   bool _keyRight = false, _keyLeft = false, _keyForward = false, _keyBack = false;
-  bool _debugKey = false;    // F3
-  bool _overlayKey = false;  // F2
+  bool _debugKey = false;  // F3
   bool _keyEscape = false;
 
   // Controllers
