@@ -4,31 +4,10 @@
 #include <string>
 
 #include "app/Runs.h"
-#include "engine/storage/Json.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "game/session/Gamedatamanager.h"
-#include "game/session/HistoryJson.h"
-#include "game/session/RecordKeys.h"
+#include "game/session/StatsExport.h"
 
 namespace aimwell::app {
 namespace {
-
-// {"modes":{"Flicking":{"highScore":0,"sessions":[...]}, ...}} with the modes in
-// enumeration order and each history as stored.
-std::string StatsJson() {
-  engine::JsonValue modes = engine::JsonValue::Object();
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES) {
-    engine::JsonValue entry = engine::JsonValue::Object();
-    entry.Set("highScore", engine::JsonValue::Integer(engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0)));
-    engine::JsonValue history = ModeHistoryToJson(Gamedatamanager::LoadHistory(mode));
-    const engine::JsonValue* sessions = history.Find("sessions");
-    entry.Set("sessions", sessions ? *sessions : engine::JsonValue::Array());
-    modes.Set(TrainingModeName(mode), std::move(entry));
-  }
-  engine::JsonValue root = engine::JsonValue::Object();
-  root.Set("modes", std::move(modes));
-  return engine::WriteJson(root);
-}
 
 bool WriteFile(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -43,7 +22,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 int RunExportStats(const Options& options) {
   engine::Engine engine;
   if (!Boot(options, engine)) return 1;
-  const std::string line = StatsJson() + "\n";
+  const std::string line = options.exportFormat == "csv" ? StatsCsv() : StatsJson() + "\n";
   Shutdown(engine);
 
   if (options.exportFile.empty()) {

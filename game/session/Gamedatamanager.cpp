@@ -13,6 +13,7 @@
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
+#include "game/session/SessionSetup.h"
 
 namespace aimwell {
 namespace {
@@ -150,11 +151,14 @@ bool Gamedatamanager::SaveHighScore() {
 
 void Gamedatamanager::SaveSessionHistory() {
   ModeHistory history = LoadHistory(currentMode);
+  const std::size_t before = history.sessions.size();
   history.sessions.push_back({_currentScore, Accuracy(), CurrentSessionDate()});
   // Oldest go first. One per save keeps a well-formed history at ten; a longer stored
   // list (written by hand) is cut back to ten as well.
   while (history.sessions.size() > MAX_HISTORY_SESSIONS) history.sessions.erase(history.sessions.begin());
   engine::PlayerPrefs::SetString(HistoryKey(currentMode), WriteModeHistory(history));
+  // Its setup beside it, under a key of its own, trimmed in step.
+  AppendSessionSetup(currentMode, before, history.sessions.size(), CurrentSessionSetup());
   Flush();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/player/AimUnits.h"
 #include "game/player/HorizontalFieldOfView.h"
+#include "game/session/SessionSetup.h"
 #include "game/ui/NumberFormat.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UiStyle.h"
@@ -70,6 +71,7 @@ void AimSettings::Update() {
 }
 
 void AimSettings::OnDestroy() {
+  SetCurrentSessionSetup(std::nullopt);
   if (settings && settings->sensitivitySlider) settings->sensitivitySlider->onValueChanged.Remove(_masterHandler);
   if (settings && settings->adsSensSlider) settings->adsSensSlider->onValueChanged.Remove(_aimingHandler);
 }
@@ -230,6 +232,8 @@ void AimSettings::OnVolumeChanged(float value) {
 
 void AimSettings::Refresh() {
   if (!_started) return;
+  SetCurrentSessionSetup(
+      SessionSetup{static_cast<float>(aimunits::Cm360(LookDegreesPerCount(), _dpi)), _horizontalFov, _dpi});
   if (dpiField && !dpiField->isFocused()) dpiField->SetTextWithoutNotify(Fixed(_dpi, 0));
   const double look = LookDegreesPerCount();
   const double aiming = AimingDegreesPerCount();
