@@ -60,6 +60,10 @@ engine::InputField* Field(GameObject* page, int row, const char* name) {
 Text* Readout(GameObject* page, int row, const char* name, float x, float width) {
   Text* text = uikit::Label(name, page, "", style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM);
   uikit::PlaceTopLeft(text->rectTransform(), x, RowTop(row), {width, ROW_HEIGHT});
+  // Long values (a slow cm/360, a long notice) shrink a little rather than leave the window.
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 12;
+  text->resizeTextMaxSize = static_cast<int>(style::SMALL_SIZE);
   return text;
 }
 

@@ -88,6 +88,7 @@ void AimSettings::LoadAimSettings() {
   const float volume = PlayerPrefs::GetFloat(MASTER_VOLUME_KEY, DEFAULT_MASTER_VOLUME);
   if (volumeSlider) volumeSlider->SetValueWithoutNotify(volume);
   OnVolumeChanged(volume);
+  SetNotice("", false);
   Refresh();
 }
 
@@ -186,8 +187,8 @@ void AimSettings::OnLookEntered(const std::string& text) {
   if (SetLookDegreesPerCount(d))
     SetNotice("", false);
   else
-    SetNotice("Look: beyond the slider's range, set to the nearest end (" +
-                  Fixed(aimunits::Cm360(LookDegreesPerCount(), _dpi), 2) + " cm/360)",
+    SetNotice("Look: beyond the slider, set to its end (" + Fixed(aimunits::Cm360(LookDegreesPerCount(), _dpi), 2) +
+                  " cm/360)",
               true);
 }
 
@@ -201,8 +202,8 @@ void AimSettings::OnAimingEntered(const std::string& text) {
   if (SetAimingDegreesPerCount(d))
     SetNotice("", false);
   else
-    SetNotice("Aiming: beyond the slider's range, set to the nearest end (" +
-                  Fixed(aimunits::Cm360(AimingDegreesPerCount(), _dpi), 2) + " cm/360)",
+    SetNotice("Aiming: beyond the slider, set to its end (" + Fixed(aimunits::Cm360(AimingDegreesPerCount(), _dpi), 2) +
+                  " cm/360)",
               true);
 }
 
@@ -251,7 +252,7 @@ void AimSettings::Refresh() {
 
 void AimSettings::SetNotice(const std::string& text, bool warning) {
   if (!notice) return;
-  notice->text = text;
+  notice->text = text.empty() ? std::string(HINT) : text;
   notice->color = warning ? style::WARNING : style::TEXT_DIM;
 }
 

@@ -42,6 +42,8 @@ class AimSettings : public engine::Component {
   static constexpr float MIN_HORIZONTAL_FOV = 60.0f;
   static constexpr float MAX_HORIZONTAL_FOV = 150.0f;
   static constexpr float DEFAULT_MASTER_VOLUME = 1.0f;
+  /// The notice line while nothing needs saying.
+  static constexpr const char* HINT = "Click a field, type a value and press Enter";
 
   engine::Ref<Settings> settings;                  // required: the sliders and their mapping
   engine::Ref<HorizontalFieldOfView> fieldOfView;  // optional

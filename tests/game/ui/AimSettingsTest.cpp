@@ -97,7 +97,7 @@ TEST_F(AimSettingsTest, AGameProfileAndItsSensitivitySetTheMasterSlider) {
   EXPECT_NEAR(PlayerPrefs::GetFloat(aimwell::Settings::MASTER_SENSITIVITY_KEY), (0.044f - 0.01f) / 0.49f, 1e-6f);
   EXPECT_EQ(panel.aim.lookReadout->text, "0.0440\xC2\xB0/count  25.98 cm/360");
   EXPECT_EQ(panel.aim.lookField->text(), "2.000");
-  EXPECT_EQ(panel.aim.notice->text, "");
+  EXPECT_EQ(panel.aim.notice->text, AimSettings::HINT);
   // Touch and stick follow the slider as its mapping says.
   const float t = panel.sensitivitySlider->value();
   EXPECT_NEAR(scene.look->BaseTouchSensitivity(), 0.01f + 0.99f * t, 1e-5f);
@@ -108,7 +108,7 @@ TEST_F(AimSettingsTest, TheMouseTurnsAFullCircleForTheTypedCm360) {
   LoadGame();
   OpenAimPage();
   Type(panel.aim.lookField, "30");
-  EXPECT_EQ(panel.aim.notice->text, "");
+  EXPECT_EQ(panel.aim.notice->text, AimSettings::HINT);
   panel.settings->ToggleSettings();  // closed: the look turns again
   host.Step();
 
@@ -128,17 +128,17 @@ TEST_F(AimSettingsTest, AValueBeyondASliderTakesItsEndAndThePanelSaysSo) {
   Type(panel.aim.lookField, "1");  // faster than the fast end (2.29 cm/360)
   EXPECT_FLOAT_EQ(panel.sensitivitySlider->value(), 1.0f);
   EXPECT_FLOAT_EQ(scene.look->BaseMouseSensitivity(), 0.5f);
-  EXPECT_EQ(panel.aim.notice->text, "Look: beyond the slider's range, set to the nearest end (2.29 cm/360)");
+  EXPECT_EQ(panel.aim.notice->text, "Look: beyond the slider, set to its end (2.29 cm/360)");
 
   // The aiming slider starts at 0.1: 60 cm/360 (0.019 degrees per count) is below it.
   Type(panel.aim.aimingField, "60");
   EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.1f);
   EXPECT_NEAR(scene.look->adsMouseSensitivity, 0.059f, 1e-6f);
-  EXPECT_EQ(panel.aim.notice->text, "Aiming: beyond the slider's range, set to the nearest end (19.37 cm/360)");
+  EXPECT_EQ(panel.aim.notice->text, "Aiming: beyond the slider, set to its end (19.37 cm/360)");
 
   // Within range again: the notice clears; a bad entry changes nothing.
   Type(panel.aim.aimingField, "10");
-  EXPECT_EQ(panel.aim.notice->text, "");
+  EXPECT_EQ(panel.aim.notice->text, AimSettings::HINT);
   const float ads = scene.look->adsMouseSensitivity;
   Type(panel.aim.aimingField, ".");
   EXPECT_EQ(panel.aim.notice->text, "Aiming: type a number above 0");
