@@ -22,10 +22,11 @@ constexpr float BOX_WIDTH = GRAPH_WIDTH + 2.0f * PADDING;
 PerfOverlay::PerfOverlay(std::string presentMode)
     : _presentMode(std::move(presentMode)), _font(engine::Font::Default()) {
   Refresh();
-  _provider = engine::Overlay2D::Get().AddProvider([this](engine::DrawList2D& out, int w, int h) { Draw(out, w, h); });
+  _provider =
+      engine::Overlay2D::Get().AddTopProvider([this](engine::DrawList2D& out, int w, int h) { Draw(out, w, h); });
 }
 
-PerfOverlay::~PerfOverlay() { engine::Overlay2D::Get().RemoveProvider(_provider); }
+PerfOverlay::~PerfOverlay() { engine::Overlay2D::Get().RemoveTopProvider(_provider); }
 
 void PerfOverlay::Record(float frameSeconds, float inputToSwapSeconds) {
   _stats.Add(frameSeconds, inputToSwapSeconds);

@@ -27,6 +27,23 @@ TEST_F(PerfOverlayTest, LinesShowTheFiguresOfTheLastSeconds) {
   EXPECT_EQ(std::string(overlay.Line(3)), "vsync off, cap 144 fps");
 }
 
+TEST_F(PerfOverlayTest, DrawsOverScreensMadeAfterIt) {
+  PerfOverlay overlay("vsync on");
+  overlay.SetShown(true);
+  overlay.Record(0.01f, 0.002f);
+  const engine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+  const engine::HandlerId later = engine::Overlay2D::Get().AddProvider([&](engine::DrawList2D& out, int, int) {
+    out.AddRect({0.0f, 0.0f}, {1280.0f, 720.0f}, red);
+  });
+  const engine::DrawList2D& list = engine::Overlay2D::Get().Build(1280, 720);
+  ASSERT_GT(list.size(), 1u);
+  EXPECT_EQ(list.quads().front().color, red) << "the screen first";
+  EXPECT_NE(list.quads().back().color, red) << "the overlay last";
+  engine::Overlay2D::Get().RemoveProvider(later);
+  overlay.SetShown(false);
+  EXPECT_EQ(engine::Overlay2D::Get().Build(1280, 720).size(), 0u) << "hidden: nothing drawn";
+}
+
 TEST_F(PerfOverlayTest, FramesWithTheOverlayShownAllocateNothing) {
   PerfOverlay overlay("vsync on");
   overlay.SetShown(true);
