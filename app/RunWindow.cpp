@@ -6,7 +6,6 @@
 #include "app/Runs.h"
 #include "engine/core/FrameLog.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
@@ -14,6 +13,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/settings/RenderScaleSetting.h"
 #include "game/ui/PerfOverlay.h"
 
 namespace aimwell::app {
@@ -22,10 +22,6 @@ namespace {
 // With --autoplay --screenshot and no --frames, the picture shows the results this
 // long after the session ended (seconds of real frame time).
 constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
-
-// Until the start button takes the click itself: Enter or a click in the scene
-// starts a session that has not started yet.
-void StartSessionIfWaiting() { StartWaitingSession(); }
 
 }  // namespace
 
@@ -50,6 +46,9 @@ int RunWindow(const Options& options) {
   hostOptions.vsync = options.vsync;
   hostOptions.fpsCap = options.fpsCap;
   hostOptions.gles = options.gles;
+  // A player's window opens whole on the screen; a screenshot, or a size asked for
+  // with --size, keeps its size.
+  hostOptions.fitToDisplay = !options.sizeGiven && options.screenshot.empty();
   auto created = engine::DesktopHost::Create(engine, hostOptions);
   if (!created.ok()) {
     std::fprintf(stderr, "aimwell: no display available (use --headless, or SDL_VIDEODRIVER=offscreen); %s\n",
@@ -58,6 +57,7 @@ int RunWindow(const Options& options) {
     return 2;
   }
   engine::DesktopHost& host = *created.value();
+  ApplyStoredRenderScale();
   // The picture is read after the swap, when the window's back buffer is undefined.
   if (!options.screenshot.empty())
     if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepLastFrame(true);
@@ -84,11 +84,8 @@ int RunWindow(const Options& options) {
     EnterMode(mode);
   EnterScene(options.scene);
 
-  host.pressed().Add([&driver, &overlay](engine::HostPress press) {
+  host.pressed().Add([&overlay](engine::HostPress press) {
     if (press == engine::HostPress::PerfOverlay) overlay->Toggle();
-    if (driver) return;  // the simulated player presses its own buttons
-    // Escape is kept for the settings panel.
-    if (press == engine::HostPress::Enter || press == engine::HostPress::Click) StartSessionIfWaiting();
   });
 
   int code = 0;
@@ -108,6 +105,8 @@ int RunWindow(const Options& options) {
     host.RequestClose();
   };
 
+  // Menus and the results move nothing by themselves: they never redraw faster than the display.
+  host.stillScreen = [] { return !Gamedatamanager::IsSessionPlaying(); };
   host.beforeFrame = [&](float dt) {
     lastDt = dt;
     if (driver && !driver->finished()) driver->Tick();
@@ -151,6 +150,7 @@ int RunWindow(const Options& options) {
                    static_cast<unsigned long long>(frameLog->dropped()));
   }
   overlay.reset();
+  if (driver && reported && code == 0) code = ReportRecordsSaved();
   Shutdown(engine);
   return code;
 }

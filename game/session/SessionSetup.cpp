@@ -83,12 +83,16 @@ SessionSetups LoadSessionSetups(Gamedatamanager::TrainingMode mode, std::size_t 
   return setups;
 }
 
-void AppendSessionSetup(Gamedatamanager::TrainingMode mode, std::size_t before, std::size_t after,
-                        const std::optional<SessionSetup>& setup) {
-  SessionSetups setups = LoadSessionSetups(mode, before);
+void AppendSessionSetup(engine::PrefsEdit& edit, Gamedatamanager::TrainingMode mode, std::size_t before,
+                        std::size_t after, const std::optional<SessionSetup>& setup) {
+  const std::string key = SessionSetupKey(mode);
+  SessionSetups setups;
+  if (const std::optional<std::string> text = edit.GetString(key))
+    if (auto read = ReadSessionSetups(*text)) setups = std::move(*read);
+  Align(setups, before);
   setups.push_back(setup);
   Align(setups, after);
-  engine::PlayerPrefs::SetString(SessionSetupKey(mode), WriteSessionSetups(setups));
+  edit.SetString(key, WriteSessionSetups(setups));
 }
 
 }  // namespace aimwell

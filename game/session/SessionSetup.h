@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/storage/Json.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/session/Gamedatamanager.h"
 
 namespace aimwell {
@@ -42,8 +43,9 @@ SessionSetups LoadSessionSetups(Gamedatamanager::TrainingMode mode, std::size_t 
 /// Stores the setup of the session just appended to the mode's history: `before` is
 /// the number of history records before it was appended, `after` the number after
 /// the trimming (at most ten).
-void AppendSessionSetup(Gamedatamanager::TrainingMode mode, std::size_t before, std::size_t after,
-                        const std::optional<SessionSetup>& setup);
+/// Runs inside the session's record update, against what `edit` reads.
+void AppendSessionSetup(engine::PrefsEdit& edit, Gamedatamanager::TrainingMode mode, std::size_t before,
+                        std::size_t after, const std::optional<SessionSetup>& setup);
 
 engine::JsonValue SessionSetupToJson(const std::optional<SessionSetup>& setup);
 std::string WriteSessionSetups(const SessionSetups& setups);

@@ -56,29 +56,41 @@ void UIManager::Start() {
     _timerSubscription = _session->OnTimerUpdated.Subscribe([this](float time) { UpdateTimerUI(time); });
     _startedSubscription = _session->OnGameStarted.Subscribe([this] { HandleGameStart(); });
     _endedSubscription = _session->OnGameEnded.Subscribe([this] { HandleGameEnd(); });
+    _notSavedSubscription =
+        _session->OnRecordsNotSaved.Subscribe([this](const std::string&) { ShowRecordsNotSaved(); });
   } else {
     engine::Log::Error("UIManager: no Gamedatamanager instance; the HUD will not follow the session.");
   }
 
   if (gameOverPanel) gameOverPanel->SetActive(false);
+  Hide(recordsNotSavedText);
   if (scoreTabButton) _scoreTabSubscription = scoreTabButton->onClick.Subscribe([this] { SwitchGraphMode(true); });
   if (accuracyTabButton)
     _accuracyTabSubscription = accuracyTabButton->onClick.Subscribe([this] { SwitchGraphMode(false); });
 }
 
-void UIManager::UpdateScoreUI(std::int32_t newScore) { SetText(scoreText.get(), "Kill Points: ", FormatInt(newScore)); }
+void UIManager::UpdateScoreUI(std::int32_t newScore) {
+  SetText(scoreText.get(), "Kill Points: ", IntText(newScore).view());
+}
 
 void UIManager::UpdateTimerUI(float time) {
   if (timerText) {
-    SetText(timerText.get(), FormatInt(engine::Mathf::CeilToInt(time)));
+    SetText(timerText.get(), IntText(engine::Mathf::CeilToInt(time)).view());
     timerText->color = time <= TIMER_WARNING_SECONDS ? TIMER_WARNING_COLOR : TIMER_NORMAL_COLOR;
   }
   const float accuracy = _session ? _session->Accuracy() : 0.0f;
-  SetText(accuracyText.get(), "Accu: ", FormatF1(accuracy), "%");
+  SetText(accuracyText.get(), "Accu: ", F1Text(accuracy).view(), "%");
 }
 
 void UIManager::HandleGameStart() {
   if (gameOverPanel) gameOverPanel->SetActive(false);
+  Hide(recordsNotSavedText);
+}
+
+void UIManager::ShowRecordsNotSaved() {
+  if (!recordsNotSavedText) return;
+  recordsNotSavedText->text = RECORDS_NOT_SAVED_MESSAGE;
+  recordsNotSavedText->gameObject()->SetActive(true);
 }
 
 void UIManager::HandleGameEnd() {
@@ -100,6 +112,7 @@ void UIManager::HandleGameEnd() {
   Hide(scoreText);
   Hide(accuracyText);
   Hide(timerText);
+  if (hudBar) hudBar->SetActive(false);  // empty, it would show through the dimmed view
 
   if (characterFire) characterFire->SetEnabled(false);
   if (characterLook) characterLook->SetEnabled(false);

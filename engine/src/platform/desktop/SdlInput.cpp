@@ -136,10 +136,10 @@ bool SdlInput::ButtonDown(DeviceControl c) const {
       return _leftTrigger;
     case DeviceControl::RightTrigger:
       return _rightTrigger;
-    case DeviceControl::DebugKey:
-      return _debugKey;
     case DeviceControl::EscapeKey:
       return _keyEscape;
+    case DeviceControl::DebugKey:
+      return _debugKey;
     default:
       return false;
   }
@@ -151,7 +151,7 @@ void SdlInput::UpdateButtons(InputSystem& in) {
     if (!f.button) continue;
     bool down = false;
     for (DeviceControl c : {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
-                            DeviceControl::RightTrigger, DeviceControl::DebugKey, DeviceControl::EscapeKey})
+                            DeviceControl::RightTrigger, DeviceControl::EscapeKey, DeviceControl::DebugKey})
       down = down || (f.Has(c) && ButtonDown(c));
     if (down != f.sentPressed) {
       in.SetButton(f.action, down);
@@ -185,10 +185,11 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
         _mouseLeft = down;
         if (down) {
           _mouseLeftPressedThisFrame = true;
-          // While the game holds the pointer every press is a shot; otherwise a press
-          // on a widget belongs to the UI.
-          _mouseFire = locked() || !in.pointerOverUI();
-          if (!locked() && _mouseFire) _pressed.Raise(HostPress::Click);
+          // Only while the game holds the pointer is a press a shot. A free pointer
+          // belongs to the UI (menus, the start button, results, settings): a press
+          // there, on a widget or beside one, never reaches the weapon, also when
+          // it starts the session.
+          _mouseFire = locked();
         } else {
           _mouseFire = false;
         }
@@ -229,7 +230,10 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
           break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-          if (down) _pressed.Raise(HostPress::Enter);
+          if (down) {
+            in.PressSubmit();  // the UI presses its selected button
+            _pressed.Raise(HostPress::Enter);
+          }
           break;
         case SDL_SCANCODE_ESCAPE:
           if (down) _pressed.Raise(HostPress::Escape);
