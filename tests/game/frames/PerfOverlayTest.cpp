@@ -1,5 +1,7 @@
 // The performance overlay: its lines from known frame times, and frames with the
-// overlay shown allocate nothing (every heap allocation of this program is counted).
+// overlay shown allocate nothing. Every heap allocation of this program is counted
+// (bench/AllocCounter.h replaces the allocator), so it holds no test that renders
+// through the GL driver: the driver's own memory would not match it.
 
 #include <gtest/gtest.h>
 
