@@ -14,6 +14,7 @@
 #include "game/scenes/UiKit.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/SessionSetupReadout.h"
 #include "game/ui/StatisticsUI.h"
 #include "game/ui/WindowGraph.h"
 
@@ -108,6 +109,13 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   graph->fixedLabelHeight = 24.0f;
   graph->labelOffset = 6.0f;
   out.graph = graph;
+  // Under the plot, inside the frame: the setup of the session under the pointer.
+  Text* setup = uikit::Label("SessionSetupText", frame->gameObject(), SessionSetupReadout::HINT, style::SMALL_SIZE,
+                             TextAnchor::MiddleCenter, style::TEXT_DIM);
+  uikit::Place(setup->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 4.0f},
+               {GRAPH_FRAME.x - 2.0f * style::PADDING, GRAPH_PLOT_BOTTOM - 12.0f});
+  setup->raycastTarget = false;
+  out.sessionSetupText = setup;
 
   // Rank and its description under the graph.
   const float rankY = GRAPH_TOP + GRAPH_FRAME.y + style::GAP;
@@ -132,6 +140,10 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   statistics->selectedTabColor = style::DATA;
   statistics->normalTabColor = style::RAISED;
   out.statistics = statistics;
+  auto* readout = panel->AddComponent<SessionSetupReadout>();
+  readout->windowGraph = graph;
+  readout->modeDropdown = dropdown;
+  readout->label = setup;
 
   panel->SetActive(false);  // shown by the Statistics button
   out.statisticsPanel = panel;
