@@ -43,7 +43,6 @@ constexpr Color HUD_BAR{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr Color CROSSHAIR_GREEN{0.2f, 1.0f, 0.3f, 1.0f};
 constexpr Color WARNING_TEXT{1.0f, 0.35f, 0.2f, 1.0f};
 constexpr Color DANGER_TEXT{0.937f, 0.325f, 0.314f, 1.0f};  // #EF5350
-constexpr Color START_GREEN{0.25f, 0.8f, 0.35f, 1.0f};
 constexpr Color TOUCH_BUTTON{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color PLOT_BACKGROUND{1.0f, 1.0f, 1.0f, 0.06f};
@@ -118,12 +117,16 @@ void BuildStartButton(GameObject* root, const GameSceneRefs& scene, GameHudRefs&
   rt->SetParent(root->GetComponent<RectTransform>());
   // Above the crosshair: below it, the rifle's barrel reaches into the button.
   Place(rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 200.0f}, {460.0f, 130.0f});
+  // The screen's one main action: primary, with hover and pressed states, and the
+  // keyboard focus drawn around it (Enter presses it).
   Image* background = object->AddComponent<Image>();
-  background->color = START_GREEN;
+  background->color = Color::White();
   Button* button = object->AddComponent<Button>();
   button->targetGraphic = background;
-  Text* caption = engine::ui::CreateText("Text", object, "START", 60, TextAnchor::MiddleCenter, Color::Black());
+  button->colors = uikit::PrimaryColors();
+  Text* caption = uikit::Label("Text", object, "START", 60.0f, TextAnchor::MiddleCenter, style::PRIMARY_TEXT, true);
   caption->rectTransform()->Stretch();
+  uikit::FocusOutline(object, style::Units(2.0f));
   if (SpawnManager* spawner = scene.spawnManager.get()) {
     if (!spawner->StartButton) spawner->StartButton = object;  // hidden by the spawner on start
     button->onClick.Add([spawner] { spawner->StartSession(); });
