@@ -22,6 +22,7 @@
 #include "game/targets/SpawnManager.h"
 #include "game/ui/HudSprites.h"
 #include "game/ui/NumberFormat.h"
+#include "game/ui/PanelSlideIn.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowGraph.h"
 
@@ -190,6 +191,7 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
 
   Image* window = engine::ui::CreateImage("ResultsWindow", panel, gamehud::RESULTS_WINDOW_COLOR);
   Place(window->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1240.0f, 920.0f});
+  window->gameObject()->AddComponent<PanelSlideIn>();
   GameObject* w = window->gameObject();
 
   out.finalScoreText = Label("FinalScoreText", w, "Final Score: 0", 76, TextAnchor::MiddleCenter, {0.5f, 1.0f},

@@ -14,6 +14,7 @@
 #include "game/scenes/UiKit.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/PanelSlideIn.h"
 #include "game/ui/StatisticsUI.h"
 #include "game/ui/WindowGraph.h"
 
@@ -41,6 +42,7 @@ GameObject* PanelWithWindow(const char* name, GameObject* root, Vec2 size, GameO
   engine::Image* scrim = uikit::Scrim(name, root, style::Hex(0x121722, 0.97f));
   engine::Image* w = uikit::PanelWindow("Window", scrim->gameObject(), size);
   uikit::Place(w->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+  w->gameObject()->AddComponent<PanelSlideIn>();
   window = w->gameObject();
   return scrim->gameObject();
 }
