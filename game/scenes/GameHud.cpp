@@ -180,7 +180,7 @@ void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRef
 
 Button* Tab(const char* name, GameObject* parent, const char* caption, float x) {
   Button* tab = uikit::TabButton(name, parent, caption, style::DATA, 34);
-  Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -250.0f}, {280.0f, 64.0f});
+  Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -250.0f}, {280.0f, 72.0f});
   return tab;
 }
 
@@ -216,8 +216,8 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   auto* graph = frame->gameObject()->AddComponent<WindowGraph>();
   graph->graphContainer = plot;
   graph->circleSprite = engine::Sprite::Circle(32);
-  graph->dotColor = {0.35f, 0.85f, 1.0f, 1.0f};
-  graph->lineColor = {0.35f, 0.85f, 1.0f, 0.6f};
+  graph->dotColor = style::DATA;
+  graph->lineColor = {style::DATA.r, style::DATA.g, style::DATA.b, 0.6f};
   graph->lineThickness = 4.0f;
   graph->dotSize = 22.0f;
   graph->maxFontSize = 28.0f;

@@ -1,6 +1,7 @@
-// Every label of the menu, the game's HUD and results, and eye training fits its box at
-// the window sizes a player meets: a text wider or taller than its rectangle runs
-// over its neighbours or out of its panel. Hidden panels are measured too.
+// The layout of the menu, the game's HUD and results, and eye training at the window
+// sizes a player meets: every label fits its box (a text wider or taller than its
+// rectangle runs over its neighbours or out of its panel), and every control is a
+// touch target of at least 48 x 48 reference pixels. Hidden panels are measured too.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/EyeTrainingScene.h"
 #include "game/scenes/GameHud.h"
@@ -49,6 +51,20 @@ class TextFitTest : public testsupport::SessionTest {
     }
     return bad;
   }
+  // Every control below `canvas` smaller than a fingertip, in 1280x720 reference pixels.
+  static std::vector<std::string> SmallTargets(const engine::Ref<engine::Canvas>& canvas) {
+    std::vector<std::string> bad;
+    if (!canvas) return {"no canvas"};
+    const float unitsPerPixel = canvas->referenceResolution.y / 720.0f;
+    for (engine::Selectable* control : canvas->gameObject()->GetComponentsInChildren<engine::Selectable>(true)) {
+      const engine::Vec2 size = control->GetComponent<engine::RectTransform>()->rect().size() / unitsPerPixel;
+      if (size.x + 0.5f < MIN_TARGET || size.y + 0.5f < MIN_TARGET)
+        bad.push_back(Path(control) + ": " + std::to_string(size.x) + "x" + std::to_string(size.y));
+    }
+    return bad;
+  }
+  static constexpr float MIN_TARGET = 48.0f;
+
   static std::string Path(const engine::Component* c) {
     std::string path;
     for (const engine::GameObject* g = c->gameObject(); g; g = g->parent()) path = "/" + g->name() + path;
@@ -62,6 +78,7 @@ TEST_F(TextFitTest, TheMainMenuAndItsPanels) {
   ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
   aimwell::MainMenuRefs menu = aimwell::FindMainMenuRefs();
   EXPECT_EQ(Overflows(menu.canvas), std::vector<std::string>{});
+  EXPECT_EQ(SmallTargets(menu.canvas), std::vector<std::string>{});
 }
 
 TEST_F(TextFitTest, TheHudAndTheResults) {
@@ -74,13 +91,16 @@ TEST_F(TextFitTest, TheHudAndTheResults) {
   hud.scoreText->text = "Kill Points: -12345";  // the widest a session shows
   hud.finalScoreText->text = "Final Score: 1234567";
   EXPECT_EQ(Overflows(hud.canvas), std::vector<std::string>{});
+  EXPECT_EQ(SmallTargets(hud.canvas), std::vector<std::string>{});
 }
 
 TEST_F(TextFitTest, EyeTraining) {
   ASSERT_NE(LoadInit(), nullptr);
   engine::SceneManager::LoadScene(aimwell::EYE_TRAINING_SCENE);
   host.Step(2);
-  EXPECT_EQ(Overflows(aimwell::FindEyeTrainingSceneRefs().canvas), std::vector<std::string>{});
+  const aimwell::EyeTrainingSceneRefs eye = aimwell::FindEyeTrainingSceneRefs();
+  EXPECT_EQ(Overflows(eye.canvas), std::vector<std::string>{});
+  EXPECT_EQ(SmallTargets(eye.canvas), std::vector<std::string>{});
 }
 
 }  // namespace
