@@ -206,9 +206,9 @@ engine::Dropdown* StyledDropdown(std::string name, GameObject* parent, const std
   if (auto* image = dropdown->GetComponent<engine::Image>()) image->color = style::RAISED;
   dropdown->colors = StateColors(Color::White(), {1.15f, 1.15f, 1.2f, 1.0f}, {0.85f, 0.85f, 0.9f, 1.0f});
   if (dropdown->captionText) dropdown->captionText->color = style::TEXT;
-  // A "v" marks it as a list that opens.
-  engine::Text* arrow =
-      Label("Arrow", dropdown->gameObject(), "v", style::SMALL_SIZE, engine::TextAnchor::MiddleRight, style::TEXT_DIM);
+  // A small down-pointing triangle marks it as a list that opens (as on every screen).
+  engine::Text* arrow = Label("Arrow", dropdown->gameObject(), "\xE2\x96\xBE", style::BODY_SIZE,
+                              engine::TextAnchor::MiddleRight, style::TEXT_DIM);
   arrow->rectTransform()->Stretch(Vec2(0.0f), Vec2(-style::PADDING_SMALL, 0.0f));
   dropdown->listColor = style::Hex(0x273043, 0.98f);
   dropdown->itemTextColor = style::TEXT;
