@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Trig.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -100,7 +101,7 @@ engine::GameObject* WindowGraph::CreateDotConnection(Vec2 dotPositionA, Vec2 dot
   Vec2 d = distance > 0.00001f ? delta / distance : Vec2(0.0f);
   auto* rt = image->GetComponent<engine::RectTransform>();
   PlaceAtBottomLeft(rt, {0.0f, 0.5f}, dotPositionA, {distance, lineThickness});
-  rt->localRotationZ = std::atan2(d.y, d.x) * 57.29578f;
+  rt->localRotationZ = engine::Mathf::Atan2(d.y, d.x) * 57.29578f;
   return image->gameObject();
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math/Trig.h"
+
 namespace engine {
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
@@ -101,7 +103,7 @@ Vec3 Slerp(Vec3 a, Vec3 b, float t) {
   } else {
     axis = Normalized(Cross(na, nb));
   }
-  float angle = std::acos(dot) * t;
+  float angle = Mathf::Acos(dot) * t;
   Vec3 dir = glm::angleAxis(angle, axis) * na;
   return dir * length;
 }
@@ -109,7 +111,7 @@ float Angle(Vec3 a, Vec3 b) {
   float denom = std::sqrt(SqrMagnitude(a) * SqrMagnitude(b));
   if (denom < 1e-15f) return 0.0f;
   float dot = Mathf::Clamp(Dot(a, b) / denom, -1.0f, 1.0f);
-  return std::acos(dot) * Mathf::Rad2Deg;
+  return Mathf::Acos(dot) * Mathf::Rad2Deg;
 }
 }  // namespace Vector3
 
@@ -137,14 +139,14 @@ Vec3 ToEuler(Quat q) {
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // glm is column-major: m[col][row]
   auto at = [&](int row, int col) { return m[col][row]; };
   float sx = Mathf::Clamp(-at(1, 2), -1.0f, 1.0f);
-  float x = std::asin(sx);
+  float x = Mathf::Asin(sx);
   float y, z;
   if (std::fabs(sx) < 0.9999f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
+    y = Mathf::Atan2(at(0, 2), at(2, 2));
+    z = Mathf::Atan2(at(1, 0), at(1, 1));
   } else {
     z = 0.0f;
-    y = std::atan2(-at(2, 0), at(0, 0));
+    y = Mathf::Atan2(-at(2, 0), at(0, 0));
   }
   return {Wrap360(x * Mathf::Rad2Deg), Wrap360(y * Mathf::Rad2Deg), Wrap360(z * Mathf::Rad2Deg)};
 }
@@ -170,7 +172,7 @@ float Dot(Quat a, Quat b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z
 
 float Angle(Quat a, Quat b) {
   float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-  return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+  return d > 0.999999f ? 0.0f : Mathf::Acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 
 Quat SlerpUnclamped(Quat a, Quat b, float t) {
@@ -183,7 +185,7 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
     Quat r(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
     return glm::normalize(r);
   }
-  float theta = std::acos(cosTheta);
+  float theta = Mathf::Acos(cosTheta);
   float s = std::sin(theta);
   float wa = std::sin((1.0f - t) * theta) / s;
   float wb = std::sin(t * theta) / s;

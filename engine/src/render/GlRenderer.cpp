@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/math/Trig.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Mesh.h"
 #include "render/FrameHash.h"
@@ -296,7 +297,7 @@ void GlRenderer::OnRender() {
     const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
     viewProj = glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane) * view;
     // Pixels that one metre covers one metre in front of the camera.
-    const float pixelsPerMetre = 0.5f * static_cast<float>(sceneHeight) / std::tan(fov * 0.5f);
+    const float pixelsPerMetre = 0.5f * static_cast<float>(sceneHeight) / Mathf::Tan(fov * 0.5f);
     CollectMeshes(camPos, pixelsPerMetre);
     CollectParticles(camRot);
     light = FindLight();

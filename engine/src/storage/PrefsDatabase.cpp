@@ -255,7 +255,7 @@ class PrefsDatabaseOpener {
 };
 
 Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& path, PrefMap& values) {
-  const auto fail = [&](std::string problem) {
+  const auto fail = [&](const std::string& problem) {
     std::string message = "Preference store " + path + " " + problem;
     Log::Error(message + "; preferences are kept in memory only");
     return Result<std::unique_ptr<PrefsDatabase>>::Failure(std::move(message));
