@@ -1,7 +1,8 @@
 // The layout of the menu, the game's HUD and results, and eye training at the window
 // sizes a player meets: every label fits its box (a text wider or taller than its
 // rectangle runs over its neighbours or out of its panel), and every control is a
-// touch target of at least 48 x 48 reference pixels. Hidden panels are measured too.
+// touch target of at least 48 x 48 reference pixels that shows hover and press.
+// Hidden panels are measured too.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ constexpr ScreenSize SIZES[] = {{1280, 720}, {1200, 540}, {900, 900}, {1920, 108
 // One unit of slack for rounding in the glyph metrics.
 constexpr float SLACK = 1.0f;
 
-class TextFitTest : public testsupport::SessionTest {
+class ScreenLayoutTest : public testsupport::SessionTest {
  protected:
   // Every label below `canvas` that does not fit, named by its path, at each size.
   std::vector<std::string> Overflows(const engine::Ref<engine::Canvas>& canvas) {
@@ -51,7 +52,8 @@ class TextFitTest : public testsupport::SessionTest {
     }
     return bad;
   }
-  // Every control below `canvas` smaller than a fingertip, in 1280x720 reference pixels.
+  // Every control below `canvas` smaller than a fingertip (in 1280x720 reference
+  // pixels) or without its own hover and pressed looks.
   static std::vector<std::string> SmallTargets(const engine::Ref<engine::Canvas>& canvas) {
     std::vector<std::string> bad;
     if (!canvas) return {"no canvas"};
@@ -60,6 +62,10 @@ class TextFitTest : public testsupport::SessionTest {
       const engine::Vec2 size = control->GetComponent<engine::RectTransform>()->rect().size() / unitsPerPixel;
       if (size.x + 0.5f < MIN_TARGET || size.y + 0.5f < MIN_TARGET)
         bad.push_back(Path(control) + ": " + std::to_string(size.x) + "x" + std::to_string(size.y));
+      const engine::ColorBlock& c = control->colors;
+      if (c.highlightedColor == c.normalColor || c.pressedColor == c.normalColor ||
+          c.pressedColor == c.highlightedColor)
+        bad.push_back(Path(control) + ": no distinct hover and pressed states");
     }
     return bad;
   }
@@ -72,7 +78,7 @@ class TextFitTest : public testsupport::SessionTest {
   }
 };
 
-TEST_F(TextFitTest, TheMainMenuAndItsPanels) {
+TEST_F(ScreenLayoutTest, TheMainMenuAndItsPanels) {
   ASSERT_NE(LoadInit(), nullptr);
   host.Step();
   ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
@@ -81,7 +87,7 @@ TEST_F(TextFitTest, TheMainMenuAndItsPanels) {
   EXPECT_EQ(SmallTargets(menu.canvas), std::vector<std::string>{});
 }
 
-TEST_F(TextFitTest, TheHudAndTheResults) {
+TEST_F(ScreenLayoutTest, TheHudAndTheResults) {
   aimwell::Gamedatamanager* gm = LoadInit();
   ASSERT_NE(gm, nullptr);
   gm->LoadGameMode(static_cast<int>(aimwell::Gamedatamanager::TrainingMode::Strafing));
@@ -94,7 +100,7 @@ TEST_F(TextFitTest, TheHudAndTheResults) {
   EXPECT_EQ(SmallTargets(hud.canvas), std::vector<std::string>{});
 }
 
-TEST_F(TextFitTest, EyeTraining) {
+TEST_F(ScreenLayoutTest, EyeTraining) {
   ASSERT_NE(LoadInit(), nullptr);
   engine::SceneManager::LoadScene(aimwell::EYE_TRAINING_SCENE);
   host.Step(2);
