@@ -1,5 +1,7 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -169,6 +171,10 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
     s.openError = opened.error();
     return Status::Failure(opened.error());
   }
+  // The store holds the online sign-in: readable by the user only (its folder, the
+  // default one, is the user's only from the start). SQLite gives its journal files
+  // the store's mode.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::chmod((file + suffix).c_str(), 0600);
   s.db = std::move(opened.value());
   s.worker = std::make_unique<PrefsWorker>(*s.db);
   s.path = std::move(file);
