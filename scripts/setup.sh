@@ -9,6 +9,7 @@ PACKAGES=(
   libcpp-httplib-dev libfreetype-dev libstb-dev libepoxy-dev libegl-dev libgles-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libegl-mesa0 libgl1-mesa-dri
+  libssl-dev libhiredis-dev redis-server
 )
 
 missing=()
