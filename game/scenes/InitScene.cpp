@@ -1,15 +1,19 @@
 #include "engine/core/GameObject.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/AdManager.h"
 #include "game/session/Gamedatamanager.h"
 
 namespace aimwell {
 
-// The start-up scene: the session manager, which survives every later load.
+// The start-up scene: the session manager and the advertising component, which
+// survive every later load.
 void BuildInitScene() {
   engine::GameObject* root = engine::GameObject::Create("Gamedatamanager");
   auto* manager = root->AddComponent<Gamedatamanager>();
   manager->gameSceneName = GAME_SCENE;
   manager->defaultGameDuration = 60.0f;
+
+  engine::GameObject::Create("AdManager")->AddComponent<AdManager>();
 }
 
 }  // namespace aimwell
