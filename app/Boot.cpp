@@ -3,6 +3,7 @@
 
 #include "app/Runs.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Analytics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/RecordKeys.h"
@@ -17,6 +18,7 @@ bool Boot(const Options& options, engine::Engine& engine) {
   }
   // A store that cannot be opened is reported by Open and replaced; the game goes on.
   engine::PlayerPrefs::Open(dir.value());
+  engine.InstallService<engine::AnalyticsService>(engine::CreateFileAnalytics(dir.value()));
   RegisterScenes();
   engine.LoadSceneNow(INIT_SCENE);
   return true;

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libegl-mesa0 libgl1-mesa-dri
   libssl-dev libhiredis-dev redis-server
+  openjdk-17-jdk-headless  # javac, jni.h and libjvm: the Java bridge and its JVM test
 )
 
 missing=()

@@ -8,6 +8,9 @@
 //   W A S D and the arrow keys               -> "Move" (x right, y forward, length at most 1)
 //   controller right / left stick            -> "Look" / "Move"
 //   controller right / left trigger          -> "Fire" / "Ads"
+//   Escape                                   -> "Cancel" (the settings panel; in the
+//                                               menu, closing the panel on top)
+//   F3                                       -> "DebugDisplay" (the game scene's debug display)
 
 #include "engine/input/InputBindings.h"
 
@@ -17,8 +20,13 @@ inline constexpr const char* FIRE_ACTION = "Fire";
 inline constexpr const char* ADS_ACTION = "Ads";
 inline constexpr const char* LOOK_ACTION = "Look";
 inline constexpr const char* MOVE_ACTION = "Move";
+/// Going back: close what is open, or open the pause (settings) panel.
+inline constexpr const char* CANCEL_ACTION = "Cancel";
+inline constexpr const char* DEBUG_DISPLAY_ACTION = "DebugDisplay";
 
 /// The desktop's controls for the player's actions.
 engine::InputBindings DesktopBindings();
+/// The desktop's controls in the menus: only going back.
+engine::InputBindings MenuBindings();
 
 }  // namespace aimwell

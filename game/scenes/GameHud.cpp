@@ -16,6 +16,7 @@
 #include "game/player/CharacterMovement.h"
 #include "game/player/TouchJoystickVisuals.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/UiKit.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/targets/SpawnManager.h"
 #include "game/ui/HudSprites.h"
@@ -44,7 +45,6 @@ constexpr Color START_GREEN{0.25f, 0.8f, 0.35f, 1.0f};
 constexpr Color TOUCH_BUTTON{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color PLOT_BACKGROUND{1.0f, 1.0f, 1.0f, 0.06f};
-constexpr Color MENU_BUTTON{0.85f, 0.85f, 0.9f, 1.0f};
 
 constexpr float HUD_MARGIN = 40.0f;  // from the screen's edges, layout units
 
@@ -171,7 +171,7 @@ void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRef
 }
 
 Button* Tab(const char* name, GameObject* parent, const char* caption, float x) {
-  Button* tab = engine::ui::CreateButton(name, parent, caption, Color::White(), 34);
+  Button* tab = uikit::TabButton(name, parent, caption, style::DATA, 34);
   Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -250.0f}, {280.0f, 64.0f});
   return tab;
 }
@@ -215,15 +215,20 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   graph->minFontSize = 14.0f;
   out.graph = graph;
 
-  // Back to the menu; until a menu scene exists the button plays again.
-  const bool hasMenu = engine::SceneManager::HasScene(MENU_SCENE);
-  Button* menu = engine::ui::CreateButton("MenuButton", w, hasMenu ? "MAIN MENU" : "PLAY AGAIN", MENU_BUTTON, 40);
-  Place(menu->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {420.0f, 100.0f});
-  if (SpawnManager* spawner = scene.spawnManager.get()) {
-    menu->onClick.Add(
-        [spawner] { spawner->ChangeSceneTo(engine::SceneManager::HasScene(MENU_SCENE) ? MENU_SCENE : GAME_SCENE); });
-  }
+  // Back to the menu, and the same mode again (the game scene anew: the start button
+  // is gone after the first start).
+  Button* menu = uikit::RaisedButton("MenuButton", w, "MAIN MENU", 40);
+  Place(menu->GetComponent<RectTransform>(), {0.5f, 0.0f}, {1.0f, 0.0f}, {-12.0f, 40.0f}, {420.0f, 100.0f});
+  Button* again = uikit::PrimaryButton("PlayAgainButton", w, "PLAY AGAIN", 40);
+  Place(again->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.0f, 0.0f}, {12.0f, 40.0f}, {420.0f, 100.0f});
+  if (SpawnManager* spawner = scene.spawnManager.get())
+    menu->onClick.Add([spawner] { spawner->ChangeSceneTo(MENU_SCENE); });
+  again->onClick.Add([] {
+    if (Gamedatamanager* session = Gamedatamanager::Instance.get())
+      session->LoadGameMode(static_cast<std::int32_t>(session->currentMode));
+  });
   out.menuButton = menu;
+  out.playAgainButton = again;
   panel->SetActive(false);  // opened by the HUD when the session ends
   out.resultsPanel = panel;
 }
@@ -258,6 +263,8 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->windowGraph = out.graph;
   hud->scoreTabButton = out.scoreTab;
   hud->accuracyTabButton = out.accuracyTab;
+  hud->selectedTabColor = style::DATA;
+  hud->normalTabColor = style::RAISED;
   out.uiManager = hud;
   return out;
 }

@@ -10,7 +10,8 @@
 //                  touch screen (the left fire button by default), and the floating
 //                  joystick layer;
 //   "ResultsPanel" hidden until the session ends: final score, kills, accuracy, the
-//                  history graph with its two tabs, and a button back to the menu;
+//                  history graph with its two tabs, and the buttons back to the
+//                  menu and to play the same mode again;
 // and the UIManager that runs the HUD and the results.
 
 #include "engine/core/GameObject.h"
@@ -54,6 +55,7 @@ struct GameHudRefs {
   engine::Ref<engine::Button> scoreTab;
   engine::Ref<engine::Button> accuracyTab;
   engine::Ref<engine::Button> menuButton;
+  engine::Ref<engine::Button> playAgainButton;
   engine::Ref<CharacterMovement> movement;  // built by the scene's movement builder, after the HUD
 };
 

@@ -2,10 +2,13 @@
 
 #include "engine/core/Scene.h"
 #include "game/scenes/GameHud.h"
+#include "game/scenes/GameMouseDebug.h"
 #include "game/scenes/GameSceneWiring.h"
+#include "game/scenes/GameSettingsPanel.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/targets/SpawnManager.h"
+#include "game/ui/Settings.h"
 
 namespace aimwell {
 
@@ -19,9 +22,13 @@ void BuildGameScene() {
   GameHudRefs hud = BuildGameHud(refs);
   hud.movement = gamescene::BuildMovement(refs, hud);
 
+  GameSettingsRefs settings = BuildGameSettingsPanel(refs, hud);
+
   auto* wiring = engine::GameObject::Create("SceneWiring")->AddComponent<GameSceneWiring>();
   wiring->scene = refs;
   wiring->hud = hud;
+  wiring->settings = settings;
+  gamescene::BuildMouseDebug();
 }
 
 bool StartWaitingSession() {
@@ -30,6 +37,7 @@ bool StartWaitingSession() {
   if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return false;
   const GameSceneWiring* wiring = GameSceneWiring::Find();
   if (!wiring || !wiring->scene.spawnManager) return false;
+  if (wiring->settings.settings && wiring->settings.settings->IsMenuOpen()) return false;  // paused under the panel
   wiring->scene.spawnManager->StartSession();
   return true;
 }

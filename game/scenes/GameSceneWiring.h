@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "game/scenes/GameHud.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/GameSettingsPanel.h"
 
 namespace aimwell {
 
@@ -13,6 +14,7 @@ class GameSceneWiring : public engine::Component {
  public:
   GameSceneRefs scene;
   GameHudRefs hud;
+  GameSettingsRefs settings;
 
   /// The loaded Game scene's wiring, or nullptr when no Game scene is loaded.
   static GameSceneWiring* Find();

@@ -17,6 +17,7 @@ struct SceneEntry {
 constexpr SceneEntry SCENES[] = {
     {INIT_SCENE, BuildInitScene},
     {GAME_SCENE, BuildGameScene},
+    {MENU_SCENE, BuildMainMenuScene},
     {EYE_TRAINING_SCENE, BuildEyeTrainingScene},
 };
 constexpr auto NAMES = [] {

@@ -30,6 +30,7 @@ std::span<const char* const> SceneNames();
 // Scene builders, one file each.
 void BuildInitScene();
 void BuildGameScene();
+void BuildMainMenuScene();
 void BuildEyeTrainingScene();
 
 }  // namespace aimwell

@@ -45,7 +45,7 @@ struct ModeRules {
   Gamedatamanager::TrainingMode mode;
   /// The enumeration's name: the preference keys and the command line use it.
   const char* name;
-  /// One line for the menu.
+  /// One line for the menu: the weapon, the bots and the scoring.
   const char* description;
 
   ModeWeapon weapon;
@@ -82,7 +82,7 @@ inline constexpr float STRAFING_SHOT_DAMAGE = 10.0f;
 inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
     {.mode = Gamedatamanager::TrainingMode::Flicking,
      .name = "Flicking",
-     .description = "One standing bot at a time: snap onto it and shoot.",
+     .description = "Pistol, one shot per click \u00B7 one standing bot \u00B7 100 per kill, +50 for the head",
      .weapon = ModeWeapon::Pistol,
      .fireRate = PISTOL_FIRE_RATE,
      .fire = ModeFire::Shots,
@@ -97,7 +97,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .autoHoldsFire = false},
     {.mode = Gamedatamanager::TrainingMode::Tracking,
      .name = "Tracking",
-     .description = "Keep the rifle's beam on a moving bot: points for every second on target.",
+     .description = "Rifle, hold fire \u00B7 one moving bot that never dies \u00B7 1000 points a second on it",
      .weapon = ModeWeapon::Rifle,
      .fireRate = RIFLE_FIRE_RATE,
      .fire = ModeFire::TrackingBeam,
@@ -112,7 +112,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .autoHoldsFire = true},
     {.mode = Gamedatamanager::TrainingMode::Switching,
      .name = "Switching",
-     .description = "Several standing bots: switch from one target to the next.",
+     .description = "Pistol \u00B7 four standing bots, each replaced after its kill \u00B7 100 per kill, +50 head",
      .weapon = ModeWeapon::Pistol,
      .fireRate = PISTOL_FIRE_RATE,
      .fire = ModeFire::Shots,
@@ -127,7 +127,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .autoHoldsFire = false},
     {.mode = Gamedatamanager::TrainingMode::Headshot,
      .name = "Headshot",
-     .description = "Several standing bots that only a head hit can hurt.",
+     .description = "Pistol \u00B7 four standing bots, only head hits count \u00B7 100 per kill, +50 head",
      .weapon = ModeWeapon::Pistol,
      .fireRate = PISTOL_FIRE_RATE,
      .fire = ModeFire::Shots,
@@ -142,7 +142,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .autoHoldsFire = false},
     {.mode = Gamedatamanager::TrainingMode::Strafing,
      .name = "Strafing",
-     .description = "Walk and shoot a moving bot with the rifle; standing still costs points.",
+     .description = "Rifle, 20 shots a second \u00B7 one moving bot \u00B7 keep moving: standing still costs 50 a second",
      .weapon = ModeWeapon::Rifle,
      .fireRate = RIFLE_FIRE_RATE,
      .fire = ModeFire::Shots,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <string_view>
 
 namespace aimwell {
 
@@ -42,14 +43,16 @@ std::string FormatFixed(float value, int decimals, char separator) {
   char exact[256];
   auto r = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 150);
   if (r.ec != std::errc{}) return "NaN";
-  std::string s(exact, r.ptr);
+  // Read in place: the expansion is longer than a short string, and the HUD formats
+  // every frame without touching the heap.
+  const std::string_view s(exact, static_cast<std::size_t>(r.ptr - exact));
   const std::size_t point = s.find('.');
   // A value exactly halfway between two shown values rounds away from zero, as the
   // usual fixed-point format does ("0.25" shows "0.3"); anything else is rounded to
   // the nearer one.
   const std::size_t cut = point + 1 + static_cast<std::size_t>(decimals);
-  const bool tie = s[cut] == '5' && s.find_first_not_of('0', cut + 1) == std::string::npos;
-  std::string shown = s.substr(0, decimals == 0 ? point : cut);
+  const bool tie = s[cut] == '5' && s.find_first_not_of('0', cut + 1) == std::string_view::npos;
+  std::string shown(s.substr(0, decimals == 0 ? point : cut));
   if (tie) {
     shown = IncrementLastDigit(shown);
   } else {

@@ -19,16 +19,23 @@ constexpr engine::Color Hex(unsigned rgb, float alpha = 1.0f) {
 inline constexpr engine::Color BACKDROP = Hex(0x121722);  // full-screen menus, behind panels
 inline constexpr engine::Color PANEL = Hex(0x1C2331);     // panels and dialogs
 inline constexpr engine::Color PANEL_OVER_GAME = Hex(0x1C2331, 0.94f);
-inline constexpr engine::Color RAISED = Hex(0x273043);    // inputs, unselected tabs and buttons
-inline constexpr engine::Color LINE = Hex(0x3A4559);      // borders, separators, tracks
-inline constexpr engine::Color TEXT = Hex(0xE8ECF3);      // body and titles
-inline constexpr engine::Color TEXT_DIM = Hex(0x9AA5B8);  // descriptions, units, hints
-inline constexpr engine::Color PRIMARY = Hex(0x3DCB6B);   // the one main action of a screen
+inline constexpr engine::Color RAISED = Hex(0x273043);          // inputs, unselected tabs and buttons
+inline constexpr engine::Color RAISED_HOVER = Hex(0x323D54);    // a raised button under the pointer
+inline constexpr engine::Color RAISED_PRESSED = Hex(0x1F2736);  // a raised button held down
+inline constexpr engine::Color LINE = Hex(0x3A4559);            // borders, separators, tracks
+inline constexpr engine::Color TEXT = Hex(0xE8ECF3);            // body and titles
+inline constexpr engine::Color TEXT_DIM = Hex(0x9AA5B8);        // descriptions, units, hints
+inline constexpr engine::Color PRIMARY = Hex(0x3DCB6B);         // the one main action of a screen
 inline constexpr engine::Color PRIMARY_HOVER = Hex(0x52D97E);
 inline constexpr engine::Color PRIMARY_PRESSED = Hex(0x2FA857);
-inline constexpr engine::Color DATA = Hex(0x4FC3F7);  // graph lines, values the player reads
+inline constexpr engine::Color PRIMARY_TEXT = BACKDROP;  // text on a primary button
+inline constexpr engine::Color DATA = Hex(0x4FC3F7);     // graph lines, values the player reads
 inline constexpr engine::Color WARNING = Hex(0xFFB74D);
 inline constexpr engine::Color DANGER = Hex(0xEF5350);
+/// Behind the settings panel over the game: light enough that the crosshair reads.
+inline constexpr engine::Color LIGHT_SCRIM = Hex(0x121722, 0.25f);
+/// A disabled control keeps its colour at this opacity.
+inline constexpr engine::Color DISABLED_TINT{1.0f, 1.0f, 1.0f, 0.45f};
 
 // Type scale, reference pixels.
 inline constexpr float TITLE_SIZE = 44.0f;
@@ -44,6 +51,11 @@ inline constexpr float GAP = 16.0f;
 inline constexpr float PADDING = 24.0f;
 inline constexpr float BUTTON_HEIGHT = 56.0f;
 inline constexpr float TOUCH_TARGET = 48.0f;
+inline constexpr float PADDING_SMALL = 16.0f;
+
+/// The reference screen itself: canvases laid out in reference pixels use it.
+inline constexpr float REFERENCE_WIDTH = 1280.0f;
+inline constexpr float REFERENCE_HEIGHT = 720.0f;
 
 /// Reference pixels (1280x720) in layout units of a canvas at the engine's reference
 /// resolution.

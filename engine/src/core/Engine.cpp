@@ -25,6 +25,15 @@ Engine::~Engine() {
   DestroyAll();
   // Services go last, newest first: they may be used by components' OnDestroy.
   while (!_services.empty()) _services.pop_back();
+  // Services may complete their pending tasks as they go; let the waiters see that
+  // (their objects are gone, so they end) instead of leaving their frames behind.
+  for (int round = 0; round < 8; ++round) {
+    {
+      std::lock_guard lock(_workMutex);
+      if (_work.empty()) break;
+    }
+    RunMainThreadWork();
+  }
   g_current = nullptr;
 }
 

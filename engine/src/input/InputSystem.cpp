@@ -64,6 +64,8 @@ void InputSystem::TouchUp(std::int64_t id, Vec2 position, bool canceled) {
   }
 }
 
+void InputSystem::SetApplicationFocus(bool hasFocus) { _pendingFocus = hasFocus; }
+
 void InputSystem::OnFrameInput() {
   // Touches of this frame.
   _slots.clear();
@@ -97,6 +99,11 @@ void InputSystem::OnFrameInput() {
   }
 
   _framePointers.Raise();
+
+  if (_pendingFocus != _focused) {
+    _focused = _pendingFocus;
+    _focusChanged.Raise(_focused);
+  }
 
   // Actions, in the order they were fed.
   if (_pending.empty()) return;

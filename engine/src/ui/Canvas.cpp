@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -92,7 +93,17 @@ float Canvas::ScaleFor(Vec2 screenSize, Vec2 reference, float match) {
   return std::exp2(Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(match)));
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(Screen::size(), referenceResolution, matchWidthOrHeight); }
+float Canvas::ShrinkScaleFor(Vec2 screenSize, Vec2 reference) {
+  if (!(screenSize.x > 0.0f && screenSize.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)) return 1.0f;
+  return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
+}
+
+float Canvas::ScaleForScreen(Vec2 screenSize) const {
+  if (screenMatchMode == ScreenMatchMode::Shrink) return ShrinkScaleFor(screenSize, referenceResolution);
+  return ScaleFor(screenSize, referenceResolution, matchWidthOrHeight);
+}
+
+float Canvas::scaleFactor() const { return ScaleForScreen(Screen::size()); }
 
 Vec2 Canvas::canvasSize() const { return Screen::size() / scaleFactor(); }
 

@@ -33,7 +33,7 @@ void RectTransform::Resolve(Vec2 screenSize, Rect& outRect, Affine2D& outToScree
   }
   if (const Canvas* canvas = GetComponent<Canvas>()) {
     // The canvas root fills the screen, in layout units of the canvas scale.
-    float s = Canvas::ScaleFor(screenSize, canvas->referenceResolution, canvas->matchWidthOrHeight);
+    float s = canvas->ScaleForScreen(screenSize);
     Vec2 size = screenSize / s;
     outRect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
     outToScreen = Affine2D::TRS(pivot * size * s, 0.0f, Vec2(s, s));

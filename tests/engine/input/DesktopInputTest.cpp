@@ -277,6 +277,30 @@ TEST_F(DesktopHostTest, FingerBecomesTouchFromTheBottomLeft) {
   In().DisableEnhancedTouch();
 }
 
+TEST_F(DesktopHostTest, EscapeFeedsItsBoundActionAndFocusChangesAreDelivered) {
+  using engine::DeviceControl;
+  In().SetBindings({{DeviceControl::EscapeKey, "Cancel"}});
+  std::vector<bool> presses;
+  recorder->gameObject()->GetComponent<engine::PlayerInput>()->BindFn(
+      "Cancel", recorder, [&presses](const InputValue& v) { presses.push_back(v.isPressed); });
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  Frame();
+  PushKey(SDL_SCANCODE_ESCAPE, false);
+  Frame();
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+
+  std::vector<bool> focus;
+  In().focusChanged().Add([&focus](bool focused) { focus.push_back(focused); });
+  for (auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    SDL_PushEvent(&e);
+    Frame();
+  }
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+}
+
 TEST_F(DesktopHostTest, BindingsAreTheGamesDataAndAChangeReleasesWhatWasHeld) {
   std::vector<bool> shoot;
   In().Bind("Shoot", recorder, [&](const InputValue& v) { shoot.push_back(v.isPressed); });
@@ -301,6 +325,21 @@ TEST_F(DesktopHostTest, BindingsAreTheGamesDataAndAChangeReleasesWhatWasHeld) {
   Frame();
   EXPECT_TRUE(recorder->Of("Ads").empty());
   EXPECT_TRUE(recorder->Of("Move").empty());
+}
+
+TEST_F(DesktopHostTest, TheDebugKeyIsAButtonForTheActionBoundToIt) {
+  engine::InputBindings bindings = In().bindings();
+  bindings.push_back({engine::DeviceControl::DebugKey, "DebugDisplay"});
+  In().SetBindings(bindings);
+  std::vector<bool> presses;
+  engine::GameObject::Find("Player")->GetComponent<engine::PlayerInput>()->BindFn(
+      "DebugDisplay", recorder, [&](const InputValue& v) { presses.push_back(v.isPressed); });
+  PushKey(SDL_SCANCODE_F3, true);
+  Frame();
+  PushKey(SDL_SCANCODE_F3, false);
+  Frame();
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(recorder->Of("Fire").empty());
 }
 
 }  // namespace

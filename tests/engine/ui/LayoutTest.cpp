@@ -115,6 +115,27 @@ TEST_F(LayoutTest, CanvasScaleMatchesWidthAndHeightHalfway) {
   EXPECT_NEAR(canvas->scaleFactor(), 0.5f, 1e-6f);
 }
 
+TEST_F(LayoutTest, ShrinkModeFitsTheWholeReferenceRectangleOnEveryScreen) {
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  // Reference 1280 x 720: the smaller ratio decides, so nothing laid out inside the
+  // reference rectangle is ever off screen.
+  const Case cases[] = {{1280, 720, 1.0f}, {1200, 540, 0.75f}, {900, 900, 900.0f / 1280.0f}, {2560, 1440, 2.0f}};
+  Canvas* canvas = MakeCanvas();
+  canvas->referenceResolution = {1280.0f, 720.0f};
+  canvas->screenMatchMode = Canvas::ScreenMatchMode::Shrink;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    SetScreen(c.w, c.h);
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+    const Vec2 size = canvas->rectTransform()->rect().size();
+    EXPECT_GE(size.x, 1280.0f - 1e-2f);
+    EXPECT_GE(size.y, 720.0f - 1e-2f);
+  }
+}
+
 TEST_F(LayoutTest, CornerAnchoredElementsFollowTheScreenCornerAtEveryResolution) {
   Canvas* canvas = MakeCanvas();
   auto* score = MakeRect("score", canvas->gameObject(), {1, 1}, {1, 1}, {-10, -10}, {200, 100});

@@ -117,29 +117,28 @@ TEST_F(GameHudTest, MovementIsOffOutsideStrafing) {
   EXPECT_FALSE(hud.movement->enabled());
 }
 
-TEST_F(GameHudTest, TheMenuButtonLoadsTheGameAgainUntilThereIsAMenu) {
-  LoadGame(Mode::Flicking, false);
+TEST_F(GameHudTest, TheResultsButtonsGoToTheMenuOrPlayTheSameModeAgain) {
+  LoadGame(Mode::Headshot, false);
   gm->defaultGameDuration = 0.2f;
   scene.spawnManager->StartSession();
   ASSERT_TRUE(host.StepUntil([&] { return hud.resultsPanel->activeSelf(); }, 60));
   const engine::GameObject* oldHud = hud.uiManager->gameObject();
-  ASSERT_FALSE(engine::SceneManager::HasScene(aimwell::MENU_SCENE));
-  MouseClick(Centre(hud.menuButton));
+  ASSERT_TRUE(hud.playAgainButton);
+  MouseClick(Centre(hud.playAgainButton));
   host.Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::GAME_SCENE);
+  EXPECT_EQ(gm->currentMode, Mode::Headshot);
   aimwell::GameHudRefs fresh = aimwell::FindGameHudRefs();
   ASSERT_TRUE(fresh.uiManager);
   EXPECT_NE(fresh.uiManager->gameObject(), oldHud);
   EXPECT_TRUE(fresh.startButton->gameObject()->activeSelf());
 
-  // With a menu scene the same button goes there.
-  RegisterEmptyScene(aimwell::MENU_SCENE);
-  gm->defaultGameDuration = 0.2f;
   aimwell::FindGameSceneRefs().spawnManager->StartSession();
   ASSERT_TRUE(host.StepUntil([&] { return fresh.resultsPanel->activeSelf(); }, 60));
   MouseClick(Centre(fresh.menuButton));
   host.Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
+  EXPECT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Menu);
 }
 
 }  // namespace

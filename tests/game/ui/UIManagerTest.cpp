@@ -31,7 +31,6 @@ using engine::Color;
 using engine::Vec2;
 using Mode = Gamedatamanager::TrainingMode;
 
-constexpr Color GREEN{0, 1, 0, 1};
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color RED{1, 0, 0, 1};
 
@@ -162,8 +161,9 @@ TEST_F(HudTest, SessionEndOpensTheResultsAndStopsThePlayer) {
   // The first session of the mode: one dot in the middle of the 900 x 360 plot, at
   // 1 / 1.2 of its height, on the score tab.
   EXPECT_TRUE(hud.uiManager->ShowScoreGraph());
-  EXPECT_EQ(TabColor(hud.scoreTab), GREEN);
-  EXPECT_EQ(TabColor(hud.accuracyTab), WHITE);
+  ASSERT_NE(hud.uiManager->selectedTabColor, hud.uiManager->normalTabColor);  // the scene's two tab colours
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->selectedTabColor);
+  EXPECT_EQ(TabColor(hud.accuracyTab), hud.uiManager->normalTabColor);
   const std::vector<Vec2> dots = GraphDots();
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_NEAR(dots[0].x, 450.0f, 1e-3f);
@@ -189,8 +189,8 @@ TEST_F(HudTest, TabsSwitchBetweenTheStoredScoresAndAccuracies) {
 
   Click(hud.accuracyTab);
   EXPECT_FALSE(hud.uiManager->ShowScoreGraph());
-  EXPECT_EQ(TabColor(hud.scoreTab), WHITE);
-  EXPECT_EQ(TabColor(hud.accuracyTab), GREEN);
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->normalTabColor);
+  EXPECT_EQ(TabColor(hud.accuracyTab), hud.uiManager->selectedTabColor);
   EXPECT_EQ(GraphLabels(), (std::vector<std::string>{"50.0%", "25.5%", "33.3%"}));
   const std::vector<Vec2> accuracyDots = GraphDots();
   ASSERT_EQ(accuracyDots.size(), 3u);
@@ -199,8 +199,8 @@ TEST_F(HudTest, TabsSwitchBetweenTheStoredScoresAndAccuracies) {
   EXPECT_EQ(hud.graph->graphContainer->transform().childCount(), 8);  // the score drawing is gone
 
   Click(hud.scoreTab);
-  EXPECT_EQ(TabColor(hud.scoreTab), GREEN);
-  EXPECT_EQ(TabColor(hud.accuracyTab), WHITE);
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->selectedTabColor);
+  EXPECT_EQ(TabColor(hud.accuracyTab), hud.uiManager->normalTabColor);
   EXPECT_EQ(GraphLabels(), (std::vector<std::string>{"120", "-40", "333"}));
 
   // A new start hides the results but brings neither the labels nor the player back.
@@ -231,11 +231,11 @@ TEST_F(HudTest, WithoutAGraphTheTabsStillSwitchColours) {
   hud.uiManager->windowGraph = nullptr;
   PlaySession();
   EXPECT_TRUE(hud.resultsPanel->activeSelf());
-  EXPECT_EQ(TabColor(hud.scoreTab), GREEN);
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->selectedTabColor);
   Click(hud.accuracyTab);
   EXPECT_FALSE(hud.uiManager->ShowScoreGraph());
-  EXPECT_EQ(TabColor(hud.scoreTab), WHITE);
-  EXPECT_EQ(TabColor(hud.accuracyTab), GREEN);
+  EXPECT_EQ(TabColor(hud.scoreTab), hud.uiManager->normalTabColor);
+  EXPECT_EQ(TabColor(hud.accuracyTab), hud.uiManager->selectedTabColor);
   EXPECT_TRUE(hud.graph->graphObjects.empty());
 }
 

@@ -18,12 +18,15 @@ enum class DeviceControl : std::uint8_t {
   RightStick,
   LeftTrigger,  // a controller's triggers, as buttons
   RightTrigger,
+  EscapeKey,  // the Escape key, as a button: going back (closing, pausing)
+  DebugKey,  // the key that shows debug displays (F3 on the desktop), as a button
 };
 
 /// True for the controls that deliver a press rather than two floats.
 constexpr bool IsButtonControl(DeviceControl c) {
   return c == DeviceControl::PointerPrimary || c == DeviceControl::PointerSecondary ||
-         c == DeviceControl::LeftTrigger || c == DeviceControl::RightTrigger;
+         c == DeviceControl::LeftTrigger || c == DeviceControl::RightTrigger || c == DeviceControl::EscapeKey ||
+         c == DeviceControl::DebugKey;
 }
 
 struct InputBinding {

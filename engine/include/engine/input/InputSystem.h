@@ -60,6 +60,10 @@ class InputSystem : public EngineService {
 
   void SetGyroscopePresent(bool present) { _gyroPresent = present; }
 
+  /// The window gained or lost the keyboard focus (the player switched away);
+  /// focusChanged is raised with it at the next frame's input step.
+  void SetApplicationFocus(bool hasFocus);
+
   void SetScreenSize(int width, int height) {
     _screenWidth = width;
     _screenHeight = height;
@@ -92,6 +96,11 @@ class InputSystem : public EngineService {
   /// Raised in the input step after the touches of the frame are settled and before
   /// actions are delivered (the UI's event system routes pointers here).
   Event<>& framePointers() { return _framePointers; }
+  /// Whether the window has the focus, as last delivered (true until told otherwise).
+  bool applicationFocused() const { return _focused; }
+  /// Raised in the input step, before actions are delivered, when the focus changed
+  /// since the last frame: true when the window got it back, false when it lost it.
+  Event<bool>& focusChanged() { return _focusChanged; }
   /// Mouse pointer position (pixels, bottom-left origin) and primary button, fed by
   /// the host for the UI's event system.
   void SetPointer(Vec2 position, bool down) {
@@ -164,6 +173,9 @@ class InputSystem : public EngineService {
   int _screenWidth = 1280;
   int _screenHeight = 720;
   Event<> _framePointers;
+  bool _focused = true;       // as delivered
+  bool _pendingFocus = true;  // as last fed
+  Event<bool> _focusChanged;
   Vec2 _pointerPosition{0.0f};
   bool _pointerDown = false;
   bool _pointerPresent = false;

@@ -12,7 +12,8 @@
 // locked (pixels, y up, a pointer movement of any size in the frame it arrives), the
 // direction keys, a controller's sticks (-1..1, y up, radial dead zone, deflections)
 // and triggers. A left press the UI took is not delivered. Fingers become touches, in
-// pixels from the bottom-left corner.
+// pixels from the bottom-left corner. The window losing or regaining the focus is
+// fed as InputSystem::SetApplicationFocus.
 // Pointer and touch positions and the screen size are all in drawable pixels.
 //
 // The engine must outlive the host. The host installs its renderer and sound

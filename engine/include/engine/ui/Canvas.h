@@ -3,6 +3,8 @@
 // reference resolution and scaled to the window: with reference w0 x h0 and a
 // screen of w x h pixels,
 //   scale = 2 ^ lerp(log2(w / w0), log2(h / h0), matchWidthOrHeight)
+// or, with ScreenMatchMode::Shrink, scale = min(w / w0, h / h0): the whole reference
+// rectangle always fits the screen, whatever its shape.
 // and the canvas rectangle is (screen size / scale) layout units; a RectTransform
 // at the canvas root fills it. Canvases are drawn over the 3D view in ascending
 // sortingOrder (equal orders in the order they were enabled), each one's hierarchy
@@ -26,12 +28,18 @@ class Canvas : public Component {
   static constexpr float REFERENCE_HEIGHT = 1080.0f;
 
   Vec2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
+  enum class ScreenMatchMode { MatchWidthOrHeight, Shrink };
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   /// 0 scales with the width alone, 1 with the height alone; halfway by default.
   float matchWidthOrHeight = 0.5f;
   /// Higher orders draw later (on top) and take pointers first.
   int sortingOrder = 0;
 
   static float ScaleFor(Vec2 screenSize, Vec2 referenceResolution, float matchWidthOrHeight);
+  /// The smaller of the width and height ratios.
+  static float ShrinkScaleFor(Vec2 screenSize, Vec2 referenceResolution);
+  /// Layout units to pixels on a screen of `screenSize` pixels, by this canvas's mode.
+  float ScaleForScreen(Vec2 screenSize) const;
   /// Layout units to pixels for the current screen (Screen::width/height).
   float scaleFactor() const;
   /// The canvas rectangle in layout units for the current screen.

@@ -136,6 +136,10 @@ bool SdlInput::ButtonDown(DeviceControl c) const {
       return _leftTrigger;
     case DeviceControl::RightTrigger:
       return _rightTrigger;
+    case DeviceControl::EscapeKey:
+      return _keyEscape;
+    case DeviceControl::DebugKey:
+      return _debugKey;
     default:
       return false;
   }
@@ -147,7 +151,7 @@ void SdlInput::UpdateButtons(InputSystem& in) {
     if (!f.button) continue;
     bool down = false;
     for (DeviceControl c : {DeviceControl::PointerPrimary, DeviceControl::PointerSecondary, DeviceControl::LeftTrigger,
-                            DeviceControl::RightTrigger})
+                            DeviceControl::RightTrigger, DeviceControl::EscapeKey, DeviceControl::DebugKey})
       down = down || (f.Has(c) && ButtonDown(c));
     if (down != f.sentPressed) {
       in.SetButton(f.action, down);
@@ -157,9 +161,10 @@ void SdlInput::UpdateButtons(InputSystem& in) {
 }
 
 void SdlInput::ReleaseAll(InputSystem& in) {
-  _keyRight = _keyLeft = _keyForward = _keyBack = false;
+  _keyRight = _keyLeft = _keyForward = _keyBack = _keyEscape = false;
   _mouseLeft = _mouseFire = _mouseRight = false;
   _rightTrigger = _leftTrigger = false;
+  _debugKey = false;
   _mouseDelta = Vec2(0.0f);
   UpdateButtons(in);
 }
@@ -220,6 +225,12 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
           break;
         case SDL_SCANCODE_ESCAPE:
           if (down) _pressed.Raise(HostPress::Escape);
+          _keyEscape = down;
+          UpdateButtons(in);
+          break;
+        case SDL_SCANCODE_F3:
+          _debugKey = down;
+          UpdateButtons(in);
           break;
         default:
           break;
@@ -247,7 +258,12 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(in);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ReleaseAll(in);
+        in.SetApplicationFocus(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        in.SetApplicationFocus(true);
+      }
       break;
     default:
       break;

@@ -94,6 +94,8 @@ class SdlInput {
 
   // Keyboard: right, left, forward, back
   bool _keyRight = false, _keyLeft = false, _keyForward = false, _keyBack = false;
+  bool _keyEscape = false;
+  bool _debugKey = false;  // F3
 
   // Controllers
   std::vector<Controller> _controllers;

@@ -1,0 +1,42 @@
+#pragma once
+// Analytics: named events with one floating-point parameter, handed to the installed
+// AnalyticsService (an engine service; the app installs one at start-up, tests a
+// recording one). Logging an event never blocks the frame and never fails the caller.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class AnalyticsService : public EngineService {
+ public:
+  /// Records one event named `eventName` carrying `parameterName` = `value`.
+  virtual void LogEvent(std::string_view eventName, std::string_view parameterName, float value) = 0;
+};
+
+class Analytics {
+ public:
+  /// Through the running engine's AnalyticsService; without one the event only goes
+  /// to the log (information level).
+  static void LogEvent(std::string_view eventName, std::string_view parameterName, float value);
+};
+
+/// Name of the event file in the data folder.
+inline constexpr const char* ANALYTICS_FILE_NAME = "analytics.jsonl";
+/// Size of the event file at which it is rotated to "analytics.jsonl.1" (replacing
+/// an older one): the two files together stay below twice this, bytes.
+inline constexpr std::uintmax_t ANALYTICS_MAX_FILE_BYTES = 1u << 20;
+
+/// The local service: every event is logged at information level and appended as
+/// one JSON line {"event":..., "params":{name: value}, "time": ISO 8601 UTC} to
+/// `dataDir`/analytics.jsonl by a worker thread (the frame only queues the line).
+/// Write failures are logged as warnings and the event is dropped; the game goes on.
+/// Destroying the service writes what is queued.
+std::unique_ptr<AnalyticsService> CreateFileAnalytics(const std::string& dataDir,
+                                                      std::uintmax_t maxFileBytes = ANALYTICS_MAX_FILE_BYTES);
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+// The desktop cloud game services: anonymous players and leaderboards on
+// aimwell-server.
+
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/services/DesktopOnlineServices.h"
+#include "engine/storage/Json.h"
+
+namespace engine {
+
+namespace {
+
+std::string BoardPath(const std::string& board) { return "/v1/leaderboards/" + board + "/me"; }
+
+bool IsValidBoardName(const std::string& board) {
+  if (board.empty() || board.size() > 64) return false;
+  for (char c : board)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  return true;
+}
+
+// The message of a failed answer; a refused token is forgotten, so the next launch
+// signs in a new player instead of failing for ever.
+std::string FailureOf(const HttpResponse& response, PlayerCredentials& credentials) {
+  if (response.status == 401 && credentials.valid()) credentials.Forget();
+  return "the online server " + std::string(response.Answered() ? "refused: " : "cannot be reached: ") +
+         response.Describe();
+}
+
+Task<Status> InitializeOn(HttpWorker* worker, std::string url) {
+  HttpResponse health = co_await worker->Send({"GET", "/healthz", "", ""});
+  if (!health.Succeeded())
+    co_return Status::Failure("the online server at " + url + " cannot be used: " + health.Describe());
+  co_return Status();
+}
+
+Task<Status> SignInOn(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials) {
+  HttpResponse response = co_await worker->Send({"POST", "/v1/players", "{}", ""});
+  if (!response.Succeeded()) co_return Status::Failure("anonymous sign-in failed: " + response.Describe());
+  Result<JsonValue> parsed = ParseJson(response.body);
+  const JsonValue* id = parsed.ok() && parsed->isObject() ? parsed->Find("playerId") : nullptr;
+  const JsonValue* token = parsed.ok() && parsed->isObject() ? parsed->Find("token") : nullptr;
+  if (!id || !token || !id->isString() || !token->isString() || id->asString().empty() || token->asString().empty())
+    co_return Status::Failure("anonymous sign-in failed: the server's answer has no player and token");
+  credentials->Store(id->asString(), token->asString());
+  co_return Status();
+}
+
+// Only the request's own values live on after the wait: an answer may arrive after
+// the services are gone (at shutdown).
+Task<Result<LeaderboardEntry>> EntryRequest(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials,
+                                            HttpRequest request) {
+  HttpResponse response = co_await worker->Send(std::move(request));
+  if (!response.Succeeded()) co_return Result<LeaderboardEntry>::Failure(FailureOf(response, *credentials));
+  co_return ParseLeaderboardEntry(response.body);
+}
+
+class DesktopCloudGameServices final : public CloudGameServices {
+ public:
+  explicit DesktopCloudGameServices(OnlineServer& server) : _server(server) {}
+
+  Task<Status> Initialize() override {
+    if (!_server.configured()) return Task<Status>::FromResult(Status::Failure(NO_SERVER_MESSAGE));
+    _server.credentials()->Load();
+    return InitializeOn(_server.worker(), _server.url());
+  }
+
+  bool IsSignedIn() const override { return _server.credentials()->valid(); }
+
+  Task<Status> SignInAnonymously() override {
+    if (!_server.configured()) return Task<Status>::FromResult(Status::Failure(NO_SERVER_MESSAGE));
+    return SignInOn(_server.worker(), _server.credentials());
+  }
+
+  Task<Result<LeaderboardEntry>> AddPlayerScore(const std::string& leaderboardId, double score) override {
+    if (Result<LeaderboardEntry> refused = Check(leaderboardId); !refused.ok() || refused->rank < 0)
+      return Done(refused);
+    if (!(score >= 0.0) || score > 9007199254740992.0 || score != static_cast<double>(static_cast<std::int64_t>(score)))
+      return Done(Result<LeaderboardEntry>::Failure("the score " + std::to_string(score) +
+                                                    " cannot be uploaded: it must be a whole number of at least 0"));
+    JsonValue body = JsonValue::Object();
+    body.Set("score", JsonValue::Integer(static_cast<std::int64_t>(score)));
+    return EntryRequest(_server.worker(), _server.credentials(),
+                        {"PUT", BoardPath(leaderboardId), WriteJson(body), _server.credentials()->token});
+  }
+
+  Task<Result<LeaderboardEntry>> GetPlayerScore(const std::string& leaderboardId) override {
+    if (Result<LeaderboardEntry> refused = Check(leaderboardId); !refused.ok() || refused->rank < 0)
+      return Done(refused);
+    return EntryRequest(_server.worker(), _server.credentials(),
+                        {"GET", BoardPath(leaderboardId), "", _server.credentials()->token});
+  }
+
+ private:
+  static Task<Result<LeaderboardEntry>> Done(Result<LeaderboardEntry> r) {
+    return Task<Result<LeaderboardEntry>>::FromResult(std::move(r));
+  }
+  // A failure when the call cannot be made; a rank of -1 otherwise (go on).
+  Result<LeaderboardEntry> Check(const std::string& board) const {
+    using R = Result<LeaderboardEntry>;
+    if (!_server.configured()) return R::Failure(NO_SERVER_MESSAGE);
+    if (!IsSignedIn()) return R::Failure("not signed in to the online server");
+    if (!IsValidBoardName(board)) return R::Failure("bad leaderboard name '" + board + "'");
+    LeaderboardEntry go;
+    go.rank = -1;
+    return go;
+  }
+
+  OnlineServer& _server;
+};
+
+}  // namespace
+
+Result<LeaderboardEntry> ParseLeaderboardEntry(const std::string& body) {
+  using R = Result<LeaderboardEntry>;
+  Result<JsonValue> parsed = ParseJson(body);
+  if (!parsed.ok()) return R::Failure("the server's answer is not JSON: " + parsed.error());
+  if (!parsed->isObject()) return R::Failure("the server's answer is not a leaderboard entry");
+  const JsonValue* rank = parsed->Find("rank");
+  if (!rank || rank->type() != JsonValue::Type::Integer || rank->asInteger() < 0 ||
+      rank->asInteger() > std::numeric_limits<std::int32_t>::max())
+    return R::Failure("the server's answer has no whole-number rank");
+  LeaderboardEntry entry;
+  entry.rank = static_cast<std::int32_t>(rank->asInteger());
+  if (const JsonValue* score = parsed->Find("score"); score && score->isNumber()) entry.score = score->asNumber();
+  if (const JsonValue* players = parsed->Find("players"); players && players->type() == JsonValue::Type::Integer)
+    entry.players = players->asInteger();
+  return entry;
+}
+
+std::unique_ptr<CloudGameServices> CreateDesktopCloudGameServices(OnlineServer& server) {
+  return std::make_unique<DesktopCloudGameServices>(server);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/services/OnlineServer.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace engine {
+
+OnlineServer::OnlineServer(std::string url, HttpWorkerOptions timeouts) : _url(std::move(url)) {
+  if (_url.empty()) return;
+  timeouts.baseUrl = _url;
+  _worker = std::make_unique<HttpWorker>(std::move(timeouts));
+}
+
+OnlineServer::~OnlineServer() = default;
+
+void PlayerCredentials::Load() {
+  playerId = PlayerPrefs::GetString(PLAYER_ID_KEY, "");
+  token = PlayerPrefs::GetString(PLAYER_TOKEN_KEY, "");
+  if (!valid()) playerId.clear(), token.clear();
+}
+
+void PlayerCredentials::Store(std::string newPlayerId, std::string newToken) {
+  playerId = std::move(newPlayerId);
+  token = std::move(newToken);
+  PlayerPrefs::SetString(PLAYER_ID_KEY, playerId);
+  PlayerPrefs::SetString(PLAYER_TOKEN_KEY, token);
+  if (Status saved = PlayerPrefs::Save(); !saved)
+    Log::Warning("Online: the player's sign-in could not be saved: " + saved.error());
+}
+
+void PlayerCredentials::Forget() {
+  playerId.clear();
+  token.clear();
+  PlayerPrefs::DeleteKey(PLAYER_ID_KEY);
+  PlayerPrefs::DeleteKey(PLAYER_TOKEN_KEY);
+  if (Status saved = PlayerPrefs::Save(); !saved)
+    Log::Warning("Online: the forgotten sign-in could not be saved: " + saved.error());
+}
+
+}  // namespace engine

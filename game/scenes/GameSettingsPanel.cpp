@@ -1,0 +1,194 @@
+#include "game/scenes/GameSettingsPanel.h"
+#include "game/player/ActionBindings.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiFactory.h"
+#include "game/player/CharacterMovement.h"
+#include "game/scenes/GameSceneWiring.h"
+#include "game/scenes/UiKit.h"
+#include "game/ui/Settings.h"
+
+namespace aimwell {
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Vec2;
+
+namespace {
+
+/// Above the HUD and its results panel.
+constexpr int SETTINGS_SORTING_ORDER = 10;
+constexpr float WINDOW_WIDTH = 600.0f;
+constexpr float ROW_HEIGHT = style::TOUCH_TARGET;
+constexpr float ROW_GAP = style::GAP_SMALL;
+constexpr int ROW_COUNT = 8;
+constexpr float ROWS_TOP = style::PADDING + style::BUTTON_HEIGHT + style::GAP;
+constexpr float WINDOW_HEIGHT = ROWS_TOP + ROW_COUNT * ROW_HEIGHT + (ROW_COUNT - 1) * ROW_GAP + style::PADDING;
+constexpr float LABEL_WIDTH = 220.0f;
+constexpr float CONTROL_X = style::PADDING + LABEL_WIDTH + style::GAP_SMALL;
+constexpr float CONTROL_WIDTH = 240.0f;
+constexpr float VALUE_X = CONTROL_X + CONTROL_WIDTH + style::GAP_SMALL;
+constexpr float VALUE_WIDTH = WINDOW_WIDTH - VALUE_X - style::PADDING;
+/// The HUD's top bar, as a fraction of the screen's height (130 of 1080).
+constexpr float HUD_BAR_FRACTION = 130.0f / 1080.0f;
+
+const std::vector<std::string> CROSSHAIR_COLOR_NAMES{"Green", "Red", "Cyan", "Yellow", "White", "Black"};
+const std::vector<std::string> FIRE_SIDE_NAMES{"Left", "Right"};
+
+class Rows {
+ public:
+  explicit Rows(GameObject* window) : _window(window) {}
+
+  /// The row's label; returns the row's top.
+  float Next(const char* label) {
+    const float y = ROWS_TOP + static_cast<float>(_index++) * (ROW_HEIGHT + ROW_GAP);
+    Text* text = uikit::Label(std::string(label) + "Label", _window, label, style::BODY_SIZE, TextAnchor::MiddleLeft);
+    uikit::PlaceTopLeft(text->rectTransform(), style::PADDING, y, {LABEL_WIDTH, ROW_HEIGHT});
+    return y;
+  }
+
+  engine::Slider* Slider(const char* label, const char* name, float min, float max, engine::Ref<Text>& value) {
+    const float y = Next(label);
+    engine::Slider* slider = uikit::StyledSlider(name, _window, min, max);
+    uikit::PlaceTopLeft(slider->GetComponent<RectTransform>(), CONTROL_X, y, {CONTROL_WIDTH, ROW_HEIGHT});
+    Text* text = uikit::Label(std::string(name) + "Value", _window, "", style::BODY_SIZE, TextAnchor::MiddleRight,
+                              style::DATA, true);
+    uikit::PlaceTopLeft(text->rectTransform(), VALUE_X, y, {VALUE_WIDTH, ROW_HEIGHT});
+    value = text;
+    return slider;
+  }
+
+  engine::Dropdown* Dropdown(const char* label, const char* name, const std::vector<std::string>& options) {
+    const float y = Next(label);
+    engine::Dropdown* dropdown = uikit::StyledDropdown(name, _window, options);
+    uikit::PlaceTopLeft(dropdown->GetComponent<RectTransform>(), CONTROL_X, y, {CONTROL_WIDTH, ROW_HEIGHT});
+    dropdown->RefreshShownValue();
+    return dropdown;
+  }
+
+  engine::Toggle* Toggle(const char* label, const char* name) {
+    const float y = Next(label);
+    engine::Toggle* toggle = uikit::StyledToggle(name, _window, "");
+    uikit::PlaceTopLeft(toggle->GetComponent<RectTransform>(), CONTROL_X, y + 4.0f,
+                        {ROW_HEIGHT - 8.0f, ROW_HEIGHT - 8.0f});
+    return toggle;
+  }
+
+  /// Two labelled toggles side by side in one row.
+  std::pair<engine::Toggle*, engine::Toggle*> TogglePair(const char* label, const char* firstName,
+                                                         const char* firstCaption, const char* secondName,
+                                                         const char* secondCaption) {
+    const float y = Next(label);
+    const float width = (WINDOW_WIDTH - style::PADDING - CONTROL_X - style::GAP) * 0.5f;
+    engine::Toggle* first = uikit::StyledToggle(firstName, _window, firstCaption);
+    uikit::PlaceTopLeft(first->GetComponent<RectTransform>(), CONTROL_X, y, {width, ROW_HEIGHT});
+    engine::Toggle* second = uikit::StyledToggle(secondName, _window, secondCaption);
+    uikit::PlaceTopLeft(second->GetComponent<RectTransform>(), CONTROL_X + width + style::GAP, y, {width, ROW_HEIGHT});
+    return {first, second};
+  }
+
+ private:
+  GameObject* _window;
+  int _index = 0;
+};
+
+}  // namespace
+
+GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHudRefs& hud) {
+  GameSettingsRefs out;
+  engine::Canvas* canvas = uikit::Canvas("SettingsCanvas", SETTINGS_SORTING_ORDER);
+  out.canvas = canvas;
+  GameObject* root = canvas->gameObject();
+  auto* settings = root->AddComponent<Settings>();
+  out.settings = settings;
+
+  engine::Button* open = uikit::RaisedButton("SettingsButton", root, "SETTINGS", style::SMALL_SIZE);
+  uikit::Place(open->GetComponent<RectTransform>(), {1.0f, 1.0f - HUD_BAR_FRACTION}, {1.0f, 1.0f},
+               {-style::PADDING, -style::PADDING_SMALL}, {140.0f, style::TOUCH_TARGET});
+  open->onClick.Add([settings] { settings->ToggleSettings(); });
+  out.openButton = open;
+
+  // The light scrim takes every press while the panel is open (nothing reaches the
+  // weapon) and keeps the crosshair readable.
+  engine::Image* scrim = uikit::Scrim("SettingsPanel", root, style::LIGHT_SCRIM);
+  GameObject* panel = scrim->gameObject();
+  engine::Image* window = uikit::PanelWindow("Window", panel, {WINDOW_WIDTH, WINDOW_HEIGHT});
+  // At the left edge below the HUD's top bar: the score stays readable and the
+  // crosshair at the centre stays in view.
+  uikit::Place(window->rectTransform(), {0.0f, 1.0f - HUD_BAR_FRACTION}, {0.0f, 1.0f},
+               {style::PADDING, -style::PADDING_SMALL}, {WINDOW_WIDTH, WINDOW_HEIGHT});
+  GameObject* w = window->gameObject();
+
+  Text* heading =
+      uikit::Label("Heading", w, "Settings", style::HEADING_SIZE, TextAnchor::MiddleLeft, style::TEXT, true);
+  uikit::PlaceTopLeft(heading->rectTransform(), style::PADDING, style::PADDING, {300.0f, style::BUTTON_HEIGHT});
+  engine::Button* close = uikit::PrimaryButton("CloseButton", w, "RESUME");
+  uikit::Place(close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -style::PADDING},
+               {160.0f, style::BUTTON_HEIGHT});
+  close->onClick.Add([settings] { settings->ToggleSettings(); });
+  out.closeButton = close;
+
+  Rows rows(w);
+  out.sensitivitySlider = rows.Slider("Look sensitivity", "SensitivitySlider", 0.0f, 1.0f, out.sensitivityValueText);
+  out.adsSensSlider = rows.Slider("Aiming sensitivity", "AdsSensitivitySlider", 0.1f, 1.0f, out.adsSensValueText);
+  out.moveSpeedSlider = rows.Slider("Movement speed", "MoveSpeedSlider", 1.0f, 10.0f, out.moveValueText);
+  out.crosshairDropdown = rows.Dropdown("Crosshair colour", "CrosshairColorDropdown", CROSSHAIR_COLOR_NAMES);
+  out.crosshairSizeSlider =
+      rows.Slider("Crosshair size", "CrosshairSizeSlider", 0.5f, 2.0f, out.crosshairSizeValueText);
+  out.fireSideDropdown = rows.Dropdown("Fire button side", "FireSideDropdown", FIRE_SIDE_NAMES);
+  out.gyroToggle = rows.Toggle("Gyroscope aiming", "GyroToggle");
+  auto [invertX, invertY] =
+      rows.TogglePair("Invert gyroscope", "GyroInvertXToggle", "X axis", "GyroInvertYToggle", "Y axis");
+  out.gyroInvertXToggle = invertX;
+  out.gyroInvertYToggle = invertY;
+
+  settings->sensitivitySlider = out.sensitivitySlider;
+  settings->sensitivityValueText = out.sensitivityValueText;
+  settings->adsSensSlider = out.adsSensSlider;
+  settings->adsSensValueText = out.adsSensValueText;
+  settings->moveSpeedSlider = out.moveSpeedSlider;
+  settings->moveValueText = out.moveValueText;
+  settings->crosshairImage = hud.crosshair;
+  settings->crosshairDropdown = out.crosshairDropdown;
+  settings->crosshairSizeSlider = out.crosshairSizeSlider;
+  settings->crosshairSizeValueText = out.crosshairSizeValueText;
+  settings->characterLookScript = scene.look;
+  settings->characterMoveScript = hud.movement;
+  settings->settingsPanel = panel;
+  settings->fireSideDropdown = out.fireSideDropdown;
+  if (engine::InputSystem::Get().touchscreen()) {
+    if (hud.leftFireButton) settings->leftFireButtonObj = hud.leftFireButton->gameObject();
+    if (hud.rightFireButton) settings->rightFireButtonObj = hud.rightFireButton->gameObject();
+  }
+  settings->gyroToggle = out.gyroToggle;
+  settings->gyroInvertXToggle = out.gyroInvertXToggle;
+  settings->gyroInvertYToggle = out.gyroInvertYToggle;
+
+  auto* input = root->AddComponent<engine::PlayerInput>();
+  input->Bind(CANCEL_ACTION, settings, &Settings::OnCancel);
+
+  panel->SetActive(false);  // opened by ToggleSettings
+  out.panel = panel;
+  return out;
+}
+
+GameSettingsRefs FindGameSettingsRefs() {
+  const GameSceneWiring* wiring = GameSceneWiring::Find();
+  return wiring ? wiring->settings : GameSettingsRefs{};
+}
+
+}  // namespace aimwell

@@ -1,0 +1,56 @@
+#pragma once
+// The settings panel of the "Game" scene, on its own canvas above the HUD (laid out at
+// 1280 x 720, scaled to fit): a settings button at the top right (every device), and
+// "SettingsPanel" (hidden), a window at the left edge so the crosshair at the centre
+// stays in view while it changes: look and aiming sensitivity, movement speed,
+// crosshair colour and size, fire-button side, the three gyroscope switches and a
+// close button. Escape ("Cancel") and the loss of the window's focus in a session
+// reach the Settings component too.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/scenes/GameHud.h"
+#include "game/scenes/GameScene.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class Dropdown;
+class Slider;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace aimwell {
+
+class Settings;
+
+struct GameSettingsRefs {
+  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<Settings> settings;
+  engine::Ref<engine::Button> openButton;
+  engine::Ref<engine::GameObject> panel;
+  engine::Ref<engine::Button> closeButton;
+  engine::Ref<engine::Slider> sensitivitySlider;
+  engine::Ref<engine::Text> sensitivityValueText;
+  engine::Ref<engine::Slider> adsSensSlider;
+  engine::Ref<engine::Text> adsSensValueText;
+  engine::Ref<engine::Slider> moveSpeedSlider;
+  engine::Ref<engine::Text> moveValueText;
+  engine::Ref<engine::Dropdown> crosshairDropdown;
+  engine::Ref<engine::Slider> crosshairSizeSlider;
+  engine::Ref<engine::Text> crosshairSizeValueText;
+  engine::Ref<engine::Dropdown> fireSideDropdown;
+  engine::Ref<engine::Toggle> gyroToggle;
+  engine::Ref<engine::Toggle> gyroInvertXToggle;
+  engine::Ref<engine::Toggle> gyroInvertYToggle;
+};
+
+/// Builds the panel against what the scene's other builders made. The fire buttons
+/// are handed to the panel only on a touch screen, where they are shown.
+GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHudRefs& hud);
+
+/// The settings refs of the Game scene that is loaded now; empty where missing.
+GameSettingsRefs FindGameSettingsRefs();
+
+}  // namespace aimwell

@@ -1,0 +1,179 @@
+// The HTTP worker against a real httplib server on loopback: answers come back on
+// the main thread in order, faults become transport errors, the frame loop never
+// waits for the network.
+
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/services/HttpWorker.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::HttpWorker;
+using engine::HttpWorkerOptions;
+using engine::Task;
+
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    release = true;
+    server.stop();
+    thread.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+  httplib::Server server;
+  int port = 0;
+  std::thread thread;
+  std::atomic<bool> release{false};
+};
+
+class HttpWorkerTest : public testsupport::EngineTest {
+ protected:
+  // Steps frames until the task completes; returns how many it took.
+  int StepUntil(const Task<HttpResponse>& task, int maxFrames = 2000) {
+    int frames = 0;
+    while (!task.IsCompleted() && frames < maxFrames) {
+      host.Step();
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return frames;
+  }
+  HttpWorkerOptions Options(const std::string& url) {
+    HttpWorkerOptions o;
+    o.baseUrl = url;
+    o.connectTimeout = std::chrono::milliseconds(500);
+    o.readTimeout = std::chrono::milliseconds(300);
+    return o;
+  }
+};
+
+TEST_F(HttpWorkerTest, AnswersArriveOnTheMainThreadInOrderWithTokenAndBody) {
+  LoopbackServer s;
+  std::string seenAuth, seenBody;
+  s.server.Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+    seenAuth = req.get_header_value("Authorization");
+    seenBody = req.body;
+    res.set_content(req.body, "application/json");
+  });
+  s.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content(R"({"error":"no entry for this player"})", "application/json");
+  });
+  HttpWorker worker(Options(s.url()));
+  std::vector<int> order;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  Task<HttpResponse> first = worker.Send({"POST", "/echo", R"({"a":1})", "tok"});
+  Task<HttpResponse> second = worker.Send({"GET", "/missing", "", ""});
+  first.Then([&](const HttpResponse&) { order.push_back(1); });
+  second.Then([&](const HttpResponse& r) {
+    order.push_back(2);
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    EXPECT_EQ(r.Describe(), "HTTP 404: no entry for this player");
+  });
+  StepUntil(second);
+  ASSERT_TRUE(first.IsCompleted());
+  EXPECT_EQ(first.result().status, 200);
+  EXPECT_EQ(first.result().body, R"({"a":1})");
+  EXPECT_EQ(seenAuth, "Bearer tok");
+  EXPECT_EQ(seenBody, R"({"a":1})");
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(second.result().Succeeded());
+}
+
+TEST_F(HttpWorkerTest, NoServerIsATransportError) {
+  int port = 0;
+  {
+    LoopbackServer gone;  // a port that was free a moment ago and is closed now
+    port = gone.port;
+  }
+  HttpWorker worker(Options("http://127.0.0.1:" + std::to_string(port)));
+  Task<HttpResponse> task = worker.Send({"GET", "/healthz", "", ""});
+  StepUntil(task);
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_FALSE(task.result().Answered());
+  EXPECT_EQ(task.result().Describe(), "cannot connect to the server");
+}
+
+TEST_F(HttpWorkerTest, ASlowServerTimesOutWhileFramesGoOn) {
+  LoopbackServer s;
+  s.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    while (!s.release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    res.set_content("{}", "application/json");
+  });
+  HttpWorker worker(Options(s.url()));
+  Task<HttpResponse> task = worker.Send({"GET", "/slow", "", ""});
+  long long before = engine::Time::frameCount();
+  int frames = StepUntil(task);
+  EXPECT_TRUE(task.IsCompleted());
+  EXPECT_GT(frames, 1);  // frames ran while the request waited
+  EXPECT_EQ(engine::Time::frameCount() - before, frames);
+  EXPECT_FALSE(task.result().Answered());
+  EXPECT_NE(task.result().transportError.find("could not be read"), std::string::npos);
+  s.release = true;
+}
+
+TEST_F(HttpWorkerTest, StoppingCompletesEveryWaitingRequest) {
+  LoopbackServer s;
+  s.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    while (!s.release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    res.set_content("{}", "application/json");
+  });
+  std::vector<Task<HttpResponse>> tasks;
+  {
+    HttpWorkerOptions o = Options(s.url());
+    o.readTimeout = std::chrono::milliseconds(5000);
+    o.maxQueued = 3;
+    HttpWorker worker(o);
+    for (int i = 0; i < 5; ++i) tasks.push_back(worker.Send({"GET", "/slow", "", ""}));
+    host.Step();
+    s.release = true;
+  }
+  host.Step();
+  for (const auto& t : tasks) ASSERT_TRUE(t.IsCompleted());
+  // One in flight (answered or cut), three queued and stopped, one refused.
+  int stopped = 0, refused = 0;
+  for (const auto& t : tasks) {
+    if (t.result().transportError == "stopped") ++stopped;
+    if (t.result().transportError == "too many requests waiting") ++refused;
+  }
+  EXPECT_GE(stopped, 2);
+  EXPECT_GE(refused, 1);
+}
+
+TEST(ServerUrl, OptionBeatsEnvironmentAndTrailingSlashGoes) {
+  ::setenv("AIMWELL_SERVER", "http://env:1/", 1);
+  EXPECT_EQ(engine::ResolveServerUrl("http://opt:2/"), "http://opt:2");
+  EXPECT_EQ(engine::ResolveServerUrl(""), "http://env:1");
+  ::unsetenv("AIMWELL_SERVER");
+  EXPECT_EQ(engine::ResolveServerUrl(""), "");
+}
+
+TEST(ServerUrl, BadAddressesAreExplained) {
+  struct Case {
+    const char* url;
+    bool ok;
+  } cases[] = {{"http://127.0.0.1:8080", true},
+               {"https://aimwell.example", true},
+               {"127.0.0.1:8080", false},
+               {"ftp://x", false},
+               {"http://", false},
+               {"http://h:0", false},
+               {"http://h:99999", false},
+               {"http://h:80/v1", false},
+               {"http://h:x", false}};
+  for (const Case& c : cases) EXPECT_EQ(engine::CheckServerUrl(c.url).empty(), c.ok) << c.url;
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// The settings panel of the Game scene: the stored preferences applied at the
+// scene's start, each control's handler, and opening and closing the panel.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/player/ActionBindings.h"
+#include "game/player/CharacterLook.h"
+#include "game/player/CharacterMovement.h"
+#include "game/scenes/GameHud.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSettingsPanel.h"
+#include "game/targets/SpawnManager.h"
+#include "game/ui/Settings.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+using aimwell::Gamedatamanager;
+using aimwell::Settings;
+using engine::Color;
+using engine::CursorLockMode;
+using engine::InputSystem;
+using engine::PlayerPrefs;
+using engine::Vec2;
+using Mode = Gamedatamanager::TrainingMode;
+
+void ExpectColor(Color actual, Color expected) {
+  EXPECT_FLOAT_EQ(actual.r, expected.r);
+  EXPECT_FLOAT_EQ(actual.g, expected.g);
+  EXPECT_FLOAT_EQ(actual.b, expected.b);
+  EXPECT_FLOAT_EQ(actual.a, expected.a);
+}
+
+Vec2 Centre(const engine::Ref<engine::Button>& button) {
+  Vec2 corners[4];
+  button->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
+  return (corners[0] + corners[2]) * 0.5f;
+}
+
+class SettingsTest : public testsupport::SessionTest {
+ protected:
+  /// The game scene of `mode`, past its first frame (the panel's set-up has run).
+  void LoadGame(Mode mode = Mode::Strafing, bool touchscreen = true) {
+    gm = LoadInit();
+    ASSERT_NE(gm, nullptr);
+    InputSystem::Get().SetTouchscreenPresent(touchscreen);
+    gm->LoadGameMode(static_cast<std::int32_t>(mode));
+    host.Step(2);
+    scene = aimwell::FindGameSceneRefs();
+    hud = aimwell::FindGameHudRefs();
+    panel = aimwell::FindGameSettingsRefs();
+    ASSERT_TRUE(panel.settings);
+    settings = panel.settings.get();
+  }
+
+  void Press(const char* action) {
+    InputSystem::Get().SetButton(action, true);
+    host.Step();
+    InputSystem::Get().SetButton(action, false);
+    host.Step();
+  }
+
+  void MouseClick(Vec2 at) {
+    InputSystem::Get().SetPointer(at, true);
+    host.Step();
+    InputSystem::Get().SetPointer(at, false);
+    host.Step();
+  }
+
+  Gamedatamanager* gm = nullptr;
+  aimwell::GameSceneRefs scene;
+  aimwell::GameHudRefs hud;
+  aimwell::GameSettingsRefs panel;
+  Settings* settings = nullptr;
+};
+
+TEST_F(SettingsTest, AnEmptyStoreStartsTheSceneWithTheDefaults) {
+  LoadGame();
+  const aimwell::CharacterLook& look = *scene.look;
+  // Position 0.5 on the default ranges, normal and aiming alike.
+  EXPECT_FLOAT_EQ(look.BaseMouseSensitivity(), 0.255f);
+  EXPECT_FLOAT_EQ(look.BaseTouchSensitivity(), 0.505f);
+  EXPECT_FLOAT_EQ(look.BaseStickSensitivity(), 175.0f);
+  EXPECT_FLOAT_EQ(look.adsMouseSensitivity, 0.255f);
+  EXPECT_FLOAT_EQ(look.adsTouchSensitivity, 0.505f);
+  EXPECT_FLOAT_EQ(look.adsStickSensitivity, 175.0f);
+  EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.255f);
+  EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 5.0f);
+  ExpectColor(hud.crosshair->color, {0.0f, 1.0f, 0.0f, 1.0f});
+  EXPECT_EQ(hud.crosshair->rectTransform()->localScale, Vec2(1.0f, 1.0f));
+  EXPECT_TRUE(hud.leftFireButton->gameObject()->activeSelf());
+  EXPECT_FALSE(hud.rightFireButton->gameObject()->activeSelf());
+  EXPECT_FALSE(look.enableGyro);
+  EXPECT_FALSE(look.gyroInvertX);
+  EXPECT_FALSE(look.gyroInvertY);
+
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.5");
+  EXPECT_EQ(panel.adsSensValueText->text, "0.5");
+  EXPECT_EQ(panel.moveValueText->text, "5");
+  EXPECT_EQ(panel.crosshairSizeValueText->text, "1.0");
+  EXPECT_FLOAT_EQ(panel.sensitivitySlider->value(), 0.5f);
+  EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.5f);
+  EXPECT_EQ(panel.crosshairDropdown->value(), 0);
+  EXPECT_EQ(panel.fireSideDropdown->value(), 0);
+  EXPECT_FALSE(panel.gyroToggle->isOn());
+  // The defaults went into the store as they were applied.
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Settings::MASTER_SENSITIVITY_KEY, -1.0f), 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt(Settings::GYRO_ENABLED_KEY, -1), 0);
+  EXPECT_FALSE(panel.panel->activeSelf());
+}
+
+struct MappingCase {
+  float position;
+  float mouse, touch, stick;
+};
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << "position " << c.position; }
+
+class SensitivityMappingTest : public SettingsTest, public ::testing::WithParamInterface<MappingCase> {};
+
+TEST_P(SensitivityMappingTest, BothSlidersMapThroughTheSameRanges) {
+  const MappingCase& c = GetParam();
+  LoadGame();
+  aimwell::CharacterLook& look = *scene.look;
+  settings->OnSensitivityChanged(c.position);
+  EXPECT_NEAR(look.BaseMouseSensitivity(), c.mouse, 1e-6f);
+  EXPECT_NEAR(look.BaseTouchSensitivity(), c.touch, 1e-6f);
+  EXPECT_NEAR(look.BaseStickSensitivity(), c.stick, 1e-4f);
+  settings->OnAdsSensitivityChanged(c.position);
+  EXPECT_NEAR(look.adsMouseSensitivity, c.mouse, 1e-6f);
+  EXPECT_NEAR(look.adsTouchSensitivity, c.touch, 1e-6f);
+  EXPECT_NEAR(look.adsStickSensitivity, c.stick, 1e-4f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Settings::MASTER_SENSITIVITY_KEY), c.position);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Settings::ADS_SENSITIVITY_KEY), c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, SensitivityMappingTest,
+                         ::testing::Values(MappingCase{0.0f, 0.01f, 0.01f, 50.0f},
+                                           MappingCase{0.1f, 0.059f, 0.109f, 75.0f},
+                                           MappingCase{1.0f, 0.5f, 1.0f, 300.0f},
+                                           MappingCase{1.5f, 0.5f, 1.0f, 300.0f}));  // clamped to 1
+
+TEST_F(SettingsTest, AMasterChangeWhileAimingTakesEffectWhenAimingEnds) {
+  LoadGame();
+  aimwell::CharacterLook& look = *scene.look;
+  look.ToggleADS();
+  settings->OnSensitivityChanged(1.0f);
+  EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.255f);  // the aiming values stay in force
+  look.ToggleADS();
+  EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.5f);
+  EXPECT_FLOAT_EQ(look.stickSensitivity, 300.0f);
+  // An aiming change while not aiming leaves the current values alone...
+  settings->OnAdsSensitivityChanged(0.1f);
+  EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.5f);
+  // ...and while aiming it applies at once.
+  look.ToggleADS();
+  settings->OnAdsSensitivityChanged(1.0f);
+  EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.5f);
+  settings->OnAdsSensitivityChanged(0.0f);
+  EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.01f);
+}
+
+TEST_F(SettingsTest, TheSliderLabelsShowTheirValues) {
+  LoadGame();
+  panel.sensitivitySlider->SetValue(0.26f);
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.3");
+  panel.moveSpeedSlider->SetValue(7.6f);
+  EXPECT_EQ(panel.moveValueText->text, "8");
+  EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 7.6f);
+  panel.crosshairSizeSlider->SetValue(2.0f);
+  EXPECT_EQ(panel.crosshairSizeValueText->text, "2.0");
+  EXPECT_EQ(hud.crosshair->rectTransform()->localScale, Vec2(2.0f, 2.0f));
+}
+
+struct ColorCase {
+  std::int32_t index;
+  Color color;
+};
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << "index " << c.index; }
+
+class CrosshairColorTest : public SettingsTest, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(CrosshairColorTest, TheIndexPicksTheColourAndIsStored) {
+  LoadGame();
+  settings->OnCrosshairColorChanged(GetParam().index);
+  ExpectColor(hud.crosshair->color, GetParam().color);
+  EXPECT_EQ(PlayerPrefs::GetInt(Settings::CROSSHAIR_COLOR_KEY, -1), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, CrosshairColorTest,
+                         ::testing::Values(ColorCase{1, {1.0f, 0.0f, 0.0f, 1.0f}},
+                                           ColorCase{3, {1.0f, 0.92156863f, 0.015686275f, 1.0f}},
+                                           ColorCase{5, {0.0f, 0.0f, 0.0f, 1.0f}},
+                                           ColorCase{6, {0.0f, 1.0f, 0.0f, 1.0f}},
+                                           ColorCase{-1, {0.0f, 1.0f, 0.0f, 1.0f}}));
+
+TEST_F(SettingsTest, WithoutACrosshairTheColourIsNeitherAppliedNorStoredButTheSizeIs) {
+  LoadGame();
+  settings->crosshairImage.Reset();
+  settings->OnCrosshairColorChanged(2);
+  EXPECT_EQ(PlayerPrefs::GetInt(Settings::CROSSHAIR_COLOR_KEY, -1), 0);
+  settings->OnCrosshairSizeChanged(1.5f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Settings::CROSSHAIR_SIZE_KEY), 1.5f);
+  EXPECT_EQ(panel.crosshairSizeValueText->text, "1.5");
+}
+
+struct SideCase {
+  std::int32_t index;
+  bool left;
+};
+void PrintTo(const SideCase& c, std::ostream* os) { *os << "side " << c.index; }
+
+class FireSideTest : public SettingsTest, public ::testing::WithParamInterface<SideCase> {};
+
+TEST_P(FireSideTest, OnlyTheChosenFireButtonShows) {
+  LoadGame();
+  panel.fireSideDropdown->SetValue(GetParam().index);
+  EXPECT_EQ(hud.leftFireButton->gameObject()->activeSelf(), GetParam().left);
+  EXPECT_EQ(hud.rightFireButton->gameObject()->activeSelf(), !GetParam().left);
+  EXPECT_EQ(PlayerPrefs::GetInt(Settings::FIRE_BUTTON_SIDE_KEY, -1), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, FireSideTest, ::testing::Values(SideCase{1, false}, SideCase{0, true}));
+
+TEST_F(SettingsTest, StoredValuesAreAppliedAsStoredAndSwitchesAreOnOnlyAtOne) {
+  PlayerPrefs::SetInt(Settings::GYRO_ENABLED_KEY, 2);
+  PlayerPrefs::SetInt(Settings::GYRO_INVERT_X_KEY, 1);
+  PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, 12.0f);  // beyond the slider's range
+  PlayerPrefs::SetInt(Settings::CROSSHAIR_COLOR_KEY, 3);
+  PlayerPrefs::SetInt(Settings::FIRE_BUTTON_SIDE_KEY, 1);
+  LoadGame();
+  EXPECT_FALSE(scene.look->enableGyro);
+  EXPECT_FALSE(panel.gyroToggle->isOn());
+  EXPECT_EQ(PlayerPrefs::GetInt(Settings::GYRO_ENABLED_KEY), 0);
+  EXPECT_TRUE(scene.look->gyroInvertX);
+  EXPECT_TRUE(panel.gyroInvertXToggle->isOn());
+  EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 12.0f);         // the handler gets the stored value
+  EXPECT_FLOAT_EQ(panel.moveSpeedSlider->value(), 10.0f);  // the slider its nearest position
+  EXPECT_EQ(panel.moveValueText->text, "12");
+  EXPECT_EQ(panel.crosshairDropdown->value(), 3);
+  EXPECT_EQ(panel.crosshairDropdown->captionText->text, "Yellow");
+  EXPECT_TRUE(hud.rightFireButton->gameObject()->activeSelf());
+  EXPECT_FALSE(hud.leftFireButton->gameObject()->activeSelf());
+}
+
+TEST_F(SettingsTest, ChangedSettingsSurviveARestart) {
+  LoadGame();
+  panel.sensitivitySlider->SetValue(0.8f);
+  panel.gyroInvertYToggle->SetIsOn(true);
+  panel.crosshairDropdown->SetValue(2);
+  // The session's end saves the store; quitting does too.
+  ASSERT_TRUE(PlayerPrefs::Save().ok());
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
+  gm->LoadGameMode(static_cast<std::int32_t>(Mode::Flicking));
+  host.Step(2);
+  panel = aimwell::FindGameSettingsRefs();
+  EXPECT_FLOAT_EQ(panel.sensitivitySlider->value(), 0.8f);
+  EXPECT_TRUE(panel.gyroInvertYToggle->isOn());
+  EXPECT_TRUE(aimwell::FindGameSceneRefs().look->gyroInvertY);
+  ExpectColor(aimwell::FindGameHudRefs().crosshair->color, {0.0f, 1.0f, 1.0f, 1.0f});
+}
+
+TEST_F(SettingsTest, OpeningMidSessionStopsTheGameAndClosingResumesIt) {
+  LoadGame(Mode::Strafing);
+  scene.spawnManager->StartSession();
+  host.Step(30);
+  ASSERT_EQ(engine::Cursor::lockState(), CursorLockMode::Locked);
+  const float before = gm->TimeRemaining();
+
+  settings->ToggleSettings();
+  EXPECT_TRUE(settings->IsMenuOpen());
+  EXPECT_TRUE(panel.panel->activeSelf());
+  EXPECT_EQ(engine::Cursor::lockState(), CursorLockMode::None);
+  EXPECT_TRUE(engine::Cursor::visible());
+  EXPECT_FALSE(scene.look->enabled());
+  EXPECT_FALSE(hud.movement->enabled());
+  host.Step(60);
+  EXPECT_FLOAT_EQ(gm->TimeRemaining(), before);  // the countdown stands still
+  EXPECT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Playing);
+
+  settings->ToggleSettings();
+  EXPECT_FALSE(panel.panel->activeSelf());
+  EXPECT_EQ(engine::Cursor::lockState(), CursorLockMode::Locked);
+  EXPECT_FALSE(engine::Cursor::visible());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(scene.look->enabled());
+  EXPECT_TRUE(hud.movement->enabled());
+  host.Step(6);
+  EXPECT_LT(gm->TimeRemaining(), before);
+}
+
+TEST_F(SettingsTest, OpeningReloadsTheStoredValuesIntoTheControls) {
+  LoadGame();
+  PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, 0.9f);
+  settings->ToggleSettings();
+  EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.9f);
+  EXPECT_EQ(panel.adsSensValueText->text, "0.9");
+}
+
+TEST_F(SettingsTest, EscapeTheButtonsAndTheFocusLossOpenAndClose) {
+  LoadGame(Mode::Flicking, false);
+  Press(aimwell::CANCEL_ACTION);
+  EXPECT_TRUE(settings->IsMenuOpen());
+  Press(aimwell::CANCEL_ACTION);
+  EXPECT_FALSE(settings->IsMenuOpen());
+
+  MouseClick(Centre(panel.openButton));
+  EXPECT_TRUE(settings->IsMenuOpen());
+  MouseClick(Centre(panel.closeButton));
+  EXPECT_FALSE(settings->IsMenuOpen());
+
+  // Losing the focus opens the panel only while a session is played, and never closes it.
+  InputSystem::Get().SetApplicationFocus(false);
+  host.Step();
+  EXPECT_FALSE(settings->IsMenuOpen());
+  InputSystem::Get().SetApplicationFocus(true);
+  host.Step();
+  scene.spawnManager->StartSession();
+  host.Step();
+  InputSystem::Get().SetApplicationFocus(false);
+  host.Step();
+  EXPECT_TRUE(settings->IsMenuOpen());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  InputSystem::Get().SetApplicationFocus(true);
+  host.Step();
+  InputSystem::Get().SetApplicationFocus(false);
+  host.Step();
+  EXPECT_TRUE(settings->IsMenuOpen());
+}
+
+TEST_F(SettingsTest, ClosingOutsideASessionLeavesThePointerFreeForTheButtons) {
+  LoadGame(Mode::Flicking, false);
+  settings->ToggleSettings();
+  settings->ToggleSettings();
+  EXPECT_EQ(engine::Cursor::lockState(), CursorLockMode::None);
+  EXPECT_TRUE(engine::Cursor::visible());
+  // The start button still takes a click.
+  MouseClick(Centre(hud.startButton));
+  EXPECT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Playing);
+}
+
+TEST_F(SettingsTest, WhileOpenEveryPressLandsOnThePanelNotOnTheGame) {
+  LoadGame(Mode::Flicking, false);
+  const float w = static_cast<float>(InputSystem::Get().screenWidth());
+  const float h = static_cast<float>(InputSystem::Get().screenHeight());
+  const Vec2 beside{w * 0.8f, h * 0.3f};  // right of the window, over the arena
+  EXPECT_FALSE(engine::EventSystem::IsScreenPointOverUI(beside));
+  settings->ToggleSettings();
+  // The desktop host turns no press over the UI into "Fire".
+  for (Vec2 p : {beside, Vec2{w * 0.5f, h * 0.5f}, Vec2{2.0f, 2.0f}, Vec2{w - 2.0f, h - 2.0f}})
+    EXPECT_TRUE(engine::EventSystem::IsScreenPointOverUI(p)) << p.x << ", " << p.y;
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The statistics panel of the main menu: its set-up, the graph and high score of the
+// chosen mode and tab, the rank from the leaderboard client, and the review prompt's
+// notice on hiding.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/MainMenuScene.h"
+#include "game/scenes/Scenes.h"
+#include "game/session/HistoryJson.h"
+#include "game/session/RecordKeys.h"
+#include "game/ui/MainMenuController.h"
+#include "game/ui/StatisticsUI.h"
+#include "game/ui/WindowGraph.h"
+#include "support/FakeServices.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+using aimwell::Gamedatamanager;
+using engine::LogLevel;
+using engine::PlayerPrefs;
+using Mode = Gamedatamanager::TrainingMode;
+
+class StatisticsUITest : public testsupport::SessionTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(LoadInit(), nullptr);
+    host.Step();
+    menu = aimwell::FindMainMenuRefs();
+    ASSERT_TRUE(menu.statistics);
+    stats = menu.statistics.get();
+  }
+
+  static void Store(Mode mode, const std::vector<std::pair<std::int32_t, float>>& sessions, std::int32_t highScore) {
+    Gamedatamanager::ModeHistory history;
+    for (auto [score, accuracy] : sessions) history.sessions.push_back({score, accuracy, "01/02 03:04"});
+    PlayerPrefs::SetString(aimwell::HistoryKey(mode), aimwell::WriteModeHistory(history));
+    if (highScore > 0) PlayerPrefs::SetInt(aimwell::HighScoreKey(mode), highScore);
+  }
+
+  void Toggle() { menu.controller->ToggleStatisticsPanel(menu.statisticsPanel.get()); }
+
+  /// The label texts of the current drawing, in order.
+  std::vector<std::string> Labels() const {
+    std::vector<std::string> out;
+    for (const auto& object : menu.graph->graphObjects)
+      if (object && object->name() == "label") out.push_back(object->GetComponent<engine::Text>()->text);
+    return out;
+  }
+
+  static engine::Color TabColor(const engine::Ref<engine::Button>& tab) {
+    return tab->gameObject()->GetComponent<engine::Image>()->color;
+  }
+
+  aimwell::MainMenuRefs menu;
+  aimwell::StatisticsUI* stats = nullptr;
+};
+
+TEST_F(StatisticsUITest, TheFirstShowingUsesTheScenesChoiceThenTheSetUpSelectsFlicking) {
+  Store(Mode::Headshot, {{700, 70.0f}}, 700);
+  menu.modeDropdown->SetValueWithoutNotify(3);
+  Toggle();
+  // Shown, before the set-up: the scene's selection.
+  EXPECT_EQ(Labels(), std::vector<std::string>{"700"});
+  EXPECT_EQ(menu.highScoreText->text, "High Score: 700");
+  host.Step();
+  // The set-up: the five modes in value order, Flicking selected, the score tab chosen.
+  const std::vector<std::string> modes{"Flicking", "Tracking", "Switching", "Headshot", "Strafing"};
+  EXPECT_EQ(menu.modeDropdown->options, modes);
+  EXPECT_EQ(menu.modeDropdown->value(), 0);
+  EXPECT_TRUE(stats->ShowScoreGraph());
+  const engine::Color selected = stats->selectedTabColor, normal = stats->normalTabColor;
+  EXPECT_EQ(TabColor(menu.scoreTab), selected);
+  EXPECT_EQ(TabColor(menu.accuracyTab), normal);
+  // Flicking was never played: an empty graph and a high score of 0.
+  EXPECT_TRUE(menu.graph->graphObjects.empty());
+  EXPECT_EQ(menu.highScoreText->text, "High Score: 0");
+}
+
+TEST_F(StatisticsUITest, ChoosingAModeDrawsItsHistoryAndTheAccuracyTabIsKeptAcrossModes) {
+  Store(Mode::Headshot, {{100, 50.0f}, {300, 100.0f}}, 300);
+  Store(Mode::Tracking, {{2000, 33.333336f}}, 0);
+  Toggle();
+  host.Step();
+  menu.modeDropdown->SetValue(3);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"100", "300"}));
+  EXPECT_EQ(menu.graph->graphObjects.size(), 5u);  // two dots, two labels, one line
+  EXPECT_EQ(menu.highScoreText->text, "High Score: 300");
+
+  menu.accuracyTab->onClick.Raise();
+  EXPECT_FALSE(stats->ShowScoreGraph());
+  EXPECT_EQ(TabColor(menu.accuracyTab), stats->selectedTabColor);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"50.0%", "100.0%"}));
+  menu.modeDropdown->SetValue(1);
+  EXPECT_EQ(Labels(), std::vector<std::string>{"33.3%"});
+  EXPECT_EQ(menu.highScoreText->text, "High Score: 0");  // Tracking has no positive high score
+
+  // Hidden and shown again: the same mode and tab.
+  Toggle();
+  Toggle();
+  EXPECT_EQ(menu.modeDropdown->value(), 1);
+  EXPECT_EQ(Labels(), std::vector<std::string>{"33.3%"});
+  menu.scoreTab->onClick.Raise();
+  EXPECT_EQ(Labels(), std::vector<std::string>{"2000"});
+}
+
+TEST_F(StatisticsUITest, WithoutALeaderboardClientLoadingStaysAndOneErrorIsLogged) {
+  menu.rankDescText->gameObject()->SetActive(true);
+  engine::LogCapture log;
+  Toggle();
+  host.Step(5);
+  EXPECT_EQ(menu.rankText->text, "Loading...");
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(menu.rankDescText->gameObject()->activeSelf());
+  // The rest of the panel works.
+  Store(Mode::Strafing, {{40, 10.0f}}, 40);
+  menu.modeDropdown->SetValue(4);
+  EXPECT_EQ(menu.highScoreText->text, "High Score: 40");
+}
+
+TEST_F(StatisticsUITest, TheRankArrivesLaterAndTheLastAnswerDecides) {
+  auto* object = engine::GameObject::Create("Leaderboard");
+  auto* board = object->AddComponent<testsupport::FakeLeaderboard>();
+  aimwell::LeaderboardHandler::Instance = board;
+  board->completed = true;
+
+  Toggle();
+  ASSERT_EQ(board->requests.size(), 1u);
+  EXPECT_EQ(menu.rankText->text, "Loading...");
+  Toggle();  // hidden and shown again quickly: a second request
+  Toggle();
+  ASSERT_EQ(board->requests.size(), 2u);
+  board->requests[1].SetResult("Rank: 12");
+  host.Step();
+  EXPECT_EQ(menu.rankText->text, "Rank: 12");
+  EXPECT_FALSE(menu.rankDescText->gameObject()->activeSelf());  // every mode has a high score
+  board->completed = false;
+  board->requests[0].SetResult("Rank: 15");  // the earlier request finishes last
+  host.Step();
+  EXPECT_EQ(menu.rankText->text, "Rank: 15");
+  EXPECT_TRUE(menu.rankDescText->gameObject()->activeSelf());
+}
+
+TEST_F(StatisticsUITest, ARankThatArrivesAfterTheMenuIsGoneChangesNothing) {
+  auto* object = engine::GameObject::Create("Leaderboard");
+  engine::DontDestroyOnLoad(object);
+  auto* board = object->AddComponent<testsupport::FakeLeaderboard>();
+  aimwell::LeaderboardHandler::Instance = board;
+  Toggle();
+  testsupport::SessionTest::RegisterEmptyScene("Elsewhere");
+  engine::SceneManager::LoadScene("Elsewhere");
+  host.Step();
+  ASSERT_FALSE(menu.rankText);
+  board->requests[0].SetResult("Rank: 3");
+  host.Step();  // nothing to write into, and nothing breaks
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Elsewhere");
+}
+
+TEST_F(StatisticsUITest, HidingTellsTheReviewPromptOncePerHidingAlsoWhenTheMenuGoes) {
+  auto* object = engine::GameObject::Create("Review");
+  engine::DontDestroyOnLoad(object);
+  auto* review = object->AddComponent<testsupport::FakeReviewRequester>();
+  aimwell::ReviewRequester::Instance = review;
+  Toggle();
+  Toggle();
+  EXPECT_EQ(review->statisticsClosed, 1);
+  Toggle();
+  testsupport::SessionTest::RegisterEmptyScene("Elsewhere");
+  engine::SceneManager::LoadScene("Elsewhere");  // leaving the menu with the panel shown
+  host.Step();
+  EXPECT_EQ(review->statisticsClosed, 2);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Stand-ins for the online services at their interfaces: an analytics service that
+// records events, a review prompt that counts its calls, and a leaderboard client
+// whose rank answers the test completes.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Task.h"
+#include "engine/services/Analytics.h"
+#include "game/services/LeaderboardHandler.h"
+#include "game/services/ReviewRequester.h"
+
+namespace testsupport {
+
+class RecordingAnalytics : public engine::AnalyticsService {
+ public:
+  struct Event {
+    std::string name;
+    std::string parameter;
+    float value;
+  };
+  void LogEvent(std::string_view eventName, std::string_view parameterName, float value) override {
+    events.push_back({std::string(eventName), std::string(parameterName), value});
+  }
+  std::vector<Event> events;
+};
+
+class FakeReviewRequester : public aimwell::ReviewRequester {
+ public:
+  void OnStatisticsClosed() override { ++statisticsClosed; }
+  void OnRateUsClicked() override { ++rateUs; }
+  void OnRateAgainFromThankYou() override { ++rateAgain; }
+  void OnConfirmRatedClicked() override { rated = true; }
+  int statisticsClosed = 0;
+  int rateUs = 0;
+  int rateAgain = 0;
+  bool rated = false;
+};
+
+class FakeLeaderboard : public aimwell::LeaderboardHandler {
+ public:
+  bool HasCompletedAllModes() const override { return completed; }
+  engine::Task<std::string> GetPlayerRankText() override {
+    requests.emplace_back();
+    return requests.back().task();
+  }
+  bool completed = false;
+  /// One per request, completed by the test (at the end of the next frame).
+  std::vector<engine::TaskSource<std::string>> requests;
+};
+
+}  // namespace testsupport
