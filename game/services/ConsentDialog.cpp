@@ -9,8 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiFactory.h"
 #include "game/services/DialogKit.h"
+#include "game/scenes/MenuLinks.h"
+#include "game/scenes/UiKit.h"
 #include "game/ui/UiStyle.h"
 
 namespace aimwell {
@@ -20,15 +21,17 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float WINDOW_WIDTH = dialogkit::MAX_DIALOG_WIDTH;
-constexpr float WINDOW_HEIGHT = 460.0f;
+constexpr float WINDOW_WIDTH = 640.0f;
+constexpr float WINDOW_HEIGHT = 496.0f;
 constexpr float INNER_WIDTH = WINDOW_WIDTH - 2.0f * style::PADDING;
+constexpr float TITLE_HEIGHT = 40.0f;
 constexpr float BUTTON_WIDTH = (INNER_WIDTH - style::GAP) / 2.0f;
+constexpr float LINK_WIDTH = 200.0f;
 
 }  // namespace
 
 ConsentDialog::~ConsentDialog() {
-  if (_root) engine::Destroy(_root.get());
+  if (_root && engine::Engine::Exists()) engine::Destroy(_root.get());
 }
 
 bool ConsentDialog::Show(std::function<void(engine::ConsentChoice)> onAnswer) {
@@ -40,41 +43,43 @@ bool ConsentDialog::Show(std::function<void(engine::ConsentChoice)> onAnswer) {
   engine::GameObject* root = canvas->gameObject();
   _root = root;
 
-  engine::Image* border = engine::ui::CreateImage("Window", root, style::LINE);
-  dialogkit::Place(border->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {WINDOW_WIDTH, WINDOW_HEIGHT});
-  engine::Image* fill = engine::ui::CreateImage("Fill", border->gameObject(), style::PANEL);
-  fill->rectTransform()->Stretch(Vec2(1.0f), Vec2(-1.0f));
-  engine::GameObject* window = border->gameObject();
+  engine::Image* windowImage = uikit::PanelWindow("Window", root, {WINDOW_WIDTH, WINDOW_HEIGHT});
+  uikit::Place(windowImage->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {WINDOW_WIDTH, WINDOW_HEIGHT});
+  engine::GameObject* window = windowImage->gameObject();
 
-  engine::Text* title = dialogkit::Label("Title", window, CONSENT_TITLE, style::HEADING_SIZE, TextAnchor::UpperLeft,
-                                         style::TEXT, true);
-  dialogkit::Place(title->rectTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -style::PADDING}, {INNER_WIDTH, 40.0f});
+  engine::Text* title =
+      uikit::Label("Title", window, CONSENT_TITLE, style::HEADING_SIZE, TextAnchor::MiddleLeft, style::TEXT, true);
+  uikit::PlaceTopLeft(title->rectTransform(), style::PADDING, style::PADDING, {INNER_WIDTH, TITLE_HEIGHT});
 
-  engine::Text* body = dialogkit::Label("Body", window, dialogkit::WrapText(CONSENT_BODY, style::BODY_SIZE, INNER_WIDTH),
-                                        style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT_DIM);
-  dialogkit::Place(body->rectTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -(style::PADDING + 40.0f + style::GAP)},
-                   {INNER_WIDTH, 260.0f});
+  engine::Text* body = uikit::Label("Body", window, dialogkit::WrapText(CONSENT_BODY, style::BODY_SIZE, INNER_WIDTH),
+                                    style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT_DIM);
+  const float bodyTop = style::PADDING + TITLE_HEIGHT + style::GAP;
+  const float bodyHeight =
+      WINDOW_HEIGHT - bodyTop - style::PADDING - style::BUTTON_HEIGHT - style::GAP_SMALL - style::TOUCH_TARGET;
+  uikit::PlaceTopLeft(body->rectTransform(), style::PADDING, bodyTop, {INNER_WIDTH, bodyHeight});
 
-  engine::Button* privacy = dialogkit::StyledButton(CONSENT_PRIVACY_BUTTON, window, CONSENT_PRIVACY_CAPTION,
-                                                    style::PANEL, style::DATA, {200.0f, style::TOUCH_TARGET});
+  // A link, drawn as one: data-coloured text on the panel, no button face.
+  engine::Button* privacy = uikit::RaisedButton(CONSENT_PRIVACY_BUTTON, window, CONSENT_PRIVACY_CAPTION,
+                                                style::SMALL_SIZE);
+  privacy->colors.normalColor = style::PANEL;
+  privacy->colors.highlightedColor = style::RAISED;
+  privacy->colors.pressedColor = style::RAISED_PRESSED;
   if (auto* caption = privacy->GetComponentInChildren<engine::Text>()) {
+    caption->color = style::DATA;
     caption->alignment = TextAnchor::MiddleLeft;
-    caption->fontSize = static_cast<int>(style::SMALL_SIZE);
   }
-  dialogkit::Place(privacy->GetComponent<engine::RectTransform>(), {0.0f, 0.0f}, {0.0f, 0.0f},
-                   {style::PADDING, style::PADDING + style::BUTTON_HEIGHT + style::GAP_SMALL},
-                   {200.0f, style::TOUCH_TARGET});
-  privacy->onClick.Add([] { engine::Application::OpenURL(PRIVACY_URL); });
+  uikit::Place(privacy->GetComponent<engine::RectTransform>(), {0.0f, 0.0f}, {0.0f, 0.0f},
+               {style::PADDING - style::GAP_SMALL, style::PADDING + style::BUTTON_HEIGHT + style::GAP_SMALL},
+               {LINK_WIDTH, style::TOUCH_TARGET});
+  privacy->onClick.Add([] { engine::Application::OpenURL(PRIVACY_NOTICE_URL); });
 
-  // Equal weight: the same size, colour and type for both answers.
-  engine::Button* allow = dialogkit::StyledButton(CONSENT_ALLOW_BUTTON, window, CONSENT_ALLOW_CAPTION, style::RAISED,
-                                                  style::TEXT, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
-  dialogkit::Place(allow->GetComponent<engine::RectTransform>(), {0.0f, 0.0f}, {0.0f, 0.0f},
-                   {style::PADDING, style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
-  engine::Button* deny = dialogkit::StyledButton(CONSENT_DENY_BUTTON, window, CONSENT_DENY_CAPTION, style::RAISED,
-                                                 style::TEXT, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
-  dialogkit::Place(deny->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
-                   {-style::PADDING, style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
+  // Equal weight: the same size, colour and type for both answers, side by side.
+  engine::Button* allow = uikit::RaisedButton(CONSENT_ALLOW_BUTTON, window, CONSENT_ALLOW_CAPTION);
+  uikit::Place(allow->GetComponent<engine::RectTransform>(), {0.0f, 0.0f}, {0.0f, 0.0f},
+               {style::PADDING, style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
+  engine::Button* deny = uikit::RaisedButton(CONSENT_DENY_BUTTON, window, CONSENT_DENY_CAPTION);
+  uikit::Place(deny->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
+               {-style::PADDING, style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
 
   allow->onClick.Add([this] { Answer(engine::ConsentChoice::Allow); });
   deny->onClick.Add([this] { Answer(engine::ConsentChoice::DontAllow); });

@@ -2,7 +2,8 @@
 // The consent form as the desktop consent service shows it: a modal dialog over
 // everything that says what the ads are and what is sent, with "Allow" and
 // "Don't allow" side by side in the same size and look (refusing is as easy as
-// agreeing), and a link to the privacy notice opened with Application::OpenURL.
+// agreeing), and a link to the privacy notice (PRIVACY_NOTICE_URL) opened with
+// Application::OpenURL.
 
 #include <functional>
 #include <string>
@@ -19,16 +20,14 @@ namespace aimwell {
 
 inline constexpr const char* CONSENT_TITLE = "Ads between sessions";
 inline constexpr const char* CONSENT_BODY =
-    "Aimwell is free to play. After some training sessions, at most once every few minutes, it can show a "
-    "full-screen ad for Aimwell's own modes and exercises, which you can close at once.\n"
-    "To fetch an ad, the game asks Aimwell's ad server for one; the server sees the request and your network "
-    "address, but nothing about you or your play. Nothing is fetched unless you allow it.\n"
-    "You can change your answer at any time with Privacy options in the main menu.";
+    "Between some training sessions, at most once every few minutes, Aimwell can show a full-screen ad for "
+    "its own modes and exercises. You can close it at once.\n\n"
+    "To get an ad, the game asks Aimwell's ad server for one. The server sees that request and your network "
+    "address, nothing about you or your play. Nothing is asked for unless you allow it.\n\n"
+    "Change your answer at any time with Privacy options in the main menu.";
 inline constexpr const char* CONSENT_ALLOW_CAPTION = "Allow";
 inline constexpr const char* CONSENT_DENY_CAPTION = "Don't allow";
 inline constexpr const char* CONSENT_PRIVACY_CAPTION = "Privacy notice";
-/// The privacy notice the dialog links to.
-inline constexpr const char* PRIVACY_URL = "https://aimwell.example.org/privacy";
 
 /// Names of the dialog's objects, for tests and screenshots.
 inline constexpr const char* CONSENT_DIALOG_NAME = "ConsentDialog";

@@ -17,6 +17,7 @@
 #include "game/services/DialogKit.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/session/RecordKeys.h"
+#include "game/scenes/UiKit.h"
 #include "game/ui/UiStyle.h"
 
 namespace aimwell {
@@ -27,7 +28,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float CARD_WIDTH = dialogkit::MAX_DIALOG_WIDTH;
+constexpr float CARD_WIDTH = 640.0f;
 constexpr float CARD_HEIGHT = 400.0f;
 constexpr float BAND_HEIGHT = 150.0f;
 constexpr float INNER_WIDTH = CARD_WIDTH - 2.0f * style::PADDING;
@@ -76,47 +77,47 @@ bool InterstitialOverlay::Show(const engine::AdCreative& creative, std::function
   engine::GameObject* root = canvas->gameObject();
   _root = root;
 
-  engine::Text* badge = dialogkit::Label("Badge", root, INTERSTITIAL_BADGE, style::SMALL_SIZE, TextAnchor::UpperLeft,
-                                         style::TEXT_DIM, true);
-  dialogkit::Place(badge->rectTransform(), {0.0f, 1.0f}, {0.0f, 1.0f}, {style::PADDING, -style::PADDING},
-                   {80.0f, 24.0f});
+  // The frame of the reference screen, centred: a wider or taller window only adds
+  // backdrop around it.
+  engine::RectTransform* frameRect = engine::ui::CreateUiObject("Frame", root);
+  uikit::Place(frameRect, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {style::REFERENCE_WIDTH, style::REFERENCE_HEIGHT});
+  engine::GameObject* frame = frameRect->gameObject();
 
-  engine::Image* border = engine::ui::CreateImage("Card", root, style::LINE);
-  dialogkit::Place(border->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, CARD_HEIGHT});
-  engine::GameObject* card = border->gameObject();
-  engine::Image* fill = engine::ui::CreateImage("Fill", card, style::PANEL);
-  fill->rectTransform()->Stretch(Vec2(1.0f), Vec2(-1.0f));
+  engine::Text* badge =
+      uikit::Label("Badge", frame, INTERSTITIAL_BADGE, style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM, true);
+  uikit::PlaceTopLeft(badge->rectTransform(), style::PADDING, style::PADDING, {80.0f, 24.0f});
+
+  engine::Image* cardImage = uikit::PanelWindow("Card", frame, {CARD_WIDTH, CARD_HEIGHT});
+  uikit::Place(cardImage->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, CARD_HEIGHT});
+  engine::GameObject* card = cardImage->gameObject();
 
   engine::Image* band = engine::ui::CreateImage("Band", card, creative.color);
+  band->raycastTarget = false;
   band->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   band->rectTransform()->pivot = {0.5f, 1.0f};
   band->rectTransform()->sizeDelta = {-2.0f, BAND_HEIGHT};
   band->rectTransform()->anchoredPosition = {0.0f, -1.0f};
-  engine::Text* title = dialogkit::Label("Title", band->gameObject(), creative.title, style::TITLE_SIZE,
-                                         TextAnchor::MiddleLeft, TextOn(creative.color), true);
+  engine::Text* title = uikit::Label("Title", band->gameObject(), creative.title, style::TITLE_SIZE,
+                                     TextAnchor::MiddleLeft, TextOn(creative.color), true);
   title->rectTransform()->Stretch(Vec2(style::PADDING, 0.0f), Vec2(-style::PADDING, 0.0f));
   title->resizeTextForBestFit = true;  // a long title shrinks rather than spills
   title->resizeTextMinSize = static_cast<int>(style::HEADING_SIZE);
   title->resizeTextMaxSize = static_cast<int>(style::TITLE_SIZE);
 
-  engine::Text* body =
-      dialogkit::Label("Body", card, dialogkit::WrapText(creative.body, style::BODY_SIZE, INNER_WIDTH),
-                       style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT);
-  dialogkit::Place(body->rectTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -(BAND_HEIGHT + style::PADDING)},
-                   {INNER_WIDTH, CARD_HEIGHT - BAND_HEIGHT - 2.0f * style::PADDING - style::BUTTON_HEIGHT - style::GAP});
+  engine::Text* body = uikit::Label("Body", card, dialogkit::WrapText(creative.body, style::BODY_SIZE, INNER_WIDTH),
+                                    style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT);
+  uikit::PlaceTopLeft(body->rectTransform(), style::PADDING, BAND_HEIGHT + style::PADDING,
+                      {INNER_WIDTH, CARD_HEIGHT - BAND_HEIGHT - 2.0f * style::PADDING - style::BUTTON_HEIGHT - style::GAP});
 
-  engine::Button* close = dialogkit::StyledButton(INTERSTITIAL_CLOSE_BUTTON, card, "Close", style::PRIMARY,
-                                                  style::BACKDROP, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
-  dialogkit::Place(close->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
-                   {-style::PADDING, style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
+  engine::Button* close = uikit::PrimaryButton(INTERSTITIAL_CLOSE_BUTTON, card, "Close");
+  uikit::Place(close->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
+               {-style::PADDING, style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
   close->onClick.Add([this] { Close(); });
 
   if (!creative.url.empty()) {
-    engine::Button* open = dialogkit::StyledButton(INTERSTITIAL_OPEN_BUTTON, card, "Open", style::RAISED, style::TEXT,
-                                                   {BUTTON_WIDTH, style::BUTTON_HEIGHT});
-    dialogkit::Place(open->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
-                     {-(style::PADDING + BUTTON_WIDTH + style::GAP), style::PADDING},
-                     {BUTTON_WIDTH, style::BUTTON_HEIGHT});
+    engine::Button* open = uikit::RaisedButton(INTERSTITIAL_OPEN_BUTTON, card, "Open");
+    uikit::Place(open->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
+                 {-(style::PADDING + BUTTON_WIDTH + style::GAP), style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
     open->onClick.Add([this, url = creative.url] {
       // Leaving for an in-game link ends the ad first, as a close would.
       if (url.starts_with("aimwell://")) Close();

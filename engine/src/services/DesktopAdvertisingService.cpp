@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/DesktopAds.h"
 #include "engine/services/HttpWorker.h"
+#include "engine/services/OnlineServer.h"
 
 namespace engine {
 namespace {
@@ -116,10 +117,9 @@ class DesktopInterstitialAd final : public InterstitialAd, public std::enable_sh
 
 class DesktopAdvertisingService final : public AdvertisingService {
  public:
-  DesktopAdvertisingService(std::string serverUrl, std::unique_ptr<InterstitialPresenter> presenter)
-      : _context(std::make_shared<AdContext>()) {
+  DesktopAdvertisingService(OnlineServer& server, std::unique_ptr<InterstitialPresenter> presenter)
+      : _context(std::make_shared<AdContext>()), _http(server.worker()) {
     _context->presenter = std::move(presenter);
-    if (!serverUrl.empty()) _http = std::make_unique<HttpWorker>(HttpWorkerOptions{.baseUrl = std::move(serverUrl)});
   }
 
   void Initialize(InitializationCompletion onDone) override {
@@ -134,10 +134,10 @@ class DesktopAdvertisingService final : public AdvertisingService {
   void LoadInterstitialAd(const std::string& adUnitId, const AdRequest&, LoadCompletion onDone) override {
     if (!_initialized) return Fail(std::move(onDone), {ERROR_NOT_INITIALIZED, "The advertising service was not initialised"});
     if (!ConsentAllowsAds()) return Fail(std::move(onDone), {ERROR_NO_CONSENT, "The player's consent does not allow ad requests"});
-    if (!_http) return Fail(std::move(onDone), {ERROR_NO_SERVER, "No ad server is configured"});
+    if (!_http) return Fail(std::move(onDone), {ERROR_NO_SERVER, NO_SERVER_MESSAGE});
 
     std::weak_ptr<AdContext> context = _context;
-    _http->Send(HttpRequest{.method = "GET", .path = AD_PATH + UrlEncode(adUnitId)})
+    _http->Send(HttpRequest{.method = "GET", .path = AD_PATH + UrlEncode(adUnitId), .body = {}, .bearerToken = {}})
         .Then([context, onDone = std::move(onDone)](const HttpResponse& response) {
           if (context.expired() || !onDone) return;
           if (!response.Answered()) return onDone(nullptr, AdError{ERROR_NETWORK, "Ad server unreachable: " + response.Describe()});
@@ -159,15 +159,15 @@ class DesktopAdvertisingService final : public AdvertisingService {
   }
 
   std::shared_ptr<AdContext> _context;
-  std::unique_ptr<HttpWorker> _http;
+  HttpWorker* _http;  // the online server's shared worker (it outlives this service); null without a server
   bool _initialized = false;
 };
 
 }  // namespace
 
-std::unique_ptr<AdvertisingService> CreateDesktopAdvertisingService(std::string serverUrl,
+std::unique_ptr<AdvertisingService> CreateDesktopAdvertisingService(OnlineServer& server,
                                                                     std::unique_ptr<InterstitialPresenter> presenter) {
-  return std::make_unique<DesktopAdvertisingService>(std::move(serverUrl), std::move(presenter));
+  return std::make_unique<DesktopAdvertisingService>(server, std::move(presenter));
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 // form is required while no valid answer is stored; ads may be requested only after
 // "Allow".
 //
-// Advertising: GET /v1/ads/interstitial?unit=ID on the configured server, one
-// request at a time on the HTTP worker thread. A load fails with an error when the
+// Advertising: GET /v1/ads/interstitial?unit=ID on the configured server, through
+// the online services' one HTTP worker thread. A load fails with an error when the
 // service was not initialised, when the consent service does not allow ad requests,
 // when no server is configured, when the server is unreachable or answers anything
 // but one valid creative (204: nothing to show).
@@ -26,6 +26,8 @@
 #include "engine/services/Consent.h"
 
 namespace engine {
+
+class OnlineServer;
 
 inline constexpr const char* CONSENT_ANSWER_KEY = "Consent_AdsAnswer";
 inline constexpr const char* CONSENT_DATE_KEY = "Consent_AdsDate";
@@ -68,8 +70,9 @@ std::string ConsentDateNow();
 
 std::unique_ptr<ConsentService> CreateDesktopConsentService(std::unique_ptr<ConsentFormPresenter> presenter);
 
-/// `serverUrl` as ResolveServerUrl gives it ("" when none is configured).
-std::unique_ptr<AdvertisingService> CreateDesktopAdvertisingService(std::string serverUrl,
+/// Loads through `server`'s shared HTTP worker; `server` outlives the service (install
+/// it first: services go newest first).
+std::unique_ptr<AdvertisingService> CreateDesktopAdvertisingService(OnlineServer& server,
                                                                     std::unique_ptr<InterstitialPresenter> presenter);
 
 /// Parses the server's creative {"id","title","body","color":"#RRGGBB","url"}; an
