@@ -1,6 +1,7 @@
 #pragma once
 // A real aimwell-server for a test: started on a free loopback port with its database
-// in a fresh folder, stopped (SIGTERM, then reaped) when the object goes. Tests that
+// in a fresh folder, killed and reaped when the object goes (nothing of a test's
+// server is kept, and a stop would wait out the game's idle keep-alive connection). Tests that
 // use it define AIMWELL_SERVER_BINARY (tests/CMakeLists.txt).
 
 #include <signal.h>
@@ -37,7 +38,7 @@ class ServerProcess {
   }
   ~ServerProcess() {
     if (_pid <= 0) return;
-    kill(_pid, SIGTERM);
+    kill(_pid, SIGKILL);
     waitpid(_pid, nullptr, 0);
   }
   ServerProcess(const ServerProcess&) = delete;
