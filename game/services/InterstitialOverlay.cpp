@@ -1,5 +1,6 @@
 #include "game/services/InterstitialOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Draw2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -29,7 +31,9 @@ using engine::Vec2;
 namespace {
 
 constexpr float CARD_WIDTH = 640.0f;
-constexpr float CARD_HEIGHT = 400.0f;
+// The card grows with the body, up to what the reference screen holds.
+constexpr float MIN_BODY_HEIGHT = 48.0f;
+constexpr float MAX_CARD_HEIGHT = 600.0f;
 constexpr float BAND_HEIGHT = 150.0f;
 constexpr float INNER_WIDTH = CARD_WIDTH - 2.0f * style::PADDING;
 constexpr float BUTTON_WIDTH = 160.0f;
@@ -87,8 +91,13 @@ bool InterstitialOverlay::Show(const engine::AdCreative& creative, std::function
       uikit::Label("Badge", frame, INTERSTITIAL_BADGE, style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM, true);
   uikit::PlaceTopLeft(badge->rectTransform(), style::PADDING, style::PADDING, {80.0f, 24.0f});
 
-  engine::Image* cardImage = uikit::PanelWindow("Card", frame, {CARD_WIDTH, CARD_HEIGHT});
-  uikit::Place(cardImage->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, CARD_HEIGHT});
+  const std::string bodyText = dialogkit::WrapText(creative.body, style::BODY_SIZE, INNER_WIDTH);
+  const float lines = static_cast<float>(std::count(bodyText.begin(), bodyText.end(), '\n') + 1);
+  const float bodyHeight = std::max(MIN_BODY_HEIGHT, lines * engine::Font::Default()->LineHeight(style::BODY_SIZE));
+  const float cardHeight = std::min(
+      MAX_CARD_HEIGHT, BAND_HEIGHT + 2.0f * style::PADDING + bodyHeight + style::GAP + style::BUTTON_HEIGHT);
+  engine::Image* cardImage = uikit::PanelWindow("Card", frame, {CARD_WIDTH, cardHeight});
+  uikit::Place(cardImage->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, cardHeight});
   engine::GameObject* card = cardImage->gameObject();
 
   engine::Image* band = engine::ui::CreateImage("Band", card, creative.color);
@@ -104,10 +113,9 @@ bool InterstitialOverlay::Show(const engine::AdCreative& creative, std::function
   title->resizeTextMinSize = static_cast<int>(style::HEADING_SIZE);
   title->resizeTextMaxSize = static_cast<int>(style::TITLE_SIZE);
 
-  engine::Text* body = uikit::Label("Body", card, dialogkit::WrapText(creative.body, style::BODY_SIZE, INNER_WIDTH),
-                                    style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT);
+  engine::Text* body = uikit::Label("Body", card, bodyText, style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT);
   uikit::PlaceTopLeft(body->rectTransform(), style::PADDING, BAND_HEIGHT + style::PADDING,
-                      {INNER_WIDTH, CARD_HEIGHT - BAND_HEIGHT - 2.0f * style::PADDING - style::BUTTON_HEIGHT - style::GAP});
+                      {INNER_WIDTH, cardHeight - BAND_HEIGHT - 2.0f * style::PADDING - style::BUTTON_HEIGHT - style::GAP});
 
   engine::Button* close = uikit::PrimaryButton(INTERSTITIAL_CLOSE_BUTTON, card, "Close");
   uikit::Place(close->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
