@@ -9,9 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/services/DialogKit.h"
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/UiKit.h"
+#include "game/services/DialogKit.h"
 #include "game/ui/UiStyle.h"
 
 namespace aimwell {
@@ -59,8 +59,8 @@ bool ConsentDialog::Show(std::function<void(engine::ConsentChoice)> onAnswer) {
   uikit::PlaceTopLeft(body->rectTransform(), style::PADDING, bodyTop, {INNER_WIDTH, bodyHeight});
 
   // A link, drawn as one: data-coloured text on the panel, no button face.
-  engine::Button* privacy = uikit::RaisedButton(CONSENT_PRIVACY_BUTTON, window, CONSENT_PRIVACY_CAPTION,
-                                                style::SMALL_SIZE);
+  engine::Button* privacy =
+      uikit::RaisedButton(CONSENT_PRIVACY_BUTTON, window, CONSENT_PRIVACY_CAPTION, style::SMALL_SIZE);
   privacy->colors.normalColor = style::PANEL;
   privacy->colors.highlightedColor = style::RAISED;
   privacy->colors.pressedColor = style::RAISED_PRESSED;

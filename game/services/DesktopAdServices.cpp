@@ -19,8 +19,7 @@ void InstallDesktopAdServices(engine::Engine& engine) {
   engine::OnlineServer* server = engine.FindService<engine::OnlineServer>();
   if (server == nullptr)
     server = &engine.InstallService(std::make_unique<engine::OnlineServer>(engine::ResolveServerUrl("")));
-  engine.InstallService<engine::ConsentService>(
-      engine::CreateDesktopConsentService(std::make_unique<ConsentDialog>()));
+  engine.InstallService<engine::ConsentService>(engine::CreateDesktopConsentService(std::make_unique<ConsentDialog>()));
   engine.InstallService<engine::AdvertisingService>(
       engine::CreateDesktopAdvertisingService(*server, std::make_unique<InterstitialOverlay>()));
 }

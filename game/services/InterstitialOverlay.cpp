@@ -16,10 +16,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/UiKit.h"
 #include "game/services/DialogKit.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/session/RecordKeys.h"
-#include "game/scenes/UiKit.h"
 #include "game/ui/UiStyle.h"
 
 namespace aimwell {
@@ -87,15 +87,15 @@ bool InterstitialOverlay::Show(const engine::AdCreative& creative, std::function
   uikit::Place(frameRect, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {style::REFERENCE_WIDTH, style::REFERENCE_HEIGHT});
   engine::GameObject* frame = frameRect->gameObject();
 
-  engine::Text* badge =
-      uikit::Label("Badge", frame, INTERSTITIAL_BADGE, style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM, true);
+  engine::Text* badge = uikit::Label("Badge", frame, INTERSTITIAL_BADGE, style::SMALL_SIZE, TextAnchor::MiddleLeft,
+                                     style::TEXT_DIM, true);
   uikit::PlaceTopLeft(badge->rectTransform(), style::PADDING, style::PADDING, {80.0f, 24.0f});
 
   const std::string bodyText = dialogkit::WrapText(creative.body, style::BODY_SIZE, INNER_WIDTH);
   const float lines = static_cast<float>(std::count(bodyText.begin(), bodyText.end(), '\n') + 1);
   const float bodyHeight = std::max(MIN_BODY_HEIGHT, lines * engine::Font::Default()->LineHeight(style::BODY_SIZE));
-  const float cardHeight = std::min(
-      MAX_CARD_HEIGHT, BAND_HEIGHT + 2.0f * style::PADDING + bodyHeight + style::GAP + style::BUTTON_HEIGHT);
+  const float cardHeight =
+      std::min(MAX_CARD_HEIGHT, BAND_HEIGHT + 2.0f * style::PADDING + bodyHeight + style::GAP + style::BUTTON_HEIGHT);
   engine::Image* cardImage = uikit::PanelWindow("Card", frame, {CARD_WIDTH, cardHeight});
   uikit::Place(cardImage->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, cardHeight});
   engine::GameObject* card = cardImage->gameObject();
@@ -114,8 +114,9 @@ bool InterstitialOverlay::Show(const engine::AdCreative& creative, std::function
   title->resizeTextMaxSize = static_cast<int>(style::TITLE_SIZE);
 
   engine::Text* body = uikit::Label("Body", card, bodyText, style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT);
-  uikit::PlaceTopLeft(body->rectTransform(), style::PADDING, BAND_HEIGHT + style::PADDING,
-                      {INNER_WIDTH, cardHeight - BAND_HEIGHT - 2.0f * style::PADDING - style::BUTTON_HEIGHT - style::GAP});
+  uikit::PlaceTopLeft(
+      body->rectTransform(), style::PADDING, BAND_HEIGHT + style::PADDING,
+      {INNER_WIDTH, cardHeight - BAND_HEIGHT - 2.0f * style::PADDING - style::BUTTON_HEIGHT - style::GAP});
 
   engine::Button* close = uikit::PrimaryButton(INTERSTITIAL_CLOSE_BUTTON, card, "Close");
   uikit::Place(close->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},

@@ -92,9 +92,10 @@ class FakeInterstitialAd final : public engine::InterstitialAd {
   bool CanShowAd() const override { return canShow && !destroyed && !shown; }
   void Show() override {
     ++showCalls;
-    if (!CanShowAd()) return RaiseLater([](FakeInterstitialAd& ad) {
-      ad.OnAdFullScreenContentFailed.Raise(engine::AdError{9, "cannot show"});
-    });
+    if (!CanShowAd())
+      return RaiseLater([](FakeInterstitialAd& ad) {
+        ad.OnAdFullScreenContentFailed.Raise(engine::AdError{9, "cannot show"});
+      });
     shown = true;
   }
   void Destroy() override { destroyed = true; }
@@ -104,7 +105,9 @@ class FakeInterstitialAd final : public engine::InterstitialAd {
     RaiseLater([](FakeInterstitialAd& ad) { ad.OnAdFullScreenContentClosed.Raise(); });
   }
   void FailToShow() {
-    RaiseLater([](FakeInterstitialAd& ad) { ad.OnAdFullScreenContentFailed.Raise(engine::AdError{9, "display failed"}); });
+    RaiseLater([](FakeInterstitialAd& ad) {
+      ad.OnAdFullScreenContentFailed.Raise(engine::AdError{9, "display failed"});
+    });
   }
 
   std::string name;

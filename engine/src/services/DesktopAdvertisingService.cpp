@@ -132,20 +132,24 @@ class DesktopAdvertisingService final : public AdvertisingService {
   }
 
   void LoadInterstitialAd(const std::string& adUnitId, const AdRequest&, LoadCompletion onDone) override {
-    if (!_initialized) return Fail(std::move(onDone), {ERROR_NOT_INITIALIZED, "The advertising service was not initialised"});
-    if (!ConsentAllowsAds()) return Fail(std::move(onDone), {ERROR_NO_CONSENT, "The player's consent does not allow ad requests"});
+    if (!_initialized)
+      return Fail(std::move(onDone), {ERROR_NOT_INITIALIZED, "The advertising service was not initialised"});
+    if (!ConsentAllowsAds())
+      return Fail(std::move(onDone), {ERROR_NO_CONSENT, "The player's consent does not allow ad requests"});
     if (!_http) return Fail(std::move(onDone), {ERROR_NO_SERVER, NO_SERVER_MESSAGE});
 
     std::weak_ptr<AdContext> context = _context;
     _http->Send(HttpRequest{.method = "GET", .path = AD_PATH + UrlEncode(adUnitId), .body = {}, .bearerToken = {}})
         .Then([context, onDone = std::move(onDone)](const HttpResponse& response) {
           if (context.expired() || !onDone) return;
-          if (!response.Answered()) return onDone(nullptr, AdError{ERROR_NETWORK, "Ad server unreachable: " + response.Describe()});
+          if (!response.Answered())
+            return onDone(nullptr, AdError{ERROR_NETWORK, "Ad server unreachable: " + response.Describe()});
           if (response.status == 204) return onDone(nullptr, AdError{ERROR_NO_FILL, "No ad to show"});
           if (response.status != 200)
             return onDone(nullptr, AdError{ERROR_BAD_ANSWER, "Ad server answered " + response.Describe()});
           Result<AdCreative> creative = ParseAdCreative(response.body);
-          if (!creative) return onDone(nullptr, AdError{ERROR_BAD_ANSWER, "Bad ad from the server: " + creative.error()});
+          if (!creative)
+            return onDone(nullptr, AdError{ERROR_BAD_ANSWER, "Bad ad from the server: " + creative.error()});
           onDone(std::make_shared<DesktopInterstitialAd>(std::move(creative.value()), context), std::nullopt);
         });
   }

@@ -115,8 +115,8 @@ TEST_F(DesktopConsentServiceTest, StoredAnswersDecideTheFormAndTheAds) {
     bool canRequestAds;
   };
   for (const Case c : {Case{nullptr, ConsentStatus::Required, false}, Case{"Allow", ConsentStatus::Obtained, true},
-                       Case{"DontAllow", ConsentStatus::Obtained, false},
-                       Case{"yes", ConsentStatus::Required, false}, Case{"", ConsentStatus::Required, false}}) {
+                       Case{"DontAllow", ConsentStatus::Obtained, false}, Case{"yes", ConsentStatus::Required, false},
+                       Case{"", ConsentStatus::Required, false}}) {
     SCOPED_TRACE(c.stored ? c.stored : "(none)");
     PlayerPrefs::DeleteAll();
     if (c.stored) PlayerPrefs::SetString(engine::CONSENT_ANSWER_KEY, c.stored);
@@ -148,14 +148,16 @@ TEST_F(DesktopConsentServiceTest, RefusingAndChangingTheAnswerInPrivacyOptions) 
 
 TEST_F(DesktopConsentServiceTest, FormErrors) {
   // Asked for the form before the information was updated.
-  std::optional<ConsentError> early = Run([&](auto done) { service->LoadAndShowConsentFormIfRequired(std::move(done)); });
+  std::optional<ConsentError> early =
+      Run([&](auto done) { service->LoadAndShowConsentFormIfRequired(std::move(done)); });
   ASSERT_TRUE(early);
   EXPECT_EQ(engine::ToString(*early), "The consent information was not updated (code 1)");
 
   // A form that cannot be drawn.
   Update();
   form->refuse = true;
-  std::optional<ConsentError> refused = Run([&](auto done) { service->LoadAndShowConsentFormIfRequired(std::move(done)); });
+  std::optional<ConsentError> refused =
+      Run([&](auto done) { service->LoadAndShowConsentFormIfRequired(std::move(done)); });
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->message, "No consent form can be shown");
   EXPECT_FALSE(service->CanRequestAds());

@@ -299,9 +299,8 @@ TEST_F(AdManagerTest, IntervalRunsOnRealTimeWhileTheGameIsFrozen) {
 
 TEST_F(AdManagerTest, OneInstanceSurvivesSceneLoadsAndASecondRemovesItself) {
   AdManager* first = Create();
-  engine::SceneManager::RegisterScene("Empty", [](engine::Scene&) {
-    engine::GameObject::Create("AdManager")->AddComponent<AdManager>();
-  });
+  engine::SceneManager::RegisterScene(
+      "Empty", [](engine::Scene&) { engine::GameObject::Create("AdManager")->AddComponent<AdManager>(); });
   engine::SceneManager::LoadScene("Empty");
   host.Step(3);
   EXPECT_EQ(AdManager::Instance.get(), first);

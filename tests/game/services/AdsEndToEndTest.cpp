@@ -76,8 +76,8 @@ class AdsEndToEndTest : public testsupport::SessionTest {
     Gamedatamanager::Instance->LoadGameMode(0);
     host.Step(2);
     Gamedatamanager::Instance->StartSession();
-    ASSERT_TRUE(host.StepUntil([] { return Gamedatamanager::Instance->CurrentState() == Gamedatamanager::GameState::GameOver; },
-                               120));
+    ASSERT_TRUE(host.StepUntil(
+        [] { return Gamedatamanager::Instance->CurrentState() == Gamedatamanager::GameState::GameOver; }, 120));
     host.SetFrameTime(1.0f / 60.0f);
     host.Step(2);
   }

@@ -56,14 +56,12 @@ class AdvertisingService : public EngineService {
   using InitializationCompletion = std::function<void(const AdInitializationStatus&)>;
   /// Called once: with the loaded ad and no error, with an error, or (the service
   /// had nothing) with neither.
-  using LoadCompletion =
-      std::function<void(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error)>;
+  using LoadCompletion = std::function<void(std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error)>;
 
   /// Starts the service; calls back once when it is initialised.
   virtual void Initialize(InitializationCompletion onDone) = 0;
   /// Loads an interstitial for `adUnitId` in the background; calls back once.
-  virtual void LoadInterstitialAd(const std::string& adUnitId, const AdRequest& request,
-                                  LoadCompletion onDone) = 0;
+  virtual void LoadInterstitialAd(const std::string& adUnitId, const AdRequest& request, LoadCompletion onDone) = 0;
 };
 
 }  // namespace engine
