@@ -14,6 +14,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/services/DesktopAdServices.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/settings/RenderScaleSetting.h"
 
 namespace aimwell::app {
 namespace {
@@ -60,6 +61,7 @@ int RunWindow(const Options& options) {
     return 2;
   }
   engine::DesktopHost& host = *created.value();
+  ApplyStoredRenderScale();
   // The picture is read after the swap, when the window's back buffer is undefined.
   if (!options.screenshot.empty())
     if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepLastFrame(true);
@@ -94,6 +96,8 @@ int RunWindow(const Options& options) {
     host.RequestClose();
   };
 
+  // Menus and the results move nothing by themselves: they never redraw faster than the display.
+  host.stillScreen = [] { return !Gamedatamanager::IsSessionPlaying(); };
   host.beforeFrame = [&](float dt) {
     lastDt = dt;
     if (driver && !driver->finished()) driver->Tick();

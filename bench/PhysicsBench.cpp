@@ -125,6 +125,48 @@ void BM_SyncAllMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncAllMoved);
 
+/// One bot moved, then one sync: a frame in which only the player's target moved
+/// (only its two colliders need new poses).
+void BM_SyncOneMoved(benchmark::State& state) {
+  Arena arena;
+  GameObject* bot = arena.movers.back();
+  Measure(state, "sync", [&](long long i) {
+    Vec3 p = bot->transform().position();
+    p.x += (i & 1) ? 0.01f : -0.01f;
+    bot->transform().SetPosition(p);
+    Physics::SyncTransforms();
+  });
+}
+BENCHMARK(BM_SyncOneMoved);
+
+/// A kill with `range(0)` bots up: a bot's body and head colliders are disabled (and
+/// enabled again, as the next spawn would), then the world is queried.
+void BM_KillWithManyBots(benchmark::State& state) {
+  Arena arena;
+  std::vector<GameObject*> bots;
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject* bot = GameObject::Create("bot");
+    bot->SetLayer(ENEMY);
+    bot->transform().SetPosition({Random::Range(-18.0f, 18.0f), 1.0f, Random::Range(-18.0f, 18.0f)});
+    bot->AddComponent<CapsuleCollider>();
+    GameObject* head = GameObject::Create("head", bot);
+    head->SetLayer(ENEMY);
+    head->transform().SetLocalPosition({0, 1.25f, 0});
+    head->AddComponent<SphereCollider>()->radius = 0.25f;
+    bots.push_back(bot);
+  }
+  arena.host.Step(1);
+  Physics::SyncTransforms();
+  RaycastHit hit;
+  Measure(state, "kill", [&](long long i) {
+    GameObject* bot = bots[static_cast<std::size_t>(i) % bots.size()];
+    for (Collider* c : bot->GetComponentsInChildren<Collider>()) c->SetEnabled(false);
+    benchmark::DoNotOptimize(Physics::Raycast({0, 1.6f, 0}, {0, 0, 1}, hit, 100.0f));
+    for (Collider* c : bot->GetComponentsInChildren<Collider>()) c->SetEnabled(true);
+  });
+}
+BENCHMARK(BM_KillWithManyBots)->Arg(12)->Arg(200);
+
 /// A player walking back and forth across the floor under gravity, into a wall.
 void BM_CharacterMove(benchmark::State& state) {
   Arena arena;

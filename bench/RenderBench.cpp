@@ -1,18 +1,21 @@
-// Frame time of a game-like scene at 1280x720 in an offscreen GL context (arena, four
-// bots, a muzzle-flash particle burst, HUD quads and text), timed with glFinish,
-// against a bare clear-and-swap loop of the same size on the same context.
-// Counters: frame_ms, bare_ms, ratio (goal <= 2.0), allocs_per_frame in the steady
-// state, cores and LP_NUM_THREADS (llvmpipe's thread count).
+// Frame time of a game-like scene at 1280x720 in an offscreen GL 3.3 or GLES 3.0
+// context (arena, four bots, a muzzle-flash particle burst, HUD quads and text), timed
+// with glFinish, against a bare clear-and-swap (colour and depth) of the same size on
+// the same context, the two interleaved. Counters: frame_ms, bare_ms (medians), ratio
+// (goal <= 1.5), allocs_per_frame in the steady state, cores and LP_NUM_THREADS
+// (llvmpipe's thread count).
 // AIMWELL_BENCH_SCREENSHOT=FILE.png writes one frame of the scene.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
@@ -122,12 +125,12 @@ struct Rig {
   Renderer* renderer = nullptr;
   std::unique_ptr<Hud> hud;
 
-  bool Start() {
-    gl = OffscreenGl::Create(W, H, false);
+  bool Start(bool gles) {
+    gl = OffscreenGl::Create(W, H, gles);
     if (!gl) return false;
     engine = std::make_unique<Engine>();
     host = std::make_unique<HeadlessHost>(*engine, 1.0f / 60.0f);
-    auto r = CreateGlRenderer(false);
+    auto r = CreateGlRenderer(gles);
     if (!r) return false;
     r->SetDrawableSize(W, H);
     renderer = &engine->InstallService<Renderer>(std::move(r));
@@ -143,67 +146,88 @@ struct Rig {
   }
 };
 
-double BareFrameMs(OffscreenGl& gl, int frames) {
+// One bare frame as a real frame begins: whatever state the last frame left (the 2D
+// pass turns the depth mask off), colour and depth are written, cleared and swapped.
+void BareFrame(OffscreenGl& gl, bool gles) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, W, H);
-  auto t0 = Clock::now();
-  for (int i = 0; i < frames; ++i) {
-    glClearColor(0.45f, 0.55f, 0.68f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.Swap();
-    glFinish();
-  }
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.45f, 0.55f, 0.68f, 1.0f);
+  if (gles)
+    glClearDepthf(1.0f);
+  else
+    glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl.Swap();
+  glFinish();
 }
 
-void BM_BareClearAndSwap(benchmark::State& state) {
-  auto gl = OffscreenGl::Create(W, H, false);
-  if (!gl) {
-    state.SkipWithError("no GL context");
-    return;
-  }
-  for (auto _ : state) benchmark::DoNotOptimize(BareFrameMs(*gl, 1));
-}
-BENCHMARK(BM_BareClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double Median(std::vector<double>& v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The game-like frame and a bare clear-and-swap on the same context, interleaved
+// (one of each per iteration) so that both see the same machine load. range(0): 1 for
+// an OpenGL ES 3.0 context; range(1): render scale, percent. Counters: medians
+// frame_ms and bare_ms, ratio.
 void BM_GameLikeFrame(benchmark::State& state) {
+  const bool gles = state.range(0) != 0;
   Rig rig;
-  if (!rig.Start()) {
+  if (!rig.Start(gles)) {
     state.SkipWithError("no GL renderer");
     return;
   }
+  rig.renderer->SetRenderScale(static_cast<float>(state.range(1)) / 100.0f);
   for (int i = 0; i < 30; ++i) {  // shaders, uploads, first growth of the buffers
     rig.host->Step(1);
     rig.gl->Swap();
+    BareFrame(*rig.gl, gles);
   }
   glFinish();
   if (const char* shot = std::getenv("AIMWELL_BENCH_SCREENSHOT")) {
     rig.host->Step(1);
     (void)SaveScreenshot(*rig.renderer, shot);
   }
-  const double bare = BareFrameMs(*rig.gl, 60);
 
-  long long frames = 0;
+  std::vector<double> frames, bares;
+  frames.reserve(100000);
+  bares.reserve(100000);
   const long long allocsBefore = benchsupport::Allocations();
-  auto t0 = Clock::now();
   for (auto _ : state) {
+    const auto t0 = Clock::now();
+    BareFrame(*rig.gl, gles);
+    const auto t1 = Clock::now();
     rig.host->Step(1);
     rig.gl->Swap();
     glFinish();
-    ++frames;
+    const auto t2 = Clock::now();
+    bares.push_back(Ms(t1 - t0));
+    frames.push_back(Ms(t2 - t1));
   }
   const long long allocs = benchsupport::Allocations() - allocsBefore;  // before the counters allocate
-  const double frameMs =
-      std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / static_cast<double>(frames ? frames : 1);
+  const double n = static_cast<double>(frames.empty() ? 1 : frames.size());
+  const double frameMs = Median(frames), bareMs = Median(bares);
   state.counters["frame_ms"] = frameMs;
-  state.counters["bare_ms"] = bare;
-  state.counters["ratio"] = frameMs / bare;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+  state.counters["bare_ms"] = bareMs;
+  state.counters["ratio"] = frameMs / bareMs;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
   state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
   const char* lp = std::getenv("LP_NUM_THREADS");
   state.counters["LP_NUM_THREADS"] = lp ? std::atof(lp) : 0.0;
 }
-BENCHMARK(BM_GameLikeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameLikeFrame)
+    ->ArgNames({"gles", "scale"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Laying out a HUD line again, as the UI does when a number changes.
 void BM_TextRelayout(benchmark::State& state) {

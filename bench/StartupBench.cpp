@@ -1,7 +1,7 @@
 // Start-up: time from nothing to the first presented frame of the game (store opened,
-// scenes registered, "Init" built, window, GL context, renderer, sound, first frame)
-// against a bare SDL window with a GL context that clears and swaps once. Each
-// iteration also tears everything down again, outside the measured time.
+// scenes registered, "Init" built, window, GL context, renderer, sound, first frame),
+// to the first arena frame of a mode, and that arena frame alone, against a bare SDL
+// window with a GL context that clears and swaps once, interleaved in one run.
 //
 // Run with SDL_VIDEODRIVER=offscreen (set here when unset) and SDL_AUDIODRIVER=dummy.
 // The offscreen driver's swap does not wait, so both sides end with glFinish.
@@ -9,11 +9,13 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AllocCounter.h"
 #include "engine/core/Engine.h"
@@ -69,71 +71,102 @@ void Finish() {
   if (auto fn = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"))) fn();
 }
 
-void BM_BareWindowFirstFrame(benchmark::State& state) {
-  PrepareEnvironment();
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) {
-      state.SkipWithError(SDL_GetError());
-      return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-      state.SkipWithError(SDL_GetError());
-      return;
-    }
-    using ClearColorFn = void (*)(float, float, float, float);
-    using ClearFn = void (*)(unsigned);
-    auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-    auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-    clearColor(0.45f, 0.55f, 0.68f, 1.0f);
-    clear(0x00004000u | 0x00000100u);  // colour and depth
-    SDL_GL_SwapWindow(window);
+// A bare SDL window with a GL 3.3 context that clears colour and depth and swaps
+// once; seconds from nothing to the finished frame, or a negative value (with the
+// benchmark skipped) without a display.
+double BareWindowFirstFrame(benchmark::State& state) {
+  const auto start = Clock::now();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) {
+    state.SkipWithError(SDL_GetError());
+    return -1.0;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    state.SkipWithError(SDL_GetError());
+    return -1.0;
+  }
+  using ClearColorFn = void (*)(float, float, float, float);
+  using ClearFn = void (*)(unsigned);
+  auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
+  auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
+  clearColor(0.45f, 0.55f, 0.68f, 1.0f);
+  clear(0x00004000u | 0x00000100u);  // colour and depth
+  SDL_GL_SwapWindow(window);
+  Finish();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return seconds;
+}
+
+struct GameStart {
+  double firstFrame = 0.0;       // nothing to the first presented frame, seconds
+  double intoMode = 0.0;         // nothing to the first finished arena frame of a mode
+  double firstArenaFrame = 0.0;  // that arena frame alone
+};
+
+// The game from nothing to its first frame, then into the first mode's arena.
+bool GameFirstFrames(benchmark::State& state, GameStart& out) {
+  const auto start = Clock::now();
+  engine::Engine engine;
+  auto started = StartGame(engine, state);
+  if (!started) return false;
+  engine::DesktopHost& host = *started;
+  host.RunOneFrame(1.0f / 60.0f);
+  Finish();
+  out.firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
+  if (aimwell::Gamedatamanager::Instance) {
+    aimwell::Gamedatamanager::Instance->LoadGameMode(0);
+    host.RunOneFrame(1.0f / 60.0f);  // the load is applied at the end of this frame
     Finish();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    const auto arena = Clock::now();
+    host.RunOneFrame(1.0f / 60.0f);  // the first frame that draws the arena
+    Finish();
+    out.firstArenaFrame = std::chrono::duration<double>(Clock::now() - arena).count();
   }
-  state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+  out.intoMode = std::chrono::duration<double>(Clock::now() - start).count();
+  StopGame(engine);
+  return true;
 }
-BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// `intoMode`: also load the game scene of a mode and present its first frame.
-void GameFirstFrame(benchmark::State& state, bool intoMode) {
+// Bare window and game start-up interleaved in one run, so that both see the same
+// machine load: each iteration times one bare start and one game start. Counters are
+// medians in milliseconds and their ratios to the bare window's first frame.
+void BM_StartupAgainstBareWindow(benchmark::State& state) {
   PrepareEnvironment();
+  std::vector<double> bare, first, mode, arena;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    {
-      engine::Engine engine;
-      auto started = StartGame(engine, state);
-      if (!started) return;
-      engine::DesktopHost& host = *started;
-      host.RunOneFrame(1.0f / 60.0f);
-      if (intoMode && aimwell::Gamedatamanager::Instance) {
-        aimwell::Gamedatamanager::Instance->LoadGameMode(0);
-        host.RunOneFrame(1.0f / 60.0f);  // the load is applied at the end of this frame
-        host.RunOneFrame(1.0f / 60.0f);  // the first frame that draws the arena
-      }
-      Finish();
-      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-      StopGame(engine);
-    }
+    const double b = BareWindowFirstFrame(state);
+    if (b < 0.0) return;
+    GameStart g;
+    if (!GameFirstFrames(state, g)) return;
+    bare.push_back(b);
+    first.push_back(g.firstFrame);
+    mode.push_back(g.intoMode);
+    arena.push_back(g.firstArenaFrame);
+    state.SetIterationTime(b + g.intoMode);
   }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2] * 1000.0;
+  };
+  const double bareMs = median(bare);
+  state.counters["bare_first_frame_ms"] = bareMs;
+  state.counters["game_first_frame_ms"] = median(first);
+  state.counters["start_to_arena_ms"] = median(mode);
+  state.counters["first_arena_frame_ms"] = median(arena);
+  state.counters["first_arena_frame_x_bare"] = median(arena) / bareMs;
+  state.counters["start_to_arena_x_bare"] = median(mode) / bareMs;
   state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
-
-void BM_GameFirstFrame(benchmark::State& state) { GameFirstFrame(state, false); }
-BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_GameFirstFrameInMode(benchmark::State& state) { GameFirstFrame(state, true); }
-BENCHMARK(BM_GameFirstFrameInMode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One steady-state host iteration on the "Init" scene with mouse motion and a button
 // in every frame: events, input feeding, the frame and the swap. allocs_per_frame

@@ -9,8 +9,7 @@ engine::InputBindings DesktopBindings() {
       {DeviceControl::PointerSecondary, ADS_ACTION},   {DeviceControl::LeftTrigger, ADS_ACTION},
       {DeviceControl::PointerMotion, LOOK_ACTION},     {DeviceControl::RightStick, LOOK_ACTION},
       {DeviceControl::DirectionKeys, MOVE_ACTION},     {DeviceControl::LeftStick, MOVE_ACTION},
-      {DeviceControl::EscapeKey, CANCEL_ACTION},
-      {DeviceControl::DebugKey, DEBUG_DISPLAY_ACTION},
+      {DeviceControl::DebugKey, DEBUG_DISPLAY_ACTION}, {DeviceControl::EscapeKey, CANCEL_ACTION},
   };
 }
 

@@ -1,8 +1,9 @@
 #include "game/ui/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
-#include <string_view>
+#include <cstring>
 
 namespace aimwell {
 
@@ -12,58 +13,73 @@ char CurrentDecimalSeparator() {
   return '.';
 }
 
-std::string FormatInt(long long value) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
+NumberText IntText(long long value) {
+  NumberText out;
+  auto r = std::to_chars(out.chars, out.chars + NumberText::CAPACITY, value);
+  out.length = static_cast<std::size_t>(r.ptr - out.chars);
+  return out;
 }
 
+std::string FormatInt(long long value) { return IntText(value).str(); }
+
 namespace {
-// Adds one unit in the last digit of a decimal string ("-0.2" -> "-0.3", "9.9" ->
-// "10.0"), carrying through the digits and keeping sign and point in place.
-std::string IncrementLastDigit(std::string s) {
-  for (std::size_t i = s.size(); i-- > 0;) {
-    char& c = s[i];
+// Adds one unit in the last digit of a decimal text ("-0.2" -> "-0.3", "9.9" ->
+// "10.0"), carrying through the digits and keeping sign and point in place. The
+// text has room for one more character.
+void IncrementLastDigit(NumberText& t) {
+  for (std::size_t i = t.length; i-- > 0;) {
+    char& c = t.chars[i];
     if (c == '.' || c == '-') continue;
     if (c != '9') {
       ++c;
-      return s;
+      return;
     }
     c = '0';
   }
-  s.insert(s[0] == '-' ? 1 : 0, 1, '1');
-  return s;
+  const std::size_t at = t.chars[0] == '-' ? 1 : 0;
+  std::memmove(t.chars + at + 1, t.chars + at, t.length - at);
+  t.chars[at] = '1';
+  ++t.length;
 }
 }  // namespace
 
-std::string FormatFixed(float value, int decimals, char separator) {
+NumberText FixedText(float value, int decimals, char separator) {
+  NumberText out;
   if (decimals < 0) decimals = 0;
   if (decimals > 9) decimals = 9;
   // The value's exact decimal expansion (a float has at most 149 fraction digits).
   char exact[256];
   auto r = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 150);
-  if (r.ec != std::errc{}) return "NaN";
-  // Read in place: the expansion is longer than a short string, and the HUD formats
-  // every frame without touching the heap.
-  const std::string_view s(exact, static_cast<std::size_t>(r.ptr - exact));
+  const std::string_view s(exact, r.ec == std::errc{} ? static_cast<std::size_t>(r.ptr - exact) : 0);
   const std::size_t point = s.find('.');
+  if (point == std::string_view::npos) {
+    // Infinity and NaN have no digits to round: shown as the conversion spells them.
+    out.length = std::min(s.size(), NumberText::CAPACITY);
+    s.copy(out.chars, out.length);
+    return out;
+  }
   // A value exactly halfway between two shown values rounds away from zero, as the
   // usual fixed-point format does ("0.25" shows "0.3"); anything else is rounded to
   // the nearer one.
   const std::size_t cut = point + 1 + static_cast<std::size_t>(decimals);
   const bool tie = s[cut] == '5' && s.find_first_not_of('0', cut + 1) == std::string_view::npos;
-  std::string shown(s.substr(0, decimals == 0 ? point : cut));
   if (tie) {
-    shown = IncrementLastDigit(shown);
+    out.length = decimals == 0 ? point : cut;
+    s.copy(out.chars, out.length);
+    IncrementLastDigit(out);
   } else {
-    char buf[64];
-    auto rounded = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    shown.assign(buf, rounded.ptr);
+    auto rounded =
+        std::to_chars(out.chars, out.chars + NumberText::CAPACITY - 1, value, std::chars_format::fixed, decimals);
+    out.length = static_cast<std::size_t>(rounded.ptr - out.chars);
   }
   if (separator != '.')
-    for (char& c : shown)
-      if (c == '.') c = separator;
-  return shown;
+    for (std::size_t i = 0; i < out.length; ++i)
+      if (out.chars[i] == '.') out.chars[i] = separator;
+  return out;
+}
+
+std::string FormatFixed(float value, int decimals, char separator) {
+  return FixedText(value, decimals, separator).str();
 }
 
 std::string FormatFixed(float value, int decimals) { return FormatFixed(value, decimals, CurrentDecimalSeparator()); }

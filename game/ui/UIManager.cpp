@@ -66,15 +66,17 @@ void UIManager::Start() {
     _accuracyTabSubscription = accuracyTabButton->onClick.Subscribe([this] { SwitchGraphMode(false); });
 }
 
-void UIManager::UpdateScoreUI(std::int32_t newScore) { SetText(scoreText.get(), "Kill Points: ", FormatInt(newScore)); }
+void UIManager::UpdateScoreUI(std::int32_t newScore) {
+  SetText(scoreText.get(), "Kill Points: ", IntText(newScore).view());
+}
 
 void UIManager::UpdateTimerUI(float time) {
   if (timerText) {
-    SetText(timerText.get(), FormatInt(engine::Mathf::CeilToInt(time)));
+    SetText(timerText.get(), IntText(engine::Mathf::CeilToInt(time)).view());
     timerText->color = time <= TIMER_WARNING_SECONDS ? TIMER_WARNING_COLOR : TIMER_NORMAL_COLOR;
   }
   const float accuracy = _session ? _session->Accuracy() : 0.0f;
-  SetText(accuracyText.get(), "Accu: ", FormatF1(accuracy), "%");
+  SetText(accuracyText.get(), "Accu: ", F1Text(accuracy).view(), "%");
 }
 
 void UIManager::HandleGameStart() {

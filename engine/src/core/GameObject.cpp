@@ -22,7 +22,7 @@ void GameObject::SetTag(std::string_view tag) {
 void GameObject::SetLayer(int layer) {
   assert(layer >= 0 && layer < Layers::COUNT && "layer out of range");
   _layer = layer;
-  Transform::Touch();
+  _transform.Touch();
 }
 
 void GameObject::SetLayerRecursively(int layer) {
@@ -41,7 +41,7 @@ void GameObject::SetActive(bool value) {
   bool was = activeInHierarchy();
   _activeSelf = value;
   bool now = activeInHierarchy();
-  Transform::Touch();
+  _transform.Touch();
   if (was != now) Engine::Current().ActivationChanged(this, now);
 }
 

@@ -62,6 +62,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (ColliderBody* body : _active) _world.removeCollisionObject(&body->object);
   _active.clear();
   for (auto& body : _bodies) {
+    if (body->parked) _world.removeCollisionObject(&body->object);
     body->collider->SetPhysicsHandle(nullptr);
     FreeShape(*body);
   }
@@ -170,10 +171,18 @@ void PhysicsWorld::Add(Collider* collider) {
   }
   if (body->activeIndex >= 0) return;
 
-  ApplyState(*body, ComputeState(*body));
+  const bool moved = ApplyState(*body, ComputeState(*body));
   body->layer = collider->gameObject()->layer();
-  // Group and mask are given on every add: Bullet resets them to defaults otherwise.
-  _world.addCollisionObject(&body->object, LayerGroup(body->layer), btBroadphaseProxy::AllFilter);
+  if (body->parked) {
+    btBroadphaseProxy* proxy = body->object.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = LayerGroup(body->layer);
+    proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    if (moved) _world.updateSingleAabb(&body->object);
+    body->parked = false;
+  } else {
+    // Group and mask are given on every add: Bullet resets them to defaults otherwise.
+    _world.addCollisionObject(&body->object, LayerGroup(body->layer), btBroadphaseProxy::AllFilter);
+  }
   body->activeIndex = static_cast<int>(_active.size());
   _anyFresh = true;
   _active.push_back(body);
@@ -182,7 +191,12 @@ void PhysicsWorld::Add(Collider* collider) {
 void PhysicsWorld::Remove(Collider* collider) {
   auto* body = collider->physicsHandle();
   if (!body || body->activeIndex < 0) return;
-  _world.removeCollisionObject(&body->object);
+  // Parking is a write of two fields; taking the object out of Bullet's world walks
+  // its object list and broadphase tree on the frame of a kill.
+  btBroadphaseProxy* proxy = body->object.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = 0;
+  proxy->m_collisionFilterMask = 0;
+  body->parked = true;
   const int i = body->activeIndex;
   _active[static_cast<std::size_t>(i)] = _active.back();
   _active[static_cast<std::size_t>(i)]->activeIndex = i;
@@ -194,6 +208,8 @@ void PhysicsWorld::Release(Collider* collider) {
   auto* body = collider->physicsHandle();
   if (!body) return;
   Remove(collider);
+  if (body->parked) _world.removeCollisionObject(&body->object);
+  body->parked = false;
   collider->SetPhysicsHandle(nullptr);
   auto it = std::find_if(_bodies.begin(), _bodies.end(), [body](const auto& b) { return b.get() == body; });
   assert(it != _bodies.end() && "collider body not owned by this world");
@@ -205,9 +221,12 @@ void PhysicsWorld::Release(Collider* collider) {
 void PhysicsWorld::Sync() {
   const std::uint64_t epoch = Transform::ChangeEpoch();
   if (epoch == _syncedEpoch && !_anyFresh) return;
+  const std::uint64_t since = _syncedEpoch;
+  const bool all = _anyFresh || since == ~std::uint64_t{0};
   _syncedEpoch = epoch;
   _anyFresh = false;
   for (ColliderBody* body : _active) {
+    if (!all && !body->collider->transform().ChangedSince(since)) continue;
     // A query-only world never refreshes bounding boxes by itself.
     if (ApplyState(*body, ComputeState(*body))) _world.updateSingleAabb(&body->object);
     const int layer = body->collider->gameObject()->layer();

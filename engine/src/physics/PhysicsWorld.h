@@ -2,7 +2,8 @@
 // The engine's collision world: one btCollisionWorld per Engine, holding a body for
 // every enabled collider on an active object. Bodies mirror their object's world
 // transform lazily: every query first calls Sync(), which does nothing while
-// Transform::ChangeEpoch() has not moved since the last sync.
+// Transform::ChangeEpoch() has not moved since the last sync and otherwise refreshes
+// only the bodies whose transform (or an ancestor) changed.
 // Private to the physics module; no Bullet type leaves engine/src/physics.
 
 #include <btBulletCollisionCommon.h>
@@ -39,7 +40,10 @@ struct ColliderBody {
   Quat rotation{1, 0, 0, 0};
   Vec3 dims{0.0f};  // box half extents; sphere (r); capsule (r, half cylinder length)
   int layer = 0;
-  int activeIndex = -1;  // slot in PhysicsWorld's active list; -1 while out of the world
+  int activeIndex = -1;  // slot in PhysicsWorld's active list; -1 while disabled
+  // Disabled but still in Bullet's world, with filter group and mask 0 so that no
+  // query sees it: enabling it again (the next spawn) costs no broadphase insert.
+  bool parked = false;
 };
 
 /// One blocking hit of a capsule sweep.
@@ -67,15 +71,17 @@ class PhysicsWorld : public EngineService {
 
   /// Puts the collider's body into the world (making the body on first use).
   void Add(Collider* collider);
-  /// Takes the collider's body out of the world; the body is kept for a later Add.
+  /// Takes the collider's body out of every query; the body is kept (parked in
+  /// Bullet's world) for a later Add.
   void Remove(Collider* collider);
   /// Removes and frees the body; the collider's handle is cleared.
   void Release(Collider* collider);
 
   /// Brings every body up to date with its object (pose, scale, layer, shape fields).
   /// Free when no transform changed and no collider was enabled since the last call;
-  /// allocation-free otherwise. A shape field (size, radius, centre, ...) changed
-  /// later is therefore picked up with the next transform change or re-enable.
+  /// otherwise it recomputes only the bodies whose object moved, allocation-free. A
+  /// shape field (size, radius, centre, ...) changed later is therefore picked up with
+  /// the next change of that object's transform or a re-enable.
   void Sync();
 
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask, bool hitTriggers);

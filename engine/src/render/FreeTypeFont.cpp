@@ -119,6 +119,7 @@ class FreeTypeFont final : public Font {
     font->_ascender = static_cast<float>(m.ascender) / 64.0f;
     font->_lineHeight = static_cast<float>(m.height) / 64.0f;
     font->_atlas.width = font->_atlas.height = ATLAS_SIZE;
+    font->_atlas.alphaOnly = true;
     font->_atlas.rgba.assign(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE * 4u, 255);
     for (std::size_t i = 3; i < font->_atlas.rgba.size(); i += 4) font->_atlas.rgba[i] = 0;
     for (char32_t c = 32; c < 127; ++c) font->Find(c);

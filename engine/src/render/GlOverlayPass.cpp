@@ -37,14 +37,14 @@ bool GlOverlayPass::Ready() {
   return true;
 }
 
-void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long long frame) {
+void GlOverlayPass::Draw(const DrawList2D& list, std::size_t first, int width, int height, long long frame) {
   const auto& quads = list.quads();
   _vertices.clear();
   _batches.clear();
-  for (std::size_t i = 0; i < quads.size(); ++i) {
+  for (std::size_t i = first; i < quads.size(); ++i) {
     const Quad2D& q = quads[i];
     const GLuint texture = q.sprite ? _sprites.Get(q.sprite, frame) : 0;
-    if (_batches.empty() || _batches.back().texture != texture) _batches.push_back({texture, i, 0});
+    if (_batches.empty() || _batches.back().texture != texture) _batches.push_back({texture, i - first, 0});
     ++_batches.back().quadCount;
     // uv v runs up from the picture's bottom row; the texture's t runs down from its top row.
     const Vec2 uv[4] = {
@@ -52,7 +52,7 @@ void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long lon
     for (int c = 0; c < 4; ++c) _vertices.push_back({q.corners[c], uv[c], q.color});
   }
   _sprites.Evict(frame);
-  if (quads.empty() || !Ready()) return;
+  if (_batches.empty() || !Ready()) return;
 
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -67,7 +67,7 @@ void GlOverlayPass::Draw(const DrawList2D& list, int width, int height, long lon
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(_vao);
   _vertexBuffer.Upload(_vertices.data(), _vertices.size() * sizeof(Vertex));
-  _indices->BindFor(quads.size());
+  _indices->BindFor(quads.size() - first);
   bool textured = false;  // the plain program is in use
   for (const Batch& b : _batches) {
     if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);

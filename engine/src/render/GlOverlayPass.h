@@ -23,7 +23,10 @@ class GlOverlayPass {
   GlOverlayPass& operator=(const GlOverlayPass&) = delete;
 
   void Init(bool gles, GlQuadIndices* indices);
-  void Draw(const DrawList2D& list, int width, int height, long long frame);
+  /// Builds the programs and buffers now rather than on the first frame with quads.
+  void Prepare() { (void)Ready(); }
+  /// Draws the list's quads from index `first` on.
+  void Draw(const DrawList2D& list, std::size_t first, int width, int height, long long frame);
 
  private:
   struct Vertex {

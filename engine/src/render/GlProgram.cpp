@@ -1,5 +1,6 @@
 #include "render/GlProgram.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,15 @@ namespace {
 // whose mediump is 16-bit.
 const char* const DESKTOP_HEADER = "#version 330 core\n";
 const char* const GLES_HEADER = "#version 300 es\nprecision mediump float;\n";
+// Mesa's software rasterisers lower mediump to 16-bit floats, which the CPU does not
+// have: every use pays two conversions, and a GLES frame cost 1.55x the same desktop
+// GL frame. On them full precision is the fast one.
+const char* const GLES_SOFTWARE_HEADER = "#version 300 es\nprecision highp float;\n";
+
+bool SoftwareRasteriser() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+}
 
 // The compiler's or linker's message about a shader or a program.
 template <typename GetParameter, typename GetLog>
@@ -26,7 +36,9 @@ std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
 
 GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles, const char* defines) {
   GLuint shader = glCreateShader(stage);
-  const char* sources[3] = {gles ? GLES_HEADER : DESKTOP_HEADER, defines, body};
+  const char* header = DESKTOP_HEADER;
+  if (gles) header = SoftwareRasteriser() ? GLES_SOFTWARE_HEADER : GLES_HEADER;
+  const char* sources[3] = {header, defines, body};
   glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Mesh.h"
+#include "render/FrameHash.h"
 
 namespace engine {
 
@@ -61,10 +62,16 @@ GlRenderer::~GlRenderer() {
   if (_meshIbo) glDeleteBuffers(1, &_meshIbo);
   if (_meshVao) glDeleteVertexArrays(1, &_meshVao);
   if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
+  if (_sceneFramebuffer) {
+    glDeleteFramebuffers(1, &_sceneFramebuffer);
+    glDeleteRenderbuffers(2, _sceneRenderbuffers);
+  }
 }
 
 bool GlRenderer::Init() {
   _overlay.Init(_gles, &_quadIndices);
+  if (Engine::Exists())
+    _sceneLoaded = SceneManager::sceneLoaded().Subscribe([this](const std::string&) { PrepareForScene(); });
   _opaque.reserve(128);
   _grouped.reserve(128);
   _blended.reserve(32);
@@ -132,6 +139,53 @@ bool GlRenderer::MeshesReady() {
   return true;
 }
 
+void GlRenderer::PrepareForScene() {
+  // Called when a scene has just been built, at the end of the frame that loaded it:
+  // the programs a session needs are built now, and the particle pass draws one
+  // zero-area billboard so that the software rasteriser compiles its shader variant
+  // here rather than in the frame of the first shot. Nothing visible is drawn.
+  if (!MeshesReady()) return;
+  _overlay.Prepare();
+  if (_particlesWarm || !ParticlesReady() || _drawableWidth <= 0 || _drawableHeight <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, _drawableWidth, _drawableHeight);
+  _particleVertices.assign(4, ParticleVertex{Vec3(0.0f), Vec2(0.0f), Color(0, 0, 0, 0)});
+  DrawParticles(Mat4(1.0f));
+  _particleVertices.clear();
+  _particlesWarm = true;
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+  _renderScale = std::isfinite(scale) ? std::clamp(scale, MIN_RENDER_SCALE, 1.0f) : 1.0f;
+}
+
+bool GlRenderer::SceneTargetReady(int width, int height) {
+  if (_sceneFramebuffer && width == _sceneWidth && height == _sceneHeight) return true;
+  if (!_sceneFramebuffer) {
+    glGenFramebuffers(1, &_sceneFramebuffer);
+    glGenRenderbuffers(2, _sceneRenderbuffers);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, _sceneRenderbuffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, _sceneRenderbuffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneRenderbuffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneRenderbuffers[1]);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Logged once: the view is then drawn at full resolution.
+    Log::Error("GL renderer: no framebuffer for the scaled 3D view; drawing it at full resolution");
+    _renderScale = 1.0f;
+    return false;
+  }
+  _sceneWidth = width;
+  _sceneHeight = height;
+  return true;
+}
+
 bool GlRenderer::ParticlesReady() {
   if (_particleState != 0) return _particleState > 0;
   _particleState = -1;
@@ -173,18 +227,116 @@ GlRenderer::Lighting GlRenderer::FindLight() const {
           Vec3(light->ambient.r, light->ambient.g, light->ambient.b)};
 }
 
+namespace {
+
+// The index of the last quad that is plain, fully opaque and covers the whole screen
+// (an opaque full-screen panel): it and the quads after it are all that shows, and the
+// 3D view behind it is hidden. `covered` tells whether there is one.
+std::size_t FirstVisibleQuad(const DrawList2D& list, int width, int height, bool& covered) {
+  covered = false;
+  std::size_t first = 0;
+  const auto& quads = list.quads();
+  for (std::size_t i = 0; i < quads.size(); ++i) {
+    const Quad2D& q = quads[i];
+    if (q.sprite || q.color.a < 1.0f) continue;
+    const Vec2* c = q.corners;
+    const bool axisAligned = c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y;
+    if (!axisAligned) continue;
+    const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+    const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+    if (x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(width) && y1 >= static_cast<float>(height)) {
+      covered = true;
+      first = i;
+    }
+  }
+  return first;
+}
+
+const DrawList2D EMPTY_LIST;
+
+}  // namespace
+
 void GlRenderer::OnRender() {
+  _lastFrameDrawn = false;
   if (_drawableWidth <= 0 || _drawableHeight <= 0) return;
-  _frameWidth = _drawableWidth;
-  _frameHeight = _drawableHeight;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, _frameWidth, _frameHeight);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const int width = _drawableWidth, height = _drawableHeight;
 
   const Camera* camera = FindCamera();
   const Color bg = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
+  const DrawList2D* list = &EMPTY_LIST;
+  if (auto* overlay = Engine::Current().FindService<Overlay2D>()) list = &overlay->Build(width, height);
+  bool covered = false;
+  const std::size_t firstQuad = FirstVisibleQuad(*list, width, height, covered);
+
+  // Everything the frame draws is gathered before any GL call, so that a frame equal
+  // to the last one can be told and left undrawn.
+  _opaque.clear();
+  _blended.clear();
+  _grouped.clear();
+  _instances.clear();
+  _particleVertices.clear();
+  Mat4 viewProj(1.0f);
+  Vec3 camPos(0.0f);
+  Lighting light{};
+  const bool drawScene = camera && !covered;
+  // A render scale below 1 draws the 3D view into a smaller framebuffer that is then
+  // stretched over the window; the 2D layer is always drawn at full resolution.
+  const bool scaled = drawScene && _renderScale < 1.0f;
+  const int sceneWidth = scaled ? std::max(1, static_cast<int>(std::lround(width * _renderScale))) : width;
+  const int sceneHeight = scaled ? std::max(1, static_cast<int>(std::lround(height * _renderScale))) : height;
+  if (drawScene) {
+    camPos = camera->transform().position();
+    const Quat camRot = glm::normalize(camera->transform().rotation());
+    // The view looks along the camera's +z with +x right and +y up: a left-handed
+    // projection keeps the game's frame on screen without mirroring.
+    const Mat4 view = glm::mat4_cast(glm::conjugate(camRot)) * glm::translate(Mat4(1.0f), -camPos);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float fov = Mathf::Clamp(camera->fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad;
+    const float nearPlane = std::max(camera->nearClipPlane, 1e-4f);
+    const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
+    viewProj = glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane) * view;
+    // Pixels that one metre covers one metre in front of the camera.
+    const float pixelsPerMetre = 0.5f * static_cast<float>(sceneHeight) / std::tan(fov * 0.5f);
+    CollectMeshes(camPos, pixelsPerMetre);
+    CollectParticles(camRot);
+    light = FindLight();
+  }
+
+  if (_skipUnchanged) {
+    FrameHash h;
+    h.AddValue(width);
+    h.AddValue(height);
+    h.AddValue(drawScene);
+    h.AddValue(sceneWidth);
+    h.AddValue(sceneHeight);
+    h.AddValue(bg);
+    if (drawScene) {
+      h.AddValue(viewProj);
+      h.AddValue(light);
+      h.AddValue(camera->fogDensity);
+      h.Add(_instances.data(), _instances.size() * sizeof(Instance));
+      h.Add(_particleVertices.data(), _particleVertices.size() * sizeof(ParticleVertex));
+    }
+    const auto& quads = list->quads();
+    h.Add(quads.data() + firstQuad, (quads.size() - firstQuad) * sizeof(Quad2D));
+    for (std::size_t i = firstQuad; i < quads.size(); ++i)
+      if (const Sprite* sprite = quads[i].sprite) {
+        h.AddValue(sprite->version);
+        h.AddValue(sprite->rgba.data());
+      }
+    if (!_invalidated && _framesRendered > 0 && h.value() == _lastHash) return;  // the picture shown is this one
+    _lastHash = h.value();
+    _invalidated = false;
+  }
+
+  _frameWidth = width;
+  _frameHeight = height;
+  const bool intoScaled = scaled && SceneTargetReady(sceneWidth, sceneHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, intoScaled ? _sceneFramebuffer : 0);
+  glViewport(0, 0, intoScaled ? sceneWidth : width, intoScaled ? sceneHeight : height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   // glClearDepthf is not in desktop GL 3.3 core.
   if (_gles)
@@ -193,27 +345,21 @@ void GlRenderer::OnRender() {
     glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (camera) {
-    const Vec3 camPos = camera->transform().position();
-    const Quat camRot = glm::normalize(camera->transform().rotation());
-    // The view looks along the camera's +z with +x right and +y up: a left-handed
-    // projection keeps the game's frame on screen without mirroring.
-    const Mat4 view = glm::mat4_cast(glm::conjugate(camRot)) * glm::translate(Mat4(1.0f), -camPos);
-    const float aspect = static_cast<float>(_frameWidth) / static_cast<float>(_frameHeight);
-    const float fov = Mathf::Clamp(camera->fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad;
-    const float nearPlane = std::max(camera->nearClipPlane, 1e-4f);
-    const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
-    const Mat4 viewProj = glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane) * view;
-    // Pixels that one metre covers one metre in front of the camera.
-    const float pixelsPerMetre = 0.5f * static_cast<float>(_frameHeight) / std::tan(fov * 0.5f);
-    DrawMeshes(*camera, viewProj, camPos, pixelsPerMetre);
-    DrawParticles(viewProj, camRot);
+  if (drawScene) {
+    DrawMeshes(*camera, viewProj, camPos, light);
+    DrawParticles(viewProj);
   }
-
-  if (auto* overlay = Engine::Current().FindService<Overlay2D>())
-    _overlay.Draw(overlay->Build(_frameWidth, _frameHeight), _frameWidth, _frameHeight, _framesRendered);
+  if (intoScaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  }
+  _overlay.Draw(*list, firstQuad, _frameWidth, _frameHeight, _framesRendered);
 
   if (_keepLastFrame) ReadBackBuffer(_keptFrame);
+  _lastFrameDrawn = true;
   ++_framesRendered;
 }
 
@@ -260,9 +406,7 @@ MeshDetail DetailFor(PrimitiveType mesh, const Mat4& model, float distance, floa
 
 }  // namespace
 
-void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, float pixelsPerMetre) {
-  _opaque.clear();
-  _blended.clear();
+void GlRenderer::CollectMeshes(Vec3 cameraPos, float pixelsPerMetre) {
   ForEachObjectOfType<MeshRenderer>([&](MeshRenderer* r) {
     if (!r->enabled()) return;
     const Material& m = r->material();
@@ -276,7 +420,6 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
     (m.color.a < 1.0f || m.additive ? _blended : _opaque).push_back({r, model, distance, group});
   });
   if (_opaque.empty() && _blended.empty()) return;
-  if (!MeshesReady()) return;
   // Front to back lets the depth test skip hidden fragments; blended ones go back to front.
   std::sort(_opaque.begin(), _opaque.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
@@ -286,8 +429,10 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cam
   _instances.clear();
   AppendInstances(_grouped);
   AppendInstances(_blended);
+}
 
-  const Lighting light = FindLight();
+void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, const Lighting& light) {
+  if (_instances.empty() || !MeshesReady()) return;
   const Color fog = camera.backgroundColor;
   for (auto [program, u] : {std::pair{&_meshProgram, &_meshUniforms}, std::pair{&_gridProgram, &_gridUniforms}}) {
     glUseProgram(program->id());
@@ -396,8 +541,7 @@ void GlRenderer::DrawRun(int group, std::size_t firstInstance, std::size_t count
                           static_cast<GLsizei>(count));
 }
 
-void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation) {
-  _particleVertices.clear();
+void GlRenderer::CollectParticles(const Quat& cameraRotation) {
   const Vec3 right = cameraRotation * Vec3(1, 0, 0);
   const Vec3 up = cameraRotation * Vec3(0, 1, 0);
   ForEachObjectOfType<ParticleSystem>([&](ParticleSystem* ps) {
@@ -413,6 +557,9 @@ void GlRenderer::DrawParticles(const Mat4& viewProj, const Quat& cameraRotation)
       _particleVertices.push_back({p.position - r + u, Vec2(-1, 1), c});
     }
   });
+}
+
+void GlRenderer::DrawParticles(const Mat4& viewProj) {
   if (_particleVertices.empty() || !ParticlesReady()) return;
   const std::size_t quads = _particleVertices.size() / 4;
   glUseProgram(_particleProgram.id());

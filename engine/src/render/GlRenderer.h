@@ -13,6 +13,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "GlBuffers.h"
@@ -34,6 +35,11 @@ class GlRenderer final : public Renderer {
   void OnRender() override;
   bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) override;
   void SetKeepLastFrame(bool keep) override;
+  void SetSkipUnchangedFrames(bool skip) override { _skipUnchanged = skip; }
+  bool lastFrameDrawn() const override { return _lastFrameDrawn; }
+  void Invalidate() override { _invalidated = true; }
+  void SetRenderScale(float scale) override;
+  float renderScale() const override { return _renderScale; }
 
  private:
   struct MeshRange {
@@ -71,15 +77,24 @@ class GlRenderer final : public Renderer {
   /// once) when they cannot be built, and meshes are then not drawn.
   bool MeshesReady();
   bool ParticlesReady();
-  /// `pixelsPerMetre`: on-screen pixels of one metre at one metre's distance (chooses the detail).
-  void DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, float pixelsPerMetre);
+  /// Builds what a session of the new scene needs (see the .cpp).
+  void PrepareForScene();
+  /// The framebuffer of the scaled 3D view at this size; false (scale reset to 1) when
+  /// the context cannot make one.
+  bool SceneTargetReady(int width, int height);
+  /// Gathers, orders and groups the visible meshes into _grouped, _blended and their
+  /// _instances. `pixelsPerMetre`: on-screen pixels of one metre at one metre's
+  /// distance (chooses the detail).
+  void CollectMeshes(Vec3 cameraPos, float pixelsPerMetre);
+  void DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, const Lighting& light);
   /// Orders the opaque items into contiguous groups (see the class comment).
   void GroupOpaque();
   /// Appends the per-instance data of `items`, in their order, to _instances.
   void AppendInstances(const std::vector<DrawItem>& items);
   /// One instanced draw of `count` items of `group` whose instances start at `firstInstance`.
   void DrawRun(int group, std::size_t firstInstance, std::size_t count);
-  void DrawParticles(const Mat4& viewProj, const Quat& cameraRotation);
+  void CollectParticles(const Quat& cameraRotation);
+  void DrawParticles(const Mat4& viewProj);
   /// Reads the default framebuffer's back buffer, rows bottom first as GL gives them.
   void ReadBackBuffer(std::vector<unsigned char>& rgba) const;
 
@@ -101,6 +116,16 @@ class GlRenderer final : public Renderer {
 
   int _frameWidth = 0, _frameHeight = 0;  // size of the last drawn frame
   bool _keepLastFrame = false;
+  bool _skipUnchanged = false;
+  bool _lastFrameDrawn = false;
+  bool _invalidated = false;
+  std::uint64_t _lastHash = 0;  // FrameHash of the last drawn frame
+  bool _particlesWarm = false;  // the particle pass has drawn once
+  Subscription _sceneLoaded;    // PrepareForScene after each scene load
+  float _renderScale = 1.0f;
+  GLuint _sceneFramebuffer = 0;
+  GLuint _sceneRenderbuffers[2] = {0, 0};  // colour, depth
+  int _sceneWidth = 0, _sceneHeight = 0;
   std::vector<unsigned char> _keptFrame;  // bottom row first; filled with _keepLastFrame
 
   // Uniforms of one mesh program.

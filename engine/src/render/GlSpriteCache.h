@@ -2,7 +2,9 @@
 // GL textures of the sprites the 2D layer draws, keyed by the Sprite's address.
 // A sprite is uploaded when first drawn and again when its `version` (or its pixel
 // buffer) changes; textures of sprites not drawn for EVICT_AFTER_FRAMES frames are
-// deleted, so sprites that went away do not pin GPU memory.
+// deleted, so sprites that went away do not pin GPU memory. Mipmaps are averaged on
+// the CPU (a software GL's glGenerateMipmap on a large atlas costs tens of
+// milliseconds); alpha-only sprites are kept as one channel.
 
 #include <epoxy/gl.h>
 
@@ -39,8 +41,13 @@ class GlSpriteCache {
     std::uint64_t version;
     GLuint texture;
     long long lastUsed;
+    bool alphaOnly;  // uploaded as one channel
   };
   void Upload(Entry& e, const Sprite& s, bool sameSize);
+
+  // Scratch of the CPU mipmap chain, reused between uploads.
+  std::vector<unsigned char> _level;
+  std::vector<unsigned char> _next;
 
   std::vector<Entry> _entries;
   GLuint _white = 0;

@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "support/VectorMatchers.h"
 #include "support/EngineFixture.h"
+#include "support/VectorMatchers.h"
 
 using namespace engine;
 
@@ -146,6 +146,30 @@ TEST_F(PhysicsQueryTest, ShapesFollowTheirObjectWithoutAFrameStep) {
   root->transform().SetPosition({10, 0, 0});
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_TRUE(Physics::CheckSphere({10, 0, 8}, 0.2f));
+}
+
+TEST_F(PhysicsQueryTest, ADisabledColliderMovedWhileAwayComesBackWhereItsObjectIs) {
+  GameObject* root = GameObject::Create("root");
+  BoxCollider* box = Box("box", {0, 0, 5});
+  box->transform().SetParent(&root->transform());
+  BoxCollider* still = Box("still", {3, 0, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+
+  box->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "a disabled collider is hit by no ray";
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 5}, 0.2f));
+  root->transform().SetPosition({0, 0, 3});  // the parent moves while the box is away
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 8}, 0.2f));
+  box->SetEnabled(true);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 5}, 0.2f));
+
+  // The collider that never moved is where it was through all of this.
+  ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, still);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
 
 TEST_F(PhysicsQueryTest, RotationScaleAndCentreShapeTheCollider) {

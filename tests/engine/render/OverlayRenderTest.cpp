@@ -94,6 +94,40 @@ TEST_F(OverlayRenderTest, SpritesShowUprightAndFollowTheirVersion) {
   EXPECT_LT(top.r, 0.1f);
 }
 
+// A sprite kept as its alpha only (glyph atlases) shows as the same white picture,
+// drawn at full size and shrunk to an eighth (its mipmaps).
+TEST_F(OverlayRenderTest, AlphaOnlySpriteLooksLikeItsWhitePicture) {
+  Sprite full, alpha;
+  full.width = full.height = alpha.width = alpha.height = 64;
+  full.rgba.assign(64u * 64u * 4u, 255);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)  // stripes 4 px wide in the left half, solid in the right
+      full.rgba[(static_cast<std::size_t>(y) * 64u + static_cast<std::size_t>(x)) * 4u + 3u] =
+          x >= 32 ? 255 : ((x / 4) % 2 ? 255 : 0);
+  alpha.rgba = full.rgba;
+  alpha.alphaOnly = true;
+  for (const float size : {64.0f, 8.0f}) {
+    SCOPED_TRACE(size);
+    const Sprite* shown = &full;
+    draw = [&shown, size](DrawList2D& l) { l.AddRect(Vec2(10), Vec2(10 + size), Color(1, 0.5f, 0, 1), shown); };
+    const Picture a = RenderFrame();
+    shown = &alpha;
+    const Picture b = RenderFrame();
+    EXPECT_LT(Compare(a, b).meanAbsolute, 0.5);
+    EXPECT_EQ(Compare(a, b).differingPixels, 0);
+    // Shrunk, the striped half averages to half coverage and the solid half stays solid.
+    const Color tint(1, 0.5f, 0, 1);
+    const int top = HEIGHT - 10 - static_cast<int>(size);
+    const Color solid = b.At(10 + static_cast<int>(size * 0.75f), top + static_cast<int>(size / 2));
+    EXPECT_NEAR(solid.r, tint.r, 0.02f);
+    EXPECT_NEAR(solid.g, tint.g, 0.02f);
+    if (size < 10.0f) {
+      const Color striped = b.At(10 + static_cast<int>(size * 0.25f), top + static_cast<int>(size / 2));
+      EXPECT_NEAR(striped.g, 0.5f * tint.g + 0.5f * BACKGROUND.g, 0.06f);
+    }
+  }
+}
+
 TEST_F(OverlayRenderTest, TextMatchesReference) {
   auto font = Font::Default();
   draw = [font](DrawList2D& l) {

@@ -115,12 +115,12 @@ TEST_F(WindowGraphTest, VerticalScaleRules) {
     std::vector<std::string> labels;
   };
   const Case cases[] = {
-      {{-50, 100}, false, {-75, 150}, {"-50", "100"}},        // T = 120: -0.417 H
-      {{-50, -10}, false, {-75, -15}, {"-50", "-10"}},        // largest not above 0: T = 120
+      {{-50, 100}, false, {-75, 150}, {"-50", "100"}},  // T = 120: -0.417 H
+      {{-50, -10}, false, {-75, -15}, {"-50", "-10"}},  // largest not above 0: T = 120
       {{0, 0, 0}, false, {0, 0, 0}, {"0", "0", "0"}},
-      {{50, 100}, true, {90, 180}, {"50.0%", "100.0%"}},      // T = 100 for percentages
+      {{50, 100}, true, {90, 180}, {"50.0%", "100.0%"}},          // T = 100 for percentages
       {{33.333336f, 120}, true, {60, 216}, {"33.3%", "120.0%"}},  // not clamped above the top
-      {{2.5f, 3.5f, -2.5f}, false, {}, {"2", "4", "-2"}},     // ties to even
+      {{2.5f, 3.5f, -2.5f}, false, {}, {"2", "4", "-2"}},         // ties to even
   };
   for (const Case& c : cases) {
     graph->ShowGraph(c.values, c.percent);
@@ -179,4 +179,16 @@ TEST(NumberFormatTest, IntegersAndFixedPointWithTheLocaleSeparator) {
   EXPECT_EQ(aimwell::FormatFixed(0.15f, 1, '.'), "0.2");    // 0.15f is just above 0.15
   EXPECT_EQ(aimwell::FormatFixed(9.5f, 0, '.'), "10");
   EXPECT_EQ(aimwell::FormatFixed(0.125f, 2, ','), "0,13");
+}
+
+TEST(NumberFormatTest, InPlaceTextsHoldTheWholeNumber) {
+  // A tie that carries into a new leading digit, after the sign.
+  EXPECT_EQ(aimwell::FixedText(-9.5f, 0, '.').view(), "-10");
+  EXPECT_EQ(aimwell::FixedText(99.95f, 2, ',').view(), "99,95");
+  // The largest float with the most decimals still fits: 39 digits, point, 9 decimals.
+  const aimwell::NumberText largest = aimwell::FixedText(-3.4028235e38f, 9, '.');
+  EXPECT_EQ(largest.length, 1u + 39u + 1u + 9u);
+  EXPECT_EQ(largest.view().substr(0, 5), "-3402");
+  EXPECT_EQ(largest.view().substr(largest.length - 10), ".000000000");
+  EXPECT_EQ(aimwell::IntText(-9223372036854775807LL - 1).view(), "-9223372036854775808");
 }

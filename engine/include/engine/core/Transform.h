@@ -69,11 +69,18 @@ class Transform {
   /// Incremented on every change of any transform; lets systems that mirror world
   /// transforms (physics) skip work when nothing moved.
   static std::uint64_t ChangeEpoch() { return _epoch; }
+  /// Whether this transform or one of its ancestors changed after ChangeEpoch() read
+  /// `epoch` (its world pose, scale, parent or layer may differ since then).
+  bool ChangedSince(std::uint64_t epoch) const {
+    for (const Transform* t = this; t; t = t->_parent)
+      if (t->_changedAt > epoch) return true;
+    return false;
+  }
 
  private:
   friend class GameObject;
   friend class Engine;
-  static void Touch() { ++_epoch; }
+  void Touch() { _changedAt = ++_epoch; }
 
   GameObject* _gameObject;
   Transform* _parent = nullptr;
@@ -81,6 +88,7 @@ class Transform {
   Vec3 _localPosition{0.0f};
   Quat _localRotation{1, 0, 0, 0};
   Vec3 _localScale{1.0f};
+  std::uint64_t _changedAt = 0;  // the epoch of this transform's last change
   static inline std::uint64_t _epoch = 0;
 };
 

@@ -19,7 +19,7 @@ enum class DeviceControl : std::uint8_t {
   LeftTrigger,  // a controller's triggers, as buttons
   RightTrigger,
   EscapeKey,  // the Escape key, as a button: going back (closing, pausing)
-  DebugKey,  // the key that shows debug displays (F3 on the desktop), as a button
+  DebugKey,   // the key that shows debug displays (F3 on the desktop), as a button
 };
 
 /// True for the controls that deliver a press rather than two floats.

@@ -36,7 +36,7 @@ struct DesktopHostOptions {
   std::string title = "Aimwell";
   bool fullscreen = false;  // desktop fullscreen; F11 toggles
   bool vsync = true;
-  int fpsCap = 0;  // frames per second the loop paces itself to; 0 = uncapped
+  int fpsCap = 0;  // frames per second the loop paces itself to; 0 = uncapped (see ChooseFrameCap)
   bool gles = false;
   bool hidden = false;  // a window that is never shown (tests, benchmarks)
   bool audio = true;    // open an SDL audio device
@@ -51,6 +51,13 @@ enum class HostPress : std::uint8_t {
 
 class SdlInput;
 struct NativeWindow;
+
+/// The frames per second the host's loop paces itself to; 0 leaves pacing to the
+/// swap (vsync) or runs uncapped. A refused vsync falls back to a cap at the
+/// display's refresh rate (60 when unknown); a still screen (menus, results) never
+/// runs faster than the display either. `fpsCap` is the asked cap (0 none), a
+/// lower one than the display's is kept.
+int ChooseFrameCap(int fpsCap, bool vsyncAsked, bool vsyncAccepted, int displayHz, bool stillScreen);
 
 class DesktopHost {
  public:
@@ -80,6 +87,10 @@ class DesktopHost {
   void SetFullscreen(bool on);
   /// Whether the driver accepted the asked swap interval.
   bool swapIntervalAccepted() const { return _swapIntervalAccepted; }
+  /// The display's refresh rate in Hz, 0 when SDL does not know it.
+  int displayRefreshRate() const { return _displayHz; }
+  /// The cap Run paces the next frame to (ChooseFrameCap with stillScreen's answer).
+  int CurrentFrameCap() const;
 
   int windowWidth() const { return _windowWidth; }
   int windowHeight() const { return _windowHeight; }
@@ -95,12 +106,17 @@ class DesktopHost {
   std::function<void(float)> beforeFrame;
   /// Called once per iteration after the swap (screenshots, frame limits).
   std::function<void()> afterFrame;
+  /// Asked before each paced frame: true while the screen shows nothing that moves
+  /// by itself (menus, the results), which then never redraws faster than the display.
+  std::function<bool()> stillScreen;
 
  private:
   DesktopHost(Engine& engine, const DesktopHostOptions& options);
   Status Open();
   void UpdateSizes();
-  void WaitForFrameCap(std::uint64_t lastFrameStart);
+  /// Sleeps (and spins only the last fraction of a millisecond) until `period`
+  /// seconds after `lastFrameStart` (steady clock nanoseconds).
+  static void WaitUntil(std::int64_t lastFrameStart, double period);
 
   Engine& _engine;
   DesktopHostOptions _options;
@@ -112,6 +128,7 @@ class DesktopHost {
   bool _closeRequested = false;
   bool _fullscreen = false;
   bool _swapIntervalAccepted = true;
+  int _displayHz = 0;
   int _windowWidth = 0;
   int _windowHeight = 0;
   int _drawableWidth = 0;

@@ -25,6 +25,9 @@ struct Sprite {
   int height = 0;
   std::vector<unsigned char> rgba;
   std::uint64_t version = 1;
+  /// Every pixel is white and only alpha carries the picture (a glyph atlas): the
+  /// renderer may keep just that one channel.
+  bool alphaOnly = false;
   /// A filled anti-aliased white circle of `size` pixels (dots, joystick rings).
   static std::shared_ptr<Sprite> Circle(int size);
 };

@@ -26,6 +26,22 @@ class Renderer : public EngineService {
   /// Keeps a copy of every frame drawn from now on, so ReadPixels works after the
   /// swap too (screenshot runs). Costs a read-back per frame; off by default.
   virtual void SetKeepLastFrame(bool keep) { (void)keep; }
+  /// With this on, a frame that would draw exactly the picture of the last drawn one
+  /// (same meshes, camera, particles and 2D layer) draws nothing, and lastFrameDrawn()
+  /// tells the host not to present it: the picture on screen is already that one. The
+  /// back buffer then holds nothing defined; read frames with SetKeepLastFrame.
+  virtual void SetSkipUnchangedFrames(bool skip) { (void)skip; }
+  /// Whether the last render step drew a frame to present (always, without skipping).
+  virtual bool lastFrameDrawn() const { return true; }
+  /// The next frame is drawn even when unchanged (the window's pixels were lost).
+  virtual void Invalidate() {}
+  /// The smallest render scale.
+  static constexpr float MIN_RENDER_SCALE = 0.5f;
+  /// Draws the 3D view at `scale` (MIN_RENDER_SCALE to 1, clamped) of the drawable's
+  /// width and height and stretches it over the window, for machines that cannot fill
+  /// every pixel in time; the 2D layer (HUD, text) stays at full resolution.
+  virtual void SetRenderScale(float scale) { (void)scale; }
+  virtual float renderScale() const { return 1.0f; }
   /// Size in pixels of the surface drawn into; the host sets it when the window changes.
   virtual void SetDrawableSize(int width, int height) {
     _drawableWidth = width;

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
+#if defined(__linux__)
+#include <time.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -16,10 +22,42 @@
 
 namespace engine {
 namespace {
-// Below this much time left before a capped frame is due, the loop spins instead of
-// sleeping: a sleep can overshoot by a millisecond or more.
-constexpr double SPIN_SECONDS = 0.002;
+// A capped frame sleeps until this long before it is due and spins for the rest: an
+// absolute-time sleep wakes within tens of microseconds on Linux, so a short spin
+// keeps pacing exact without burning the frame's idle time. The spin does not yield:
+// on a busy machine a yielded thread comes back late.
+constexpr std::int64_t SPIN_NANOSECONDS = 300'000;
+// The refresh rate a cap falls back to when the display does not report one.
+constexpr int DEFAULT_REFRESH_HZ = 60;
+
+std::int64_t NowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Sleeps until the steady clock reads `deadline` (nanoseconds) or a little later.
+void SleepUntilNanoseconds(std::int64_t deadline) {
+#if defined(__linux__)
+  // steady_clock is CLOCK_MONOTONIC here; an absolute deadline does not drift with
+  // the time spent waking up.
+  timespec ts{static_cast<time_t>(deadline / 1'000'000'000), static_cast<long>(deadline % 1'000'000'000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+#else
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline)));
+#endif
+}
 }  // namespace
+
+int ChooseFrameCap(int fpsCap, bool vsyncAsked, bool vsyncAccepted, int displayHz, bool stillScreen) {
+  const int cap = std::max(fpsCap, 0);
+  const bool swapPaces = vsyncAsked && vsyncAccepted;
+  // With vsync in effect the swap already waits for the display; a sleep on top
+  // would beat against it and halve the rate.
+  if (swapPaces || (!vsyncAsked && !stillScreen)) return cap;
+  const int display = displayHz > 0 ? displayHz : DEFAULT_REFRESH_HZ;
+  return cap > 0 ? std::min(cap, display) : display;
+}
 
 DesktopHost::DesktopHost(Engine& engine, const DesktopHostOptions& options) : _engine(engine), _options(options) {}
 
@@ -64,6 +102,10 @@ Status DesktopHost::Open() {
     Log::Warning(std::string("Swap interval refused (") + SDL_GetError() + "); vsync " +
                  (_options.vsync ? "on" : "off") + " is ignored");
   }
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(_native->window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    _displayHz = mode.refresh_rate;
 
   std::unique_ptr<Renderer> renderer = CreateGlRenderer(_options.gles);
   if (!renderer) {
@@ -71,6 +113,9 @@ Status DesktopHost::Open() {
     Log::Error("No renderer for this context; the window stays blank");
     renderer = std::make_unique<Renderer>();
   }
+  // A window keeps showing the last presented picture: an unchanged frame (menus, the
+  // results, a paused game) is neither drawn nor presented again.
+  renderer->SetSkipUnchangedFrames(true);
   _engine.InstallService<Renderer>(std::move(renderer));
   _rendererInstalled = true;
 
@@ -137,6 +182,9 @@ void DesktopHost::PumpEvents() {
           _closeRequested = true;
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           UpdateSizes();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          if (Renderer* r = _engine.FindService<Renderer>()) r->Invalidate();
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) SetFullscreen(!_fullscreen);
@@ -153,32 +201,33 @@ void DesktopHost::RunOneFrame(float dt) {
   PumpEvents();
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
-  _native->Swap();
+  const Renderer* renderer = _engine.FindService<Renderer>();
+  if (!renderer || renderer->lastFrameDrawn()) _native->Swap();
   ++_framesRun;
   if (afterFrame) afterFrame();
 }
 
-void DesktopHost::WaitForFrameCap(std::uint64_t lastFrameStart) {
-  if (_options.fpsCap <= 0) return;
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const std::uint64_t due = lastFrameStart + static_cast<std::uint64_t>(freq / _options.fpsCap);
-  for (;;) {
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    if (now >= due) return;
-    const double left = static_cast<double>(due - now) / freq;
-    if (left > SPIN_SECONDS) SDL_Delay(static_cast<Uint32>((left - SPIN_SECONDS) * 1000.0));
+int DesktopHost::CurrentFrameCap() const {
+  return ChooseFrameCap(_options.fpsCap, _options.vsync, _swapIntervalAccepted, _displayHz,
+                        stillScreen && stillScreen());
+}
+
+void DesktopHost::WaitUntil(std::int64_t lastFrameStart, double period) {
+  const std::int64_t due = lastFrameStart + static_cast<std::int64_t>(period * 1e9);
+  if (due - NowNanoseconds() > SPIN_NANOSECONDS) SleepUntilNanoseconds(due - SPIN_NANOSECONDS);
+  while (NowNanoseconds() < due) {
+    // spin
   }
 }
 
 void DesktopHost::Run() {
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  std::uint64_t last = SDL_GetPerformanceCounter();
+  std::int64_t last = NowNanoseconds();
   while (running()) {
     // The wait comes before the events are read, never after: the frame then works
     // on the newest input.
-    WaitForFrameCap(last);
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / freq), MAX_FRAME_TIME);
+    if (const int cap = CurrentFrameCap(); cap > 0) WaitUntil(last, 1.0 / cap);
+    const std::int64_t now = NowNanoseconds();
+    const float dt = std::min(static_cast<float>(static_cast<double>(now - last) * 1e-9), MAX_FRAME_TIME);
     last = now;
     RunOneFrame(dt);
   }

@@ -1,0 +1,226 @@
+// Frame pacing of a scripted session in a window, the way a player runs the game: the
+// simulated player plays one session (60 s, or AIMWELL_PACING_SECONDS) of Flicking at
+// a frame cap of range(0) fps, then the results stay up for RESULTS_SECONDS.
+// Counters:
+//   mean_ms, low1_fps (the mean of the slowest 1% frame intervals, as fps), max_ms:
+//     frame-to-frame intervals while the session plays;
+//   median_work_ms: the median frame's own work (events, frame, swap, glFinish);
+//   session_end_ms / first_shot_ms and their x_median ratios: the frame that ends the
+//     session and the frame of the first shot;
+//   results_cores: CPU time of the whole process (every thread) per wall second while
+//     the results are up, whose cap is the display's refresh (60 without one).
+//
+// Run with SDL_VIDEODRIVER=offscreen (set here when unset) and SDL_AUDIODRIVER=dummy.
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr double RESULTS_SECONDS = 5.0;
+
+void PrepareEnvironment() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    static char dir[] = "/tmp/aimwell-bench-XXXXXX";
+    if (mkdtemp(dir)) setenv("XDG_RUNTIME_DIR", dir, 0);
+  }
+}
+
+std::string DataDir() {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/aimwell-pacing-XXXXXX";
+    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
+  }();
+  return dir;
+}
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_ScriptedSessionPacing(benchmark::State& state) {
+  PrepareEnvironment();
+  const char* secondsEnv = std::getenv("AIMWELL_PACING_SECONDS");
+  const float sessionSeconds = secondsEnv ? static_cast<float>(std::atof(secondsEnv)) : 60.0f;
+  using FinishFn = void (*)();
+  for (auto _ : state) {
+    engine::Engine engine;
+    engine::PlayerPrefs::Open(DataDir());
+    aimwell::RegisterScenes();
+    engine.LoadSceneNow(aimwell::INIT_SCENE);
+    engine::DesktopHostOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.audio = false;
+    o.fpsCap = static_cast<int>(state.range(0));
+    auto created = engine::DesktopHost::Create(engine, o);
+    if (!created.ok()) {
+      state.SkipWithError(created.error().c_str());
+      return;
+    }
+    engine::DesktopHost& host = *created.value();
+    auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
+    host.stillScreen = [] { return !aimwell::Gamedatamanager::IsSessionPlaying(); };
+
+    aimwell::AutoplayConfig config;
+    config.sessionSeconds = sessionSeconds;
+    aimwell::AutoplayDriver driver(config);
+
+    std::vector<double> intervals, work;
+    intervals.reserve(20000);
+    work.reserve(20000);
+    Clock::time_point frameStart{}, lastEnd{};
+    bool wasPlaying = false, ended = false;
+    double sessionEnd = 0.0, firstShot = 0.0;
+    Clock::time_point resultsStart{};
+    double resultsCpuStart = 0.0, resultsCores = 0.0;
+    host.beforeFrame = [&](float) {
+      frameStart = Clock::now();
+      if (!driver.finished()) driver.Tick();
+    };
+    host.afterFrame = [&] {
+      finish();
+      const Clock::time_point end = Clock::now();
+      const double took = Seconds(end - frameStart);
+      const auto& gm = aimwell::Gamedatamanager::Instance;
+      const bool playing = aimwell::Gamedatamanager::IsSessionPlaying();
+      if (playing && wasPlaying) {
+        intervals.push_back(Seconds(end - lastEnd));
+        work.push_back(took);
+        if (firstShot == 0.0 && gm && gm->TotalShots() > 0) firstShot = took;
+      }
+      if (wasPlaying && !playing && !ended) {
+        ended = true;
+        sessionEnd = took;
+        resultsStart = end;
+        resultsCpuStart = ProcessCpuSeconds();
+      }
+      if (ended && Seconds(end - resultsStart) >= RESULTS_SECONDS) {
+        resultsCores = (ProcessCpuSeconds() - resultsCpuStart) / Seconds(end - resultsStart);
+        host.RequestClose();
+      }
+      if (driver.phase() == aimwell::AutoplayDriver::Phase::Failed) host.RequestClose();
+      wasPlaying = playing;
+      lastEnd = end;
+    };
+    host.Run();
+    const bool failed = driver.phase() == aimwell::AutoplayDriver::Phase::Failed;
+    created.value().reset();
+    engine.Quit();
+    engine::PlayerPrefs::Close();
+    if (failed || intervals.empty()) {
+      state.SkipWithError(failed ? driver.error().c_str() : "the session never played");
+      return;
+    }
+
+    double sum = 0.0, longest = 0.0;
+    for (double i : intervals) {
+      sum += i;
+      longest = std::max(longest, i);
+    }
+    std::vector<double> sorted = intervals;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    const std::size_t slowest = std::max<std::size_t>(sorted.size() / 100, 1);
+    double slowSum = 0.0;
+    for (std::size_t i = 0; i < slowest; ++i) slowSum += sorted[i];
+    const double medianWork = Median(work);
+    state.counters["frames"] = static_cast<double>(intervals.size());
+    state.counters["mean_ms"] = sum / static_cast<double>(intervals.size()) * 1000.0;
+    state.counters["low1_fps"] = static_cast<double>(slowest) / slowSum;
+    state.counters["max_ms"] = longest * 1000.0;
+    state.counters["median_work_ms"] = medianWork * 1000.0;
+    state.counters["session_end_ms"] = sessionEnd * 1000.0;
+    state.counters["session_end_x_median"] = sessionEnd / medianWork;
+    state.counters["first_shot_ms"] = firstShot * 1000.0;
+    state.counters["first_shot_x_median"] = firstShot / medianWork;
+    state.counters["results_cores"] = resultsCores;
+  }
+}
+BENCHMARK(BM_ScriptedSessionPacing)->Arg(144)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+double ThreadCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// The frame cap alone: range(0) fps for five seconds with frames that cost almost
+// nothing (an empty scene). Counters: mean_ms, low1_fps, max_ms of the intervals and
+// main_thread_cores, the main thread's CPU time per wall second (the cap's sleeping
+// versus spinning).
+void BM_FrameCapAlone(benchmark::State& state) {
+  PrepareEnvironment();
+  for (auto _ : state) {
+    engine::Engine engine;
+    engine::DesktopHostOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.audio = false;
+    o.fpsCap = static_cast<int>(state.range(0));
+    auto created = engine::DesktopHost::Create(engine, o);
+    if (!created.ok()) {
+      state.SkipWithError(created.error().c_str());
+      return;
+    }
+    engine::DesktopHost& host = *created.value();
+    std::vector<double> intervals;
+    intervals.reserve(5000);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    const double cpuStart = ThreadCpuSeconds();
+    host.afterFrame = [&] {
+      const Clock::time_point now = Clock::now();
+      if (host.framesRun() > 1) intervals.push_back(Seconds(now - last));
+      last = now;
+      if (Seconds(now - start) >= 5.0) host.RequestClose();
+    };
+    host.Run();
+    const double cores = (ThreadCpuSeconds() - cpuStart) / Seconds(Clock::now() - start);
+    created.value().reset();
+    std::vector<double> sorted = intervals;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    const std::size_t slowest = std::max<std::size_t>(sorted.size() / 100, 1);
+    double sum = 0.0, slowSum = 0.0;
+    for (double i : intervals) sum += i;
+    for (std::size_t i = 0; i < slowest && i < sorted.size(); ++i) slowSum += sorted[i];
+    state.counters["mean_ms"] = sum / static_cast<double>(std::max<std::size_t>(intervals.size(), 1)) * 1000.0;
+    state.counters["low1_fps"] = slowSum > 0.0 ? static_cast<double>(slowest) / slowSum : 0.0;
+    state.counters["max_ms"] = sorted.empty() ? 0.0 : sorted.front() * 1000.0;
+    state.counters["main_thread_cores"] = cores;
+  }
+}
+BENCHMARK(BM_FrameCapAlone)->Arg(144)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
