@@ -3,7 +3,7 @@
 
 #include "app/Runs.h"
 #include "engine/core/Scene.h"
-#include "engine/services/Analytics.h"
+#include "engine/services/DesktopOnlineServices.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/RecordKeys.h"
@@ -18,7 +18,14 @@ bool Boot(const Options& options, engine::Engine& engine) {
   }
   // A store that cannot be opened is reported by Open and replaced; the game goes on.
   engine::PlayerPrefs::Open(dir.value());
-  engine.InstallService<engine::AnalyticsService>(engine::CreateFileAnalytics(dir.value()));
+  // The online services; without a server they fail at once and analytics goes to
+  // the local file. A bad AIMWELL_SERVER is reported and treated as none.
+  std::string server = engine::ResolveServerUrl(options.server);
+  if (std::string why = server.empty() ? "" : engine::CheckServerUrl(server); !why.empty()) {
+    std::fprintf(stderr, "aimwell: AIMWELL_SERVER: %s; playing offline\n", why.c_str());
+    server.clear();
+  }
+  engine::InstallDesktopOnlineServices(engine, server, dir.value());
   RegisterScenes();
   engine.LoadSceneNow(INIT_SCENE);
   return true;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/services/HttpWorker.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/RecordKeys.h"
 
@@ -55,6 +56,8 @@ std::string UsageText() {
          "  --version              print the version and exit\n"
          "  --data-dir DIR         where records and settings live\n"
          "                         (default $XDG_DATA_HOME/aimwell or ~/.local/share/aimwell)\n"
+         "  --server URL           the online server, http://HOST[:PORT] (default $AIMWELL_SERVER;\n"
+         "                         without one the game plays offline)\n"
          "  --mode NAME            go straight into a training mode:\n"
          "                         Flicking, Tracking, Switching, Headshot, Strafing\n"
          "  --scene NAME           open a scene directly, after \"Init\" has run:\n"
@@ -102,6 +105,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.*flag = true;
     } else if (a == "--data-dir") {
       if (!needValue(o.dataDir) || o.dataDir.empty()) return fail("aimwell: --data-dir needs a folder");
+    } else if (a == "--server") {
+      if (!needValue(o.server) || o.server.empty()) return fail("aimwell: --server needs an address, http://HOST[:PORT]");
+      if (std::string why = engine::CheckServerUrl(o.server); !why.empty()) return fail("aimwell: --server: " + why);
     } else if (a == "--mode") {
       if (!needValue(o.mode)) return fail("aimwell: --mode needs a mode name");
       if (!o.mode.empty()) {

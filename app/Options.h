@@ -18,6 +18,7 @@ struct Options {
   bool help = false;
   bool version = false;
   std::string dataDir;  // empty: the default location
+  std::string server;   // --server URL; empty: AIMWELL_SERVER, else none
   bool fullscreen = false;
   int width = 1280;  // window size in screen coordinates (--size WxH)
   int height = 720;

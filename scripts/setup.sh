@@ -9,7 +9,7 @@ PACKAGES=(
   libcpp-httplib-dev libfreetype-dev libstb-dev libepoxy-dev libegl-dev libgles-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libegl-mesa0 libgl1-mesa-dri
-  libssl-dev libhiredis-dev redis-server
+  libssl-dev libhiredis-dev redis-server  # aimwell-server: SHA-256 and random, Redis store and its tests
   openjdk-17-jdk-headless  # javac, jni.h and libjvm: the Java bridge and its JVM test
 )
 

@@ -100,8 +100,10 @@ void Run(benchmark::State& state, Request kind, const char* name) {
 }
 
 void Register(const std::string& backend) {
-  for (auto [kind, name] : {std::pair{Request::Health, "healthz"}, {Request::Lookup, "rank_lookup"},
-                            {Request::Upload, "upload"}, {Request::Health, "healthz_again"}}) {
+  for (auto [kind, name] : {std::pair{Request::Health, "healthz"},
+                            {Request::Lookup, "rank_lookup"},
+                            {Request::Upload, "upload"},
+                            {Request::Health, "healthz_again"}}) {
     benchmark::RegisterBenchmark((backend + "/" + name).c_str(),
                                  [kind = kind, name = name](benchmark::State& s) { Run(s, kind, name); })
         ->Threads(CLIENTS)
@@ -144,9 +146,10 @@ bool RunBackend(const std::string& backend, const Options& o, const std::string&
     args.insert(args.end(), {"--db", db, "--sync", o.sqliteSync});
   } else {
     int redisPort = 20000 + static_cast<int>(getpid() % 20000);
-    std::vector<std::string> redisArgs{"--bind", "127.0.0.1", "--port", std::to_string(redisPort), "--save", "",
-                                       "--dir", dir};
-    if (o.appendfsync != "no") redisArgs.insert(redisArgs.end(), {"--appendonly", "yes", "--appendfsync", o.appendfsync});
+    std::vector<std::string> redisArgs{"--bind", "127.0.0.1", "--port", std::to_string(redisPort),
+                                       "--save", "",          "--dir",  dir};
+    if (o.appendfsync != "no")
+      redisArgs.insert(redisArgs.end(), {"--appendonly", "yes", "--appendfsync", o.appendfsync});
     if (!redis.Start("redis-server", redisArgs, error) || !redis.ReadLineContaining("Ready to accept", 10s)) {
       std::fprintf(stderr, "redis-server did not start: %s\n", error.c_str());
       return false;

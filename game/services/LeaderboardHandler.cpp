@@ -1,11 +1,88 @@
 #include "game/services/LeaderboardHandler.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/CloudGameServices.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/RecordKeys.h"
 
 namespace aimwell {
 
-void LeaderboardHandler::ProcessScoreSubmission(bool) {}
+namespace {
+
+constexpr const char* COMPLETED_ALL_MODES_EVENT = "completed_all_modes";
+constexpr const char* FTUE_PARAMETER = "FTUE";
+constexpr float FTUE_VALUE = 100.0f;
+constexpr const char* NO_SERVICES = "no cloud game services";
+
+engine::CloudGameServices* Services() {
+  return engine::Engine::Exists() ? engine::Engine::Current().FindService<engine::CloudGameServices>() : nullptr;
+}
+
+// The rank as a text on the main thread, from the service's answer.
+engine::Task<std::string> RankFromService(engine::CloudGameServices* services) {
+  engine::Result<engine::LeaderboardEntry> entry = co_await services->GetPlayerScore(LeaderboardHandler::LEADERBOARD_ID);
+  if (!entry.ok()) co_return std::string("Rank: Unranked");
+  co_return RankText(entry->rank);
+}
+
+void WriteFlag(const char* key, int value) {
+  engine::PlayerPrefs::SetInt(key, value);
+  if (engine::Status saved = engine::PlayerPrefs::Save(); !saved)
+    engine::Log::Warning(std::string("Leaderboard: the preference store could not be flushed: ") + saved.error());
+}
+
+}  // namespace
+
+std::string RankText(std::int32_t rank) {
+  // The one-based place, in 64 bits so that the last possible rank cannot wrap.
+  return "Rank: " + std::to_string(static_cast<std::int64_t>(rank) + 1);
+}
+
+void LeaderboardHandler::Awake() {
+  if (Instance && Instance.get() != this) {
+    _isDuplicate = true;
+    engine::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+}
+
+void LeaderboardHandler::Start() {
+  if (_isDuplicate) return;
+  StartServices();
+}
+
+void LeaderboardHandler::OnDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
+  engine::Ref<LeaderboardHandler> self(this);
+  engine::CloudGameServices* services = Services();
+  std::string failure;
+  if (!services) {
+    failure = NO_SERVICES;
+  } else {
+    engine::Status initialized = co_await services->Initialize();
+    if (!initialized) {
+      failure = initialized.error();
+    } else if (!(services = Services())) {
+      failure = NO_SERVICES;
+    } else if (!services->IsSignedIn()) {
+      engine::Status signedIn = co_await services->SignInAnonymously();
+      if (!signedIn) failure = signedIn.error();
+    }
+  }
+  // Nothing here catches a failed start-up: it is reported like any unhandled error
+  // of an asynchronous operation, and later calls meet failing services.
+  if (!failure.empty()) engine::Log::Error("Unhandled error in an asynchronous operation: " + failure);
+  if (self) self->_startupFinished = true;
+  co_return Done{};
+}
 
 bool LeaderboardHandler::HasCompletedAllModes() const {
   for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES)
@@ -13,8 +90,67 @@ bool LeaderboardHandler::HasCompletedAllModes() const {
   return true;
 }
 
+std::int32_t LeaderboardHandler::GetTotalCombinedScore() {
+  // Unsigned addition wraps by definition; the sum is read back as a 32-bit signed
+  // integer, as a wrapping 32-bit signed sum would give.
+  std::uint32_t sum = 0;
+  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES)
+    sum += static_cast<std::uint32_t>(engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0));
+  return static_cast<std::int32_t>(sum);
+}
+
+void LeaderboardHandler::ProcessScoreSubmission(bool didGetNewHighScore) {
+  if (didGetNewHighScore) WriteFlag(SYNC_KEY, 0);
+  if (!HasCompletedAllModes()) return;
+  RegisterCompletedAllModesAnalytics();
+  const int synced = engine::PlayerPrefs::GetInt(SYNC_KEY, 0);
+  if (didGetNewHighScore || synced != 1) {
+    engine::Log::Info("Leaderboard: Attempting to submit score...");
+    SubmitScoreAsync();  // returns to the caller at its first wait
+  } else {
+    engine::Log::Info("Leaderboard: No update needed. Score is already synced and no new high score.");
+  }
+}
+
+engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
+  const std::int32_t score = GetTotalCombinedScore();
+  engine::CloudGameServices* services = Services();
+  if (!services) {
+    engine::Log::Error(std::string("Leaderboard Upload Failed: ") + NO_SERVICES);
+    co_return Done{};
+  }
+  engine::Result<engine::LeaderboardEntry> entry =
+      co_await services->AddPlayerScore(LEADERBOARD_ID, static_cast<double>(score));
+  if (!entry.ok()) {
+    engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
+    co_return Done{};
+  }
+  engine::Log::Info("Leaderboard: Success! " + RankText(entry->rank));
+  engine::PlayerPrefs::SetInt(SYNC_KEY, 1);
+  if (engine::Status saved = engine::PlayerPrefs::Save(); !saved)
+    engine::Log::Error("Leaderboard Upload Failed: " + saved.error());
+  co_return Done{};
+}
+
 engine::Task<std::string> LeaderboardHandler::GetPlayerRankText() {
-  return engine::Task<std::string>::FromResult("Rank: NA");
+  if (!HasCompletedAllModes()) return engine::Task<std::string>::FromResult("Rank: NA");
+  engine::CloudGameServices* services = Services();
+  if (!services) return engine::Task<std::string>::FromResult("Rank: Unranked");
+  return RankFromService(services);
+}
+
+void LeaderboardHandler::RegisterCompletedAllModesAnalytics() {
+  if (engine::PlayerPrefs::GetInt(ANALYTICS_KEY, 0) == 1) return;
+  engine::Status sent = engine::Analytics::LogEvent(COMPLETED_ALL_MODES_EVENT, FTUE_PARAMETER, FTUE_VALUE);
+  if (sent) {
+    engine::PlayerPrefs::SetInt(ANALYTICS_KEY, 1);
+    sent = engine::PlayerPrefs::Save();
+  }
+  if (!sent) {
+    engine::Log::Warning("Analytics registration failed: " + sent.error());
+    return;
+  }
+  engine::Log::Info("Analytics: Completed all modes event registered.");
 }
 
 }  // namespace aimwell

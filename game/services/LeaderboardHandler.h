@@ -1,10 +1,16 @@
 #pragma once
-// LeaderboardHandler: the client of the global leaderboard. For now a shell: nothing
-// creates one, so `Instance` stays empty and its users take their no-client paths
-// (the session manager skips the submission, the statistics screen keeps
-// "Loading..." and logs an error). The rank operations are virtual so that tests
-// can stand in for the online service behind them.
+// LeaderboardHandler: the client of the global leaderboard "GlobalRank". At start-up
+// it readies the cloud game services and signs the player in anonymously; at every
+// session end it decides whether the combined score (the sum of the five modes' high
+// scores) must be uploaded, and uploads it; the first time every mode has a high
+// score it sends the "completed_all_modes" event, once per installation; on request
+// it gives the player's rank as a text. Its state lives in the preference store.
+//
+// One instance, made by "Init" and kept across scene loads; a later one removes its
+// object at creation. The rank operations are virtual so that tests can stand in for
+// the whole client.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,13 +24,37 @@ class LeaderboardHandler : public engine::Component {
   /// The live instance; empty while no client exists.
   static inline engine::Ref<LeaderboardHandler> Instance;
 
-  /// Called at the end of every session with whether it set a new high score.
+  static constexpr const char* LEADERBOARD_ID = "GlobalRank";
+  static constexpr const char* SYNC_KEY = "Leaderboard_IsSynced";
+  static constexpr const char* ANALYTICS_KEY = "Analytics_CompletedAllModesSent";
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  /// Called by the session manager at the end of every session, after the records
+  /// are stored. Returns at its first wait; the upload goes on in later frames.
   void ProcessScoreSubmission(bool didGetNewHighScore);
   /// Every training mode has a stored high score above 0.
   virtual bool HasCompletedAllModes() const;
-  /// The player's rank as shown: "Rank: {0}", "Rank: Unranked" or "Rank: NA". Until
-  /// the online client exists it is "Rank: NA" at once.
+  /// "Rank: {0}" (one-based), "Rank: Unranked" or "Rank: NA"; never fails.
   virtual engine::Task<std::string> GetPlayerRankText();
+
+  /// The start-up (initialise, then sign in when needed) has finished, either way.
+  bool startupFinished() const { return _startupFinished; }
+
+ private:
+  struct Done {};
+  engine::Task<Done> StartServices();
+  engine::Task<Done> SubmitScoreAsync();
+  static std::int32_t GetTotalCombinedScore();
+  void RegisterCompletedAllModesAnalytics();
+
+  bool _isDuplicate = false;
+  bool _startupFinished = false;
 };
+
+/// The one-based rank text of a leaderboard rank counted from 0 ("Rank: 1" for 0).
+std::string RankText(std::int32_t rank);
 
 }  // namespace aimwell

@@ -1,21 +1,48 @@
 #pragma once
-// ReviewRequester: the prompt that asks for a store rating after the statistics were
-// looked at. For now a shell: nothing creates one, so `Instance` stays empty; the
-// statistics screen then skips its close notification and the main menu's review
-// buttons only log a warning. The operations are virtual so that tests can stand in
-// for the online service behind them.
+// ReviewRequester: asks the player for a store rating when they close the statistics
+// screen and the leaderboard rank text differs from the one seen at the last prompt.
+// It shows the main menu's review panel, or, once the review flow was started
+// without a confirmed rating, the thank-you panel; after a rating (or a confirmed
+// one) nothing is shown again. Three facts are stored ("Review_Rated",
+// "Review_FlowStarted", "Review_LastRank") and flushed when the app quits.
+//
+// One instance, made by "Init" and kept across scene loads. The operations are
+// virtual so that tests can stand in for the whole prompt.
+
+#include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 
 namespace aimwell {
+
+class MainMenuController;
 
 class ReviewRequester : public engine::Component {
  public:
   /// The live instance; empty while no review prompt exists.
   static inline engine::Ref<ReviewRequester> Instance;
 
-  /// The statistics screen was hidden.
+  static constexpr const char* REVIEW_RATED_KEY = "Review_Rated";
+  static constexpr const char* REVIEW_FLOW_STARTED = "Review_FlowStarted";
+  static constexpr const char* REVIEW_LAST_RANK = "Review_LastRank";
+
+  /// Found in the loaded scenes at every OnStatisticsClosed.
+  engine::Ref<MainMenuController> mainMenuController;
+  bool sessionShown = false;
+  bool cachedRated = false;
+  bool cachedFlowStarted = false;
+  std::string cachedLastRank;
+  bool prefsDirty = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void OnApplicationQuit() override;
+
+  /// The statistics screen was hidden. Returns at its first wait.
   virtual void OnStatisticsClosed();
   /// The review panel's rate button.
   virtual void OnRateUsClicked();
@@ -23,6 +50,15 @@ class ReviewRequester : public engine::Component {
   virtual void OnRateAgainFromThankYou();
   /// The thank-you panel's confirm button: the player says they have rated.
   virtual void OnConfirmRatedClicked();
+
+ private:
+  struct Done {};
+  engine::Task<Done> StatisticsClosedAsync();
+  engine::Coroutine RateFlowRoutine();
+  engine::Coroutine RateAgainFlowRoutine();
+  /// Runs the store's flow; sets `*ended` when it has ended, whatever its outcome.
+  engine::Coroutine LaunchReviewFlow(std::shared_ptr<bool> ended);
+  void RecordRated();
 };
 
 }  // namespace aimwell

@@ -36,6 +36,7 @@ class Api {
 struct RequestTiming {
   Route route = Route::Other;
   double startSeconds = 0;
+  double seconds = 0;  // time to the answer, once it is known
 };
 RequestTiming& CurrentRequest();
 double MonotonicSeconds();

@@ -4,7 +4,9 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 namespace aimwell::server {
 
@@ -75,16 +77,20 @@ HttpService::HttpService(Store& store, const ServerOptions& options, Creatives c
     res.status = 500;
     res.set_content("{\"error\":\"internal error\"}", "application/json");
   });
-  bool accessLog = options.accessLog;
-  s.set_logger([this, accessLog](const httplib::Request& req, const httplib::Response& res) {
+  // Counted just before the answer is written (so a client that has its answer finds it in
+  // /metrics); this runs for every answer, also the library's own refusals.
+  s.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
     RequestTiming& timing = CurrentRequest();
-    double now = MonotonicSeconds();
-    double seconds = timing.startSeconds > 0 ? now - timing.startSeconds : 0;
-    _metrics.Record(timing.route, res.status, seconds);
+    timing.seconds = timing.startSeconds > 0 ? MonotonicSeconds() - timing.startSeconds : 0;
+    _metrics.Record(timing.route, res.status, timing.seconds);
+  });
+  bool accessLog = options.accessLog;
+  s.set_logger([accessLog](const httplib::Request& req, const httplib::Response& res) {
+    RequestTiming& timing = CurrentRequest();
     if (accessLog) {
       // Method, path and status only: tokens travel in a header and are never written out.
       std::cerr << req.remote_addr << ' ' << req.method << ' ' << req.path << ' ' << res.status << ' '
-                << static_cast<long>(seconds * 1e6) << "us\n";
+                << static_cast<long>(timing.seconds * 1e6) << "us\n";
     }
     timing = RequestTiming{};
   });
@@ -109,8 +115,16 @@ bool HttpService::Bind(std::string& error) {
   return true;
 }
 
-void HttpService::Serve() { _server->listen_after_bind(); }
+void HttpService::Serve() {
+  _server->listen_after_bind();
+  _served = true;
+}
 
-void HttpService::Stop() { _server->stop(); }
+void HttpService::Stop() {
+  // httplib ignores a stop before its listen loop runs, and the stop signal can come right
+  // after start-up (the start-up line is printed before Serve): wait until it runs.
+  while (!_server->is_running() && !_served) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  _server->stop();
+}
 
 }  // namespace aimwell::server

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP side of aimwell-server: cpp-httplib with bounded bodies, timeouts, a worker
 // pool, JSON error bodies, metrics and the (token-free) access log around the Api.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ class HttpService {
   int Port() const { return _port; }
   // Serves until Stop(); returns after the requests in flight have been answered.
   void Serve();
-  // Stops accepting; safe from any thread.
+  // Stops accepting (once); safe from any thread, also before Serve has begun.
   void Stop();
 
  private:
@@ -34,6 +35,7 @@ class HttpService {
   std::unique_ptr<httplib::Server> _server;
   int _port = 0;
   int _listenSocket = -1;
+  std::atomic<bool> _served{false};
 };
 
 }  // namespace aimwell::server

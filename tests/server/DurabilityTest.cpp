@@ -81,6 +81,13 @@ TEST_P(DurabilityTest, SigtermFinishesTheRequestInFlightAndExitsZero) {
   EXPECT_EQ(Body(GetEntry(a.token))["score"], 4242);
 }
 
+TEST_P(DurabilityTest, SigtermRightAfterStartUpStopsTheServerToo) {
+  // No request has reached the server yet: the stop must not be lost.
+  int status = TerminateServer();
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_P(DurabilityTest, ManyClientsUploadingAtOnceKeepEveryAcknowledgedBest) {
   constexpr int CLIENTS = 24;
   constexpr int UPLOADS = 40;
@@ -133,6 +140,27 @@ TEST_P(DurabilityTest, ManyClientsUploadingAtOnceKeepEveryAcknowledgedBest) {
     EXPECT_EQ(row["rank"], higher);
   }
 }
+
+class RedisOutageTest : public ServiceTest {};
+
+TEST_P(RedisOutageTest, WhileRedisIsGoneCallsAnswer503AndTheServerRecoversByItself) {
+  Player a = NewPlayer();
+  ASSERT_EQ(PutScore(a.token, {{"score", 77}})->status, 200);
+  StopRedis();
+  for (int i = 0; i < 3; ++i) {
+    auto result = GetEntry(a.token);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 503);
+    EXPECT_EQ(Body(result)["error"], "storage unavailable");
+  }
+  EXPECT_EQ(Client().Get("/healthz")->status, 200);
+  // The same Redis (its append-only file) comes back: no restart of the server is needed.
+  RestartRedis();
+  EXPECT_EQ(Body(GetEntry(a.token)), (json{{"rank", 0}, {"score", 77}, {"players", 1}}));
+  EXPECT_EQ(PutScore(a.token, {{"score", 78}})->status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RedisOutageTest, ::testing::Values(Backend::Redis), BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Backends, DurabilityTest, ::testing::Values(Backend::Sqlite, Backend::Redis), BackendName);
 

@@ -64,17 +64,30 @@ void ServiceTest::StartRedis() {
   // run rather than skipping it.
   for (int attempt = 0; attempt < 3; ++attempt) {
     _redisPort = FreeLoopbackPort();
-    std::string error;
-    ASSERT_TRUE(_redis.Start(
-        REDIS_SERVER_BINARY,
-        {"--bind", "127.0.0.1", "--port", std::to_string(_redisPort), "--save", "", "--dir", dir, "--appendonly", "no"},
-        error))
-        << error << " (redis-server is required; scripts/setup.sh installs it)";
-    if (_redis.ReadLineContaining("Ready to accept connections", 10s)) return;
-    _redis.StopWith(SIGKILL);  // most likely the port was taken meanwhile: try another
+    if (LaunchRedis()) return;
+    if (HasFailure()) return;
+    // Most likely the port was taken meanwhile: try another.
   }
   FAIL() << "redis-server did not start";
 }
+
+bool ServiceTest::LaunchRedis() {
+  std::string error;
+  // Every write on disk before Redis answers, as in production (DEPLOYMENT.md).
+  bool started = _redis.Start(REDIS_SERVER_BINARY,
+                              {"--bind", "127.0.0.1", "--port", std::to_string(_redisPort), "--save", "", "--dir", dir,
+                               "--appendonly", "yes", "--appendfsync", "always"},
+                              error);
+  EXPECT_TRUE(started) << error << " (redis-server is required; scripts/setup.sh installs it)";
+  if (!started) return false;
+  if (_redis.ReadLineContaining("Ready to accept connections", 10s)) return true;
+  _redis.StopWith(SIGKILL);
+  return false;
+}
+
+void ServiceTest::StopRedis() { _redis.StopWith(SIGTERM); }
+
+void ServiceTest::RestartRedis() { ASSERT_TRUE(LaunchRedis()) << "redis-server did not start again"; }
 
 void ServiceTest::StartServer(std::vector<std::string> extraArgs) {
   std::vector<std::string> args{"--port", "0", "--token-rate", "0", "--address-rate", "0"};

@@ -34,6 +34,10 @@ class ServiceTest : public ::testing::TestWithParam<Backend> {
   void KillServer();
   int TerminateServer();
 
+  // Stops the Redis run's redis-server, or starts it again on the same port and folder.
+  void StopRedis();
+  void RestartRedis();
+
   httplib::Client Client() const;
   Player NewPlayer();
   httplib::Result PutScore(const std::string& token, const nlohmann::json& body,
@@ -45,6 +49,7 @@ class ServiceTest : public ::testing::TestWithParam<Backend> {
 
  private:
   void StartRedis();
+  bool LaunchRedis();
 
   ChildProcess _redis;
   int _redisPort = 0;

@@ -20,14 +20,21 @@ class RecordingAnalytics : public engine::AnalyticsService {
     std::string parameter;
     float value;
   };
-  void LogEvent(std::string_view eventName, std::string_view parameterName, float value) override {
+  engine::Status LogEvent(std::string_view eventName, std::string_view parameterName, float value) override {
+    if (!failWith.empty()) return engine::Status::Failure(failWith);
     events.push_back({std::string(eventName), std::string(parameterName), value});
+    return {};
   }
   std::vector<Event> events;
+  /// When set, every event is refused with this error.
+  std::string failWith;
 };
 
+// The stand-ins below are made the Instance by the test itself; they skip the
+// single-instance set-up (and the leaderboard's start-up) of the real clients.
 class FakeReviewRequester : public aimwell::ReviewRequester {
  public:
+  void Awake() override {}
   void OnStatisticsClosed() override { ++statisticsClosed; }
   void OnRateUsClicked() override { ++rateUs; }
   void OnRateAgainFromThankYou() override { ++rateAgain; }
@@ -40,6 +47,8 @@ class FakeReviewRequester : public aimwell::ReviewRequester {
 
 class FakeLeaderboard : public aimwell::LeaderboardHandler {
  public:
+  void Awake() override {}
+  void Start() override {}
   bool HasCompletedAllModes() const override { return completed; }
   engine::Task<std::string> GetPlayerRankText() override {
     requests.emplace_back();

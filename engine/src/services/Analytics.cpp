@@ -5,13 +5,13 @@
 
 namespace engine {
 
-void Analytics::LogEvent(std::string_view eventName, std::string_view parameterName, float value) {
+Status Analytics::LogEvent(std::string_view eventName, std::string_view parameterName, float value) {
   if (Engine::Exists())
     if (AnalyticsService* service = Engine::Current().FindService<AnalyticsService>()) {
-      service->LogEvent(eventName, parameterName, value);
-      return;
+      return service->LogEvent(eventName, parameterName, value);
     }
   Log::Info(AnalyticsLogLine(eventName, parameterName, value) + " (not recorded: no analytics service)");
+  return Status();
 }
 
 }  // namespace engine

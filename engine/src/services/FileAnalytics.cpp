@@ -37,7 +37,7 @@ class FileAnalytics final : public AnalyticsService {
     _worker.join();
   }
 
-  void LogEvent(std::string_view eventName, std::string_view parameterName, float value) override {
+  Status LogEvent(std::string_view eventName, std::string_view parameterName, float value) override {
     Log::Info(AnalyticsLogLine(eventName, parameterName, value));
     std::string line = AnalyticsJsonLine(eventName, parameterName, value, std::chrono::system_clock::now());
     bool dropped = false;
@@ -48,10 +48,12 @@ class FileAnalytics final : public AnalyticsService {
       else
         _queue.push_back(std::move(line));
     }
-    if (dropped)
+    if (dropped) {
       Log::Warning("Analytics: too many events waiting to be written; " + std::string(eventName) + " was dropped");
-    else
-      _wake.notify_one();
+      return Status::Failure("too many events waiting to be written");
+    }
+    _wake.notify_one();
+    return {};
   }
 
  private:

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Silent : engine::AnalyticsService {
-  void LogEvent(std::string_view, std::string_view, float) override {}
+  engine::Status LogEvent(std::string_view, std::string_view, float) override { return {}; }
 };
 
 class AnalyticsTest : public testsupport::EngineTest {

@@ -116,6 +116,7 @@ TEST_F(StatisticsUITest, ChoosingAModeDrawsItsHistoryAndTheAccuracyTabIsKeptAcro
 }
 
 TEST_F(StatisticsUITest, WithoutALeaderboardClientLoadingStaysAndOneErrorIsLogged) {
+  aimwell::LeaderboardHandler::Instance = nullptr;  // the start-up scene's client is gone
   menu.rankDescText->gameObject()->SetActive(true);
   engine::LogCapture log;
   Toggle();
@@ -133,6 +134,7 @@ TEST_F(StatisticsUITest, TheRankArrivesLaterAndTheLastAnswerDecides) {
   auto* object = engine::GameObject::Create("Leaderboard");
   auto* board = object->AddComponent<testsupport::FakeLeaderboard>();
   aimwell::LeaderboardHandler::Instance = board;
+  aimwell::ReviewRequester::Instance = nullptr;  // only the panel's own requests here
   board->completed = true;
 
   Toggle();

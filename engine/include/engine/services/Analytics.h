@@ -1,7 +1,8 @@
 #pragma once
 // Analytics: named events with one floating-point parameter, handed to the installed
 // AnalyticsService (an engine service; the app installs one at start-up, tests a
-// recording one). Logging an event never blocks the frame and never fails the caller.
+// recording one). Logging an event returns at once; the error it may return is a
+// failure to hand the event over (the sending itself happens later).
 
 #include <cstdint>
 #include <memory>
@@ -9,20 +10,21 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
 class AnalyticsService : public EngineService {
  public:
   /// Records one event named `eventName` carrying `parameterName` = `value`.
-  virtual void LogEvent(std::string_view eventName, std::string_view parameterName, float value) = 0;
+  virtual Status LogEvent(std::string_view eventName, std::string_view parameterName, float value) = 0;
 };
 
 class Analytics {
  public:
   /// Through the running engine's AnalyticsService; without one the event only goes
   /// to the log (information level).
-  static void LogEvent(std::string_view eventName, std::string_view parameterName, float value);
+  static Status LogEvent(std::string_view eventName, std::string_view parameterName, float value);
 };
 
 /// Name of the event file in the data folder.

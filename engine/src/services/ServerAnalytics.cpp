@@ -1,0 +1,79 @@
+// Analytics to aimwell-server: each event is queued on the HTTP worker as
+// POST /v1/events. Events logged before a player is signed in wait (a few) until
+// one is; a failed delivery is logged as a warning.
+
+#include <deque>
+
+#include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/DesktopOnlineServices.h"
+#include "engine/storage/Json.h"
+#include "services/AnalyticsText.h"
+
+namespace engine {
+
+namespace {
+
+/// Events kept while no player is signed in; more are refused.
+constexpr std::size_t MAX_WAITING_EVENTS = 32;
+
+class ServerAnalytics final : public AnalyticsService {
+ public:
+  explicit ServerAnalytics(OnlineServer& server) : _server(server) {}
+
+  Status LogEvent(std::string_view eventName, std::string_view parameterName, float value) override {
+    Log::Info(AnalyticsLogLine(eventName, parameterName, value));
+    if (!_server.configured()) return Status::Failure(NO_SERVER_MESSAGE);
+    JsonValue params = JsonValue::Object();
+    params.Set(std::string(parameterName), JsonValue::Number(value));
+    JsonValue body = JsonValue::Object();
+    body.Set("name", JsonValue::String(std::string(eventName)));
+    body.Set("params", std::move(params));
+    Waiting event{std::string(eventName), WriteJson(body)};
+    if (!_server.credentials()->valid()) {
+      if (_waiting.size() >= MAX_WAITING_EVENTS) return Status::Failure("too many events waiting for a sign-in");
+      _waiting.push_back(std::move(event));
+      return {};
+    }
+    return Send(std::move(event));
+  }
+
+  // Events that waited for a sign-in go out once there is one.
+  void OnEndFrame() override {
+    if (_waiting.empty() || !_server.credentials()->valid()) return;
+    while (!_waiting.empty()) {
+      Waiting event = std::move(_waiting.front());
+      _waiting.pop_front();
+      if (Status sent = Send(std::move(event)); !sent)
+        Log::Warning("Analytics: an event could not be sent: " + sent.error());
+    }
+  }
+
+ private:
+  struct Waiting {
+    std::string name;
+    std::string body;
+  };
+
+  Status Send(Waiting event) {
+    HttpWorker* worker = _server.worker();
+    if (worker->pending() >= worker->options().maxQueued) return Status::Failure("too many requests waiting");
+    worker->Send({"POST", "/v1/events", std::move(event.body), _server.credentials()->token})
+        .Then([name = std::move(event.name)](const HttpResponse& response) {
+          if (!response.Succeeded())
+            Log::Warning("Analytics: event " + name + " was not delivered: " + response.Describe());
+        });
+    return {};
+  }
+
+  OnlineServer& _server;
+  std::deque<Waiting> _waiting;
+};
+
+}  // namespace
+
+std::unique_ptr<AnalyticsService> CreateServerAnalytics(OnlineServer& server) {
+  return std::make_unique<ServerAnalytics>(server);
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "game/ui/RatingDialog.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Cursor.h"
+#include "engine/services/DesktopOnlineServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/UiKit.h"
+
+namespace aimwell {
+
+namespace {
+
+constexpr engine::Vec2 WINDOW{600.0f, 380.0f};
+constexpr float STAR = 64.0f;
+constexpr int SORTING_ORDER = 900;  // above every screen of the game
+
+}  // namespace
+
+const std::vector<std::string>& RatingDialog::CommentChoices() {
+  static const std::vector<std::string> choices = {
+      "No comment",          "My aim got better",   "Fun to train with", "I want more modes",
+      "Too hard for me",     "Too easy for me",     "Controls feel off", "Runs slowly on my machine",
+  };
+  return choices;
+}
+
+void RatingDialog::Awake() {
+  engine::DontDestroyOnLoad(gameObject());
+  engine::Ref<RatingDialog> self(this);
+  engine::Engine::Current().Service<engine::RatingDialogHost>().presenter = [self]() {
+    if (!self) return engine::Task<engine::RatingAnswer>::FromResult({});
+    return self->Show();
+  };
+}
+
+void RatingDialog::OnDestroy() {
+  if (_pending) Close({});
+}
+
+engine::Task<engine::RatingAnswer> RatingDialog::Show() {
+  if (_pending) Close({});
+  _pending = std::make_unique<engine::TaskSource<engine::RatingAnswer>>();
+  engine::Task<engine::RatingAnswer> task = _pending->task();
+  _stars = 0;
+  if (commentDropdown) commentDropdown->SetValueWithoutNotify(0);
+  Paint();
+  if (panel) panel->SetActive(true);
+  engine::Cursor::SetLockState(engine::CursorLockMode::None);
+  engine::Cursor::SetVisible(true);
+  return task;
+}
+
+void RatingDialog::ChooseStars(int stars) {
+  if (stars < 1 || stars > 5) return;
+  _stars = stars;
+  Paint();
+}
+
+void RatingDialog::Send() {
+  if (!_pending || _stars == 0) return;  // Send stays disabled until a star is chosen
+  engine::RatingAnswer answer;
+  answer.sent = true;
+  answer.stars = _stars;
+  const int choice = commentDropdown ? commentDropdown->value() : 0;
+  if (choice > 0 && choice < static_cast<int>(CommentChoices().size())) answer.comment = CommentChoices()[choice];
+  Close(std::move(answer));
+}
+
+void RatingDialog::NotNow() {
+  if (_pending) Close({});
+}
+
+void RatingDialog::Close(engine::RatingAnswer answer) {
+  auto pending = std::move(_pending);
+  if (panel) panel->SetActive(false);
+  if (pending) pending->SetResult(std::move(answer));
+}
+
+void RatingDialog::Paint() {
+  for (int i = 0; i < 5; ++i)
+    if (starImages[i]) starImages[i]->color = i < _stars ? style::WARNING : style::RAISED;
+  if (sendButton) sendButton->interactable = _stars > 0;
+  if (hintText)
+    hintText->text = _stars == 0 ? "Choose one to five stars." : std::to_string(_stars) + (_stars == 1 ? " star" : " stars");
+}
+
+RatingDialog* BuildRatingDialog() {
+  using engine::TextAnchor;
+  engine::Canvas* canvas = uikit::Canvas("RatingDialogCanvas", SORTING_ORDER);
+  engine::GameObject* root = canvas->gameObject();
+  auto* dialog = root->AddComponent<RatingDialog>();
+
+  engine::Image* scrim = uikit::Scrim("RatingPanel", root, style::Hex(0x121722, 0.85f));
+  engine::Image* window = uikit::PanelWindow("Window", scrim->gameObject(), WINDOW);
+  uikit::Place(window->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, WINDOW);
+  engine::GameObject* w = window->gameObject();
+  const float inner = WINDOW.x - 2.0f * style::PADDING;
+
+  engine::Text* heading =
+      uikit::Label("Heading", w, "Rate Aimwell", style::HEADING_SIZE, TextAnchor::MiddleLeft, style::TEXT, true);
+  uikit::PlaceTopLeft(heading->rectTransform(), style::PADDING, style::PADDING, {inner, 40.0f});
+
+  const float starsWidth = 5.0f * STAR + 4.0f * style::GAP_SMALL;
+  const float starsX = (WINDOW.x - starsWidth) * 0.5f;
+  const float starsY = style::PADDING + 40.0f + style::GAP;
+  for (int i = 0; i < 5; ++i) {
+    engine::Button* star = uikit::RaisedButton("Star" + std::to_string(i + 1), w, std::to_string(i + 1) + "\xE2\x98\x85",
+                                               style::HEADING_SIZE);
+    uikit::PlaceTopLeft(star->GetComponent<engine::RectTransform>(), starsX + static_cast<float>(i) * (STAR + style::GAP_SMALL),
+                        starsY, {STAR, STAR});
+    dialog->starButtons[i] = star;
+    dialog->starImages[i] = star->GetComponent<engine::Image>();
+    engine::Ref<RatingDialog> d(dialog);
+    star->onClick.Add([d, i] {
+      if (d) d->ChooseStars(i + 1);
+    });
+  }
+  engine::Text* hint = uikit::Label("Hint", w, "", style::SMALL_SIZE, TextAnchor::MiddleCenter, style::TEXT_DIM);
+  uikit::PlaceTopLeft(hint->rectTransform(), style::PADDING, starsY + STAR + style::GAP_SMALL, {inner, 24.0f});
+  dialog->hintText = hint;
+
+  const float commentY = starsY + STAR + style::GAP_SMALL + 24.0f + style::GAP;
+  engine::Text* commentLabel =
+      uikit::Label("CommentLabel", w, "Comment (optional)", style::BODY_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM);
+  uikit::PlaceTopLeft(commentLabel->rectTransform(), style::PADDING, commentY, {200.0f, style::TOUCH_TARGET});
+  engine::Dropdown* comment = uikit::StyledDropdown("Comment", w, RatingDialog::CommentChoices());
+  uikit::PlaceTopLeft(comment->GetComponent<engine::RectTransform>(), style::PADDING + 208.0f, commentY,
+                      {inner - 208.0f, style::TOUCH_TARGET});
+  dialog->commentDropdown = comment;
+
+  engine::Button* notNow = uikit::RaisedButton("NotNowButton", w, "NOT NOW");
+  engine::Button* send = uikit::PrimaryButton("SendButton", w, "SEND");
+  uikit::Place(send->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f}, {-style::PADDING, style::PADDING},
+               {180.0f, style::BUTTON_HEIGHT});
+  uikit::Place(notNow->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
+               {-style::PADDING - 180.0f - style::GAP_SMALL, style::PADDING}, {180.0f, style::BUTTON_HEIGHT});
+  engine::Ref<RatingDialog> d(dialog);
+  send->onClick.Add([d] {
+    if (d) d->Send();
+  });
+  notNow->onClick.Add([d] {
+    if (d) d->NotNow();
+  });
+  dialog->sendButton = send;
+  dialog->notNowButton = notNow;
+  dialog->panel = scrim->gameObject();
+  scrim->gameObject()->SetActive(false);
+  return dialog;
+}
+
+}  // namespace aimwell

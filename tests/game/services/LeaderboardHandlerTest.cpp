@@ -1,0 +1,172 @@
+// The leaderboard client against fake cloud services: start-up, the upload decision
+// and its flag, the combined score, the rank texts and the one-time analytics event.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "game/scenes/Scenes.h"
+#include "support/OnlineFixture.h"
+
+namespace {
+
+using aimwell::LeaderboardHandler;
+using engine::LogLevel;
+
+class LeaderboardHandlerTest : public testsupport::OnlineTest {};
+
+TEST_F(LeaderboardHandlerTest, StartUpInitialisesThenSignsInOnlyWhenNeeded) {
+  StartOnline();
+  EXPECT_EQ(fakes.cloud.initializeCalls, 1);
+  EXPECT_EQ(fakes.cloud.signInCalls, 1);
+  EXPECT_TRUE(LeaderboardHandler::Instance->startupFinished());
+  // A second "Init" brings a second client, which goes at once; no second start-up.
+  engine.LoadSceneNow(aimwell::INIT_SCENE);
+  host.Step(4);
+  EXPECT_EQ(fakes.cloud.initializeCalls, 1);
+  EXPECT_EQ(engine::FindObjectsOfType<LeaderboardHandler>().size(), 1u);
+}
+
+TEST_F(LeaderboardHandlerTest, ASignedInPlayerIsNotSignedInAgain) {
+  fakes.cloud.signedIn = true;
+  StartOnline();
+  EXPECT_EQ(fakes.cloud.signInCalls, 0);
+}
+
+TEST_F(LeaderboardHandlerTest, AFailedStartUpIsLoggedOnceAndLaterCallsFail) {
+  fakes.cloud.initializeError = "the online server cannot be reached";
+  fakes.cloud.uploadError = "not signed in to the online server";
+  engine::LogCapture log;
+  StartOnline();
+  EXPECT_EQ(fakes.cloud.signInCalls, 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "the online server cannot be reached"));
+  SetHighScores({100, 200, 300, 150, 50});
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  host.Step(3);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard Upload Failed: not signed in to the online server"));
+  EXPECT_EQ(Synced(), 0);
+}
+
+TEST_F(LeaderboardHandlerTest, FourModesOnlyClearTheFlagAndDoNothingElse) {
+  StartOnline();
+  engine::PlayerPrefs::SetInt(LeaderboardHandler::SYNC_KEY, 1);
+  SetHighScores({100, 200, 0, 150, 50});
+  engine::LogCapture log;
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  host.Step(3);
+  EXPECT_EQ(Synced(), 0);
+  EXPECT_TRUE(fakes.cloud.uploads.empty());
+  EXPECT_TRUE(fakes.analytics.events.empty());
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FALSE(LeaderboardHandler::Instance->HasCompletedAllModes());
+  EXPECT_EQ(RankText(), "Rank: NA");
+  EXPECT_TRUE(fakes.cloud.lookups.empty());  // no service asked
+}
+
+TEST_F(LeaderboardHandlerTest, TheFifthModeSendsTheEventAndUploadsTheCombinedScore) {
+  StartOnline();
+  SetHighScores({100, 200, 300, 150, 50});
+  engine::LogCapture log;
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  // Back at the caller at the first wait: the upload is asked for, not answered.
+  ASSERT_EQ(fakes.cloud.uploads.size(), 1u);
+  EXPECT_EQ(fakes.cloud.uploads[0].first, "GlobalRank");
+  EXPECT_EQ(fakes.cloud.uploads[0].second, 800.0);
+  EXPECT_EQ(Synced(), 0);
+  ASSERT_EQ(fakes.analytics.events.size(), 1u);
+  EXPECT_EQ(fakes.analytics.events[0].name, "completed_all_modes");
+  EXPECT_EQ(fakes.analytics.events[0].parameter, "FTUE");
+  EXPECT_EQ(fakes.analytics.events[0].value, 100.0f);
+  EXPECT_EQ(AnalyticsSent(), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Analytics: Completed all modes event registered."));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Leaderboard: Attempting to submit score..."));
+  host.Step(2);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Leaderboard: Success! Rank: 1"));
+  EXPECT_EQ(Synced(), 1);
+}
+
+TEST_F(LeaderboardHandlerTest, RanksAreShownOneBased) {
+  StartOnline();
+  SetHighScores({1, 1, 1, 1, 1});
+  struct Case {
+    std::int32_t rank;
+    const char* text;
+  } cases[] = {{0, "Rank: 1"}, {41, "Rank: 42"}, {INT_MAX, "Rank: 2147483648"}};
+  for (const Case& c : cases) {
+    fakes.cloud.rank = c.rank;
+    EXPECT_EQ(RankText(), c.text);
+    engine::LogCapture log;
+    LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+    host.Step(2);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, std::string("Leaderboard: Success! ") + c.text)) << c.rank;
+  }
+}
+
+TEST_F(LeaderboardHandlerTest, SyncedWithoutANewHighScoreUploadsNothing) {
+  StartOnline();
+  SetHighScores({100, 200, 300, 150, 50});
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  host.Step(2);
+  ASSERT_EQ(Synced(), 1);
+  engine::LogCapture log;
+  LeaderboardHandler::Instance->ProcessScoreSubmission(false);
+  host.Step(2);
+  EXPECT_EQ(fakes.cloud.uploads.size(), 1u);
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "Leaderboard: No update needed. Score is already synced and no new high score."));
+  // A new high score uploads again.
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  EXPECT_EQ(fakes.cloud.uploads.size(), 2u);
+}
+
+TEST_F(LeaderboardHandlerTest, AFailedUploadKeepsTheFlagAndIsRetriedAtTheNextSessionEnd) {
+  StartOnline();
+  SetHighScores({100, 200, 300, 150, 50});
+  fakes.cloud.uploadError = "HTTP 500";
+  engine::LogCapture log;
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  host.Step(2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard Upload Failed: HTTP 500"));
+  EXPECT_EQ(Synced(), 0);
+  fakes.cloud.uploadError.clear();
+  LeaderboardHandler::Instance->ProcessScoreSubmission(false);  // no new high score, still uploads
+  host.Step(2);
+  EXPECT_EQ(fakes.cloud.uploads.size(), 2u);
+  EXPECT_EQ(Synced(), 1);
+}
+
+TEST_F(LeaderboardHandlerTest, TheCombinedScoreWrapsInThirtyTwoBits) {
+  StartOnline();
+  SetHighScores({INT_MAX, 1, 1, 1, 1});
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  ASSERT_EQ(fakes.cloud.uploads.size(), 1u);
+  EXPECT_EQ(fakes.cloud.uploads[0].second, static_cast<double>(INT_MIN + 3));
+}
+
+TEST_F(LeaderboardHandlerTest, TheAnalyticsEventIsSentOnceUnlessSendingFailed) {
+  StartOnline();
+  SetHighScores({100, 200, 300, 150, 50});
+  fakes.analytics.failWith = "too many events waiting";
+  engine::LogCapture log;
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Analytics registration failed: too many events waiting"));
+  EXPECT_EQ(AnalyticsSent(), 0);
+  fakes.analytics.failWith.clear();
+  for (int i = 0; i < 3; ++i) {
+    LeaderboardHandler::Instance->ProcessScoreSubmission(false);
+    host.Step(2);
+  }
+  EXPECT_EQ(fakes.analytics.events.size(), 1u);
+  EXPECT_EQ(AnalyticsSent(), 1);
+}
+
+TEST_F(LeaderboardHandlerTest, AFailedLookupReadsUnranked) {
+  StartOnline();
+  SetHighScores({100, 200, 300, 150, 50});
+  fakes.cloud.lookupError = "no entry for this player";
+  EXPECT_EQ(RankText(), "Rank: Unranked");
+  EXPECT_EQ(fakes.cloud.lookups, std::vector<std::string>{"GlobalRank"});
+}
+
+}  // namespace
