@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,6 +14,22 @@
 
 namespace aimwell::app {
 namespace {
+// A day: longer sessions are no training, and far beyond it a float session length
+// loses the precision that the countdown needs.
+constexpr float MAX_SESSION_SECONDS = 86400.0f;
+
+// The named mode spelled like this in any case ("flicking" is Flicking).
+std::optional<Gamedatamanager::TrainingMode> ModeNamedAnyCase(const std::string& text) {
+  for (Gamedatamanager::TrainingMode m : ALL_TRAINING_MODES) {
+    const std::string name = TrainingModeName(m);
+    if (name.size() == text.size() && std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return m;
+  }
+  return std::nullopt;
+}
+
 // "Flicking, Tracking, ...": the modes a --mode may name.
 std::string ModeNameList() {
   std::string names;
@@ -64,7 +82,7 @@ std::string UsageText() {
          "                         " +
          SceneList() +
          "\n"
-         "  --size WxH             window size (default 1280x720)\n"
+         "  --size WxH             window size (default 1280x720, shrunk to fit the screen)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --vsync on|off         wait for the display's refresh (default on)\n"
          "  --fps-cap N            cap frames per second (0: uncapped, the default)\n"
@@ -109,11 +127,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!needValue(o.server) || o.server.empty()) return fail("aimwell: --server needs an address, http://HOST[:PORT]");
       if (std::string why = engine::CheckServerUrl(o.server); !why.empty()) return fail("aimwell: --server: " + why);
     } else if (a == "--mode") {
-      if (!needValue(o.mode)) return fail("aimwell: --mode needs a mode name");
-      if (!o.mode.empty()) {
-        o.trainingMode = TrainingModeFromName(o.mode);
-        if (!o.trainingMode) return fail("aimwell: unknown mode '" + o.mode + "' (valid: " + ModeNameList() + ")");
-      }
+      if (!needValue(o.mode) || o.mode.empty()) return fail("aimwell: --mode needs a mode name");
+      o.trainingMode = ModeNamedAnyCase(o.mode);
+      if (!o.trainingMode) return fail("aimwell: unknown mode '" + o.mode + "' (valid: " + ModeNameList() + ")");
     } else if (a == "--scene") {
       if (!needValue(o.scene)) return fail("aimwell: --scene needs a scene name (" + SceneList() + ")");
       if (!IsSceneName(o.scene)) return fail("aimwell: unknown scene '" + o.scene + "' (valid: " + SceneList() + ")");
@@ -125,6 +141,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return fail("aimwell: --size takes WIDTHxHEIGHT, each from 64 to 16384 (like 1280x720)");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--vsync") {
       if (!needValue(v) || (v != "on" && v != "off")) return fail("aimwell: --vsync takes on or off");
       o.vsync = v == "on";
@@ -146,7 +163,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.hz = static_cast<int>(n);
     } else if (a == "--seconds") {
       float s = 0;
-      if (!needValue(v) || !ParseFloat(v, s) || s <= 0.0f) return fail("aimwell: --seconds takes a number above 0");
+      if (!needValue(v) || !ParseFloat(v, s) || s <= 0.0f || s > MAX_SESSION_SECONDS)
+        return fail("aimwell: --seconds takes a number above 0 and at most 86400");
       o.seconds = s;
     } else if (a == "--screenshot") {
       if (!needValue(o.screenshot) || o.screenshot.empty()) return fail("aimwell: --screenshot needs a file name");

@@ -22,6 +22,7 @@ struct Options {
   bool fullscreen = false;
   int width = 1280;  // window size in screen coordinates (--size WxH)
   int height = 720;
+  bool sizeGiven = false;  // without --size a window is shrunk to fit the screen
   bool vsync = true;
   int fpsCap = 0;  // 0: uncapped
   bool gles = false;

@@ -6,6 +6,7 @@
 #include "app/Runs.h"
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/autoplay/AutoplayDriver.h"
 
 namespace aimwell::app {
@@ -16,6 +17,15 @@ AutoplayConfig AutoplayConfigFor(const Options& options, Gamedatamanager::Traini
   config.skill = options.skill;
   config.sessionSeconds = options.seconds;
   return config;
+}
+
+int ReportRecordsSaved() {
+  // The records' commit runs on the storage thread; the run is not done before it is.
+  engine::PlayerPrefs::WaitForWrites();
+  const Gamedatamanager* manager = Gamedatamanager::Instance.get();
+  if (!manager || manager->recordsError().empty()) return 0;
+  std::fprintf(stderr, "aimwell: the session's records could not be saved: %s\n", manager->recordsError().c_str());
+  return 1;
 }
 
 int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time_point wallStart) {
@@ -57,8 +67,9 @@ int RunAutoplay(const Options& options) {
     host.Step(1);
   }
   const int code = ReportAutoplay(driver, wallStart);
+  const int saved = ReportRecordsSaved();
   Shutdown(engine);
-  return code;
+  return code != 0 ? code : saved;
 }
 
 }  // namespace aimwell::app

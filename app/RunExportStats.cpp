@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Runs.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/Gamedatamanager.h"
@@ -42,13 +43,29 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 int RunExportStats(const Options& options) {
   engine::Engine engine;
-  if (!Boot(options, engine)) return 1;
-  const std::string line = StatsJson() + "\n";
+  std::string line;
+  {
+    // A store that cannot be read is this run's failure, told in one line below
+    // rather than as the game's log line.
+    engine::LogCapture quiet;
+    if (!Boot(options, engine)) return 1;
+    if (!engine::PlayerPrefs::isOpen()) {
+      std::fprintf(stderr, "aimwell: cannot export the records: %s\n", engine::PlayerPrefs::openError().c_str());
+      Shutdown(engine);
+      return 1;
+    }
+    line = StatsJson() + "\n";
+  }
   Shutdown(engine);
 
   if (options.exportFile.empty()) {
-    std::fputs(line.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    errno = 0;
+    const bool written = std::fputs(line.c_str(), stdout) >= 0;
+    if (std::fflush(stdout) == 0 && written) return 0;
+    const int err = errno;
+    std::fprintf(stderr, "aimwell: cannot write the records to standard output: %s\n",
+                 err ? std::strerror(err) : "write failed");
+    return 1;
   }
   errno = 0;
   if (!WriteFile(options.exportFile, line)) {

@@ -6,6 +6,7 @@
 
 #include "app/Runs.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
 #include "game/session/Gamedatamanager.h"
 
@@ -39,6 +40,9 @@ int RunHeadless(const Options& options) {
 
   if (!untilStopped) {
     host.Step(*options.frames);
+    std::printf("aimwell: ran %d headless frames; scene \"%s\"\n", *options.frames,
+                engine::SceneManager::GetActiveScene().name().c_str());
+    std::fflush(stdout);
   } else {
     const auto frame =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(frameTime));

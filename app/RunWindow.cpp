@@ -5,7 +5,6 @@
 
 #include "app/Runs.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
@@ -22,10 +21,6 @@ namespace {
 // With --autoplay --screenshot and no --frames, the picture shows the results this
 // long after the session ended (seconds of real frame time).
 constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
-
-// Until the start button takes the click itself: Enter or a click in the scene
-// starts a session that has not started yet.
-void StartSessionIfWaiting() { StartWaitingSession(); }
 
 }  // namespace
 
@@ -53,6 +48,9 @@ int RunWindow(const Options& options) {
   hostOptions.vsync = options.vsync;
   hostOptions.fpsCap = options.fpsCap;
   hostOptions.gles = options.gles;
+  // A player's window opens whole on the screen; a screenshot, or a size asked for
+  // with --size, keeps its size.
+  hostOptions.fitToDisplay = !options.sizeGiven && options.screenshot.empty();
   auto created = engine::DesktopHost::Create(engine, hostOptions);
   if (!created.ok()) {
     std::fprintf(stderr, "aimwell: no display available (use --headless, or SDL_VIDEODRIVER=offscreen); %s\n",
@@ -72,12 +70,6 @@ int RunWindow(const Options& options) {
   else
     EnterMode(mode);
   EnterScene(options.scene);
-
-  host.pressed().Add([&driver](engine::HostPress press) {
-    if (driver) return;  // the simulated player presses its own buttons
-    // Escape is kept for the settings panel.
-    if (press == engine::HostPress::Enter || press == engine::HostPress::Click) StartSessionIfWaiting();
-  });
 
   int code = 0;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -130,6 +122,7 @@ int RunWindow(const Options& options) {
     host.Run();
   }
 
+  if (driver && reported && code == 0) code = ReportRecordsSaved();
   Shutdown(engine);
   return code;
 }

@@ -32,6 +32,9 @@ AutoplayConfig AutoplayConfigFor(const Options& options, Gamedatamanager::Traini
 /// Prints a finished run's figures as one JSON line on stdout, or why it failed on
 /// stderr; returns the exit code (0 or 1).
 int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time_point wallStart);
+/// Waits for the records' commit; when the session's records could not be saved,
+/// prints why in one line on stderr and returns 1, else 0.
+int ReportRecordsSaved();
 
 int RunExportStats(const Options& options);
 int RunHeadless(const Options& options);  // --headless [--frames N]

@@ -1,5 +1,6 @@
 // Preference store and JSON: the cost of a read in a frame (time and heap allocations),
-// of a save (one synced transaction), of opening the store, and of the history's JSON.
+// of a save (one synced transaction), of the frame that records a session (the commit
+// left to the storage thread), of opening the store, and of the history's JSON.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "AllocCounter.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/session/SessionRecords.h"
 
 namespace {
 
@@ -84,6 +86,26 @@ void BM_PrefsSaveSession(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefsSaveSession)->Unit(benchmark::kMicrosecond);
+
+// The same end of a session as the game does it: what the frame that ends the session
+// pays (the records updated in memory and the commit queued for the storage thread),
+// and then, untimed, the wait for that commit so the queue does not grow.
+void BM_PrefsRecordSessionFrame(benchmark::State& state) {
+  StoreDir store;
+  aimwell::SessionRecord record;
+  record.mode = aimwell::Gamedatamanager::TrainingMode::Flicking;
+  record.accuracy = 33.333336f;
+  record.date = "03/07 14:05";
+  record.backupStamp = "20260307140500";
+  for (auto _ : state) {
+    ++record.score;
+    PlayerPrefs::Update([record](engine::PrefsEdit& edit) { aimwell::ApplySessionRecord(edit, record); });
+    state.PauseTiming();
+    PlayerPrefs::WaitForWrites();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrefsRecordSessionFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsOpen(benchmark::State& state) {
   StoreDir store;

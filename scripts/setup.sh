@@ -1,7 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Aimwell needs to build, run and test.
 # Idempotent: does nothing when everything is present. Works as root or via sudo.
+#   scripts/setup.sh           the native packages
+#   scripts/setup.sh --arm64   also the 64-bit ARM cross toolchain, qemu and the arm64
+#                              versions of every library below (Debian multiarch)
+#   scripts/setup.sh --ci      also the tools of the CI's checks (clang, clang-tidy,
+#                              clang-format)
 set -euo pipefail
+
+arm64=0
+ci=0
+for arg in "$@"; do
+  case "$arg" in
+    --arm64) arm64=1 ;;
+    --ci) ci=1 ;;
+    *) echo "setup: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -13,12 +28,33 @@ PACKAGES=(
   openjdk-17-jdk-headless  # javac, jni.h and libjvm: the Java bridge and its JVM test
 )
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
+
+if [ $ci -eq 1 ]; then
+  for p in clang clang-tidy clang-format; do
+    installed "$p" || missing+=("$p")
+  done
+fi
+
+if [ $arm64 -eq 1 ]; then
+  # The cross build links the arm64 builds of the same libraries; packages that are
+  # the same on every architecture (headers only) are shared with the native build.
+  for p in g++-aarch64-linux-gnu qemu-user-static; do
+    installed "$p" || missing+=("$p")
+  done
+  for p in "${PACKAGES[@]}"; do
+    case "$p" in lib*) ;; *) continue ;; esac
+    if [ "$(dpkg-query -W -f='${Architecture}' "$p" 2>/dev/null)" = "all" ]; then
+      continue
+    fi
+    installed "$p:arm64" || missing+=("$p:arm64")
+  done
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
@@ -33,5 +69,10 @@ else
   echo "setup: need root or sudo to install: ${missing[*]}" >&2
   exit 1
 fi
-"${SUDO[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ $arm64 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${SUDO[@]}" dpkg --add-architecture arm64
+fi
+# Other package installs may hold the lock for a while: wait instead of failing.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+"${SUDO[@]}" "${apt[@]}" update
+DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

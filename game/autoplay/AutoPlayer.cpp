@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/math/Trig.h"
 #include "game/player/ActionBindings.h"
 #include "game/player/CharacterLook.h"
 #include "game/session/Gamedatamanager.h"
@@ -38,8 +39,8 @@ float WrapDegrees(float a) {
 
 /// Yaw (positive right) and pitch (positive down) of a direction, degrees.
 Vec2 YawPitch(Vec3 dir) {
-  const float yaw = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
-  const float pitch = -std::asin(engine::Mathf::Clamp(dir.y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+  const float yaw = engine::Mathf::Atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
+  const float pitch = -engine::Mathf::Asin(engine::Mathf::Clamp(dir.y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
   return {yaw, pitch};
 }
 
@@ -227,7 +228,7 @@ void AutoPlayer::Update() {
   // The decision is about where the crosshair is now: a press reaches the weapon
   // before the movement sent above.
   const float distance = engine::Vector3::Magnitude(toAim);
-  const float angularRadius = std::atan2(aim.radius, distance) * engine::Mathf::Rad2Deg;
+  const float angularRadius = engine::Mathf::Atan2(aim.radius, distance) * engine::Mathf::Rad2Deg;
   const bool onTarget = engine::Vector2::Magnitude(error) < angularRadius * fireTolerance;
   if (HoldsFire()) {
     SetFire(onTarget);

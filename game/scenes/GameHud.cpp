@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/player/ActionBindings.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/player/CharacterMovement.h"
@@ -41,6 +42,7 @@ constexpr Color HUD_TEXT{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color HUD_BAR{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr Color CROSSHAIR_GREEN{0.2f, 1.0f, 0.3f, 1.0f};
 constexpr Color WARNING_TEXT{1.0f, 0.35f, 0.2f, 1.0f};
+constexpr Color DANGER_TEXT{0.937f, 0.325f, 0.314f, 1.0f};  // #EF5350
 constexpr Color START_GREEN{0.25f, 0.8f, 0.35f, 1.0f};
 constexpr Color TOUCH_BUTTON{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};
@@ -76,6 +78,7 @@ void BuildHudLabels(GameObject* root, GameHudRefs& out) {
   bar->raycastTarget = false;
   Place(bar->rectTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 130.0f});
   bar->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});  // full width, 130 high
+  out.hudBar = bar->gameObject();
 
   const Gamedatamanager* session = Gamedatamanager::Instance.get();
   const float duration = session ? session->defaultGameDuration : 60.0f;
@@ -113,7 +116,8 @@ void BuildStartButton(GameObject* root, const GameSceneRefs& scene, GameHudRefs&
   auto* rt = object->GetComponent<RectTransform>();
   if (!rt) rt = object->AddComponent<RectTransform>();
   rt->SetParent(root->GetComponent<RectTransform>());
-  Place(rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -160.0f}, {460.0f, 130.0f});
+  // Above the crosshair: below it, the rifle's barrel reaches into the button.
+  Place(rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 200.0f}, {460.0f, 130.0f});
   Image* background = object->AddComponent<Image>();
   background->color = START_GREEN;
   Button* button = object->AddComponent<Button>();
@@ -201,7 +205,7 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   Image* frame = engine::ui::CreateImage("GraphFrame", w, PLOT_BACKGROUND);
   frame->raycastTarget = false;
   Place(frame->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f},
-        {gamehud::GRAPH_WIDTH + 120.0f, gamehud::GRAPH_HEIGHT + 50.0f});
+        {gamehud::GRAPH_WIDTH + 120.0f, gamehud::GRAPH_HEIGHT + 20.0f + gamehud::GRAPH_TOP_ROOM});
   RectTransform* plot = engine::ui::CreateUiObject("GraphContainer", frame->gameObject());
   Place(plot, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f}, {gamehud::GRAPH_WIDTH, gamehud::GRAPH_HEIGHT});
   auto* graph = frame->gameObject()->AddComponent<WindowGraph>();
@@ -214,6 +218,11 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   graph->maxFontSize = 28.0f;
   graph->minFontSize = 14.0f;
   out.graph = graph;
+
+  // Above the window, in the dimmed margin: told only when the records were not saved.
+  out.recordsNotSavedText =
+      Label("RecordsNotSavedText", panel, UIManager::RECORDS_NOT_SAVED_MESSAGE, 36, TextAnchor::MiddleCenter,
+            {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {1240.0f, 56.0f}, DANGER_TEXT);
 
   // Back to the menu, and the same mode again (the game scene anew: the start button
   // is gone after the first start).
@@ -239,8 +248,10 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   GameHudRefs out;
   engine::Canvas* canvas = engine::ui::CreateCanvas("HudCanvas");
   canvas->referenceResolution = {gamehud::REFERENCE_WIDTH, gamehud::REFERENCE_HEIGHT};
-  canvas->matchWidthOrHeight = 1.0f;  // height decides: wide phones get more room at the sides
-  engine::ui::CreateEventSystem();
+  // Wide screens (phones) scale by the height and get more room at the sides; narrower
+  // than 16:9 (a square window) by the width, so the results panel is never cut.
+  canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Shrink;
+  engine::EventSystem* events = engine::ui::CreateEventSystem();
   out.canvas = canvas;
   GameObject* root = canvas->gameObject();
 
@@ -248,6 +259,7 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   BuildCentre(root, scene, out);
   BuildTouchControls(root, scene, out);
   BuildStartButton(root, scene, out);
+  events->firstSelected = out.startButton->gameObject();  // Enter presses START
   BuildResultsPanel(root, scene, out);
 
   auto* hud = root->AddComponent<UIManager>();
@@ -263,6 +275,8 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->windowGraph = out.graph;
   hud->scoreTabButton = out.scoreTab;
   hud->accuracyTabButton = out.accuracyTab;
+  hud->recordsNotSavedText = out.recordsNotSavedText;
+  hud->hudBar = out.hudBar;
   hud->selectedTabColor = style::DATA;
   hud->normalTabColor = style::RAISED;
   out.uiManager = hud;

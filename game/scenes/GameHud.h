@@ -55,6 +55,8 @@ struct GameHudRefs {
   engine::Ref<engine::Button> scoreTab;
   engine::Ref<engine::Button> accuracyTab;
   engine::Ref<engine::Button> menuButton;
+  engine::Ref<engine::Text> recordsNotSavedText;
+  engine::Ref<engine::GameObject> hudBar;
   engine::Ref<engine::Button> playAgainButton;
   engine::Ref<CharacterMovement> movement;  // built by the scene's movement builder, after the HUD
 };
@@ -65,7 +67,10 @@ inline constexpr float REFERENCE_WIDTH = 1920.0f;
 inline constexpr float REFERENCE_HEIGHT = 1080.0f;
 /// Plot area of the results graph, layout units.
 inline constexpr float GRAPH_WIDTH = 900.0f;
-inline constexpr float GRAPH_HEIGHT = 360.0f;
+inline constexpr float GRAPH_HEIGHT = 320.0f;
+/// Room in the graph's frame above the plot area: a label over a dot on the top edge
+/// (half a dot, the label offset and the label's height) stays inside the frame.
+inline constexpr float GRAPH_TOP_ROOM = 70.0f;
 /// Colour of the results window (render tests look for it).
 inline constexpr engine::Color RESULTS_WINDOW_COLOR{0.09f, 0.11f, 0.15f, 0.96f};
 }  // namespace gamehud

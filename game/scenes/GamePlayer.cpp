@@ -47,6 +47,7 @@ void MuzzleFlash(engine::GameObject* weapon, engine::Vec3 tip) {
   ps->burstCount = 10;
   ps->maxParticles = 32;
   ps->spreadAngle = 20.0f;
+  ps->simulationSpace = engine::ParticleSimulationSpace::Local;  // the flash stays at the barrel
 }
 
 engine::GameObject* BuildPistol(engine::GameObject* parent) {

@@ -31,15 +31,4 @@ void BuildGameScene() {
   gamescene::BuildMouseDebug();
 }
 
-bool StartWaitingSession() {
-  const auto& gm = Gamedatamanager::Instance;
-  if (!gm || gm->CurrentState() != Gamedatamanager::GameState::Menu) return false;
-  if (engine::SceneManager::GetActiveScene().name() != GAME_SCENE) return false;
-  const GameSceneWiring* wiring = GameSceneWiring::Find();
-  if (!wiring || !wiring->scene.spawnManager) return false;
-  if (wiring->settings.settings && wiring->settings.settings->IsMenuOpen()) return false;  // paused under the panel
-  wiring->scene.spawnManager->StartSession();
-  return true;
-}
-
 }  // namespace aimwell

@@ -79,8 +79,4 @@ engine::Ref<CharacterMovement> BuildMovement(const GameSceneRefs& scene, const G
 /// when no Game scene is loaded.
 GameSceneRefs FindGameSceneRefs();
 
-/// Starts the session of the loaded Game scene when it waits at its start button (the
-/// session manager is in Menu); returns whether it did.
-bool StartWaitingSession();
-
 }  // namespace aimwell

@@ -8,11 +8,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PrefsCompletions.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
+#include "game/session/SessionRecords.h"
 
 namespace aimwell {
 namespace {
@@ -25,11 +27,6 @@ std::int32_t ScaleByAccuracy(std::int32_t score, float accuracy) {
   if (scaled >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
   if (scaled < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(scaled);
-}
-
-void Flush() {
-  engine::Status saved = engine::PlayerPrefs::Save();
-  if (!saved.ok()) engine::Log::Error("The session records could not be saved: " + saved.error());
 }
 
 }  // namespace
@@ -49,6 +46,8 @@ void Gamedatamanager::Awake() {
   }
   Instance = this;
   engine::DontDestroyOnLoad(gameObject());
+  // The records' commits finish on the storage thread; this hands their outcome back.
+  engine::Engine::Current().Service<engine::PrefsCompletions>();
 }
 
 void Gamedatamanager::OnEnable() {
@@ -74,7 +73,11 @@ void Gamedatamanager::OnSceneLoaded(const std::string& sceneName) {
 
 void Gamedatamanager::Update() {
   if (_currentState != GameState::Playing) return;
-  _timeRemaining -= engine::Time::deltaTime();
+  // The clock counts the time played in double precision and derives the remaining
+  // time from it: subtracting each frame time from a float would round small steps
+  // away (1e-5 s from 300 s changes nothing) and drift over long sessions.
+  _timePlayed += static_cast<double>(engine::Time::deltaTime());
+  _timeRemaining = static_cast<float>(static_cast<double>(_sessionLength) - _timePlayed);
   OnTimerUpdated.Raise(_timeRemaining);
   if (_timeRemaining <= 0.0f) EndGame();
 }
@@ -88,7 +91,10 @@ void Gamedatamanager::StartSession() {
   engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
   engine::Cursor::SetVisible(false);
   _currentScore = 0;
+  _recordsError.clear();
   _timeRemaining = defaultGameDuration;
+  _sessionLength = defaultGameDuration;
+  _timePlayed = 0.0;
   _currentState = GameState::Playing;
   _totalShots = 0;
   _totalHits = 0;
@@ -118,8 +124,8 @@ void Gamedatamanager::EndGame() {
   _timeRemaining = 0.0f;
   _currentState = GameState::GameOver;
   _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
-  const bool didGetNewHighScore = SaveHighScore();
-  SaveSessionHistory();
+  // High score and history reach the store in one transaction (see SaveRecords).
+  const bool didGetNewHighScore = SaveRecords(true, true);
   if (LeaderboardHandler::Instance) LeaderboardHandler::Instance->ProcessScoreSubmission(didGetNewHighScore);
   if (AdManager::Instance) AdManager::Instance->ShowAdIfReady();
   // Handlers read the final score from CurrentScore; OnScoreChanged is not raised for it.
@@ -138,36 +144,43 @@ void Gamedatamanager::ResumeGame() {
   engine::Time::SetTimeScale(1.0f);
 }
 
-bool Gamedatamanager::SaveHighScore() {
-  const std::string key = HighScoreKey(currentMode);
-  const std::int32_t stored = engine::PlayerPrefs::GetInt(key, 0);
-  // Equal is not new, and 0 or below never creates the key.
-  if (_currentScore <= stored) return false;
-  engine::PlayerPrefs::SetInt(key, _currentScore);
-  Flush();
-  return true;
+bool Gamedatamanager::SaveHighScore() { return SaveRecords(true, false); }
+
+void Gamedatamanager::SaveSessionHistory() { SaveRecords(false, true); }
+
+bool Gamedatamanager::SaveRecords(bool highScore, bool history) {
+  SessionRecord record;
+  record.mode = currentMode;
+  record.score = _currentScore;
+  record.accuracy = Accuracy();
+  record.date = CurrentSessionDate();
+  record.backupStamp = CurrentBackupStamp();
+  record.highScore = highScore;
+  record.history = history;
+  // Decided on what this game knows now; the commit compares again with the file.
+  const bool isNew = highScore && _currentScore > engine::PlayerPrefs::GetInt(HighScoreKey(currentMode), 0);
+  engine::Ref<Gamedatamanager> self(this);
+  engine::PlayerPrefs::Update([record](engine::PrefsEdit& edit) { ApplySessionRecord(edit, record); },
+                              [self](const engine::Status& status) {
+                                if (!status.ok() && self) self->OnRecordsFailed(status.error());
+                              });
+  return isNew;
 }
 
-void Gamedatamanager::SaveSessionHistory() {
-  ModeHistory history = LoadHistory(currentMode);
-  history.sessions.push_back({_currentScore, Accuracy(), CurrentSessionDate()});
-  // Oldest go first. One per save keeps a well-formed history at ten; a longer stored
-  // list (written by hand) is cut back to ten as well.
-  while (history.sessions.size() > MAX_HISTORY_SESSIONS) history.sessions.erase(history.sessions.begin());
-  engine::PlayerPrefs::SetString(HistoryKey(currentMode), WriteModeHistory(history));
-  Flush();
+void Gamedatamanager::OnRecordsFailed(const std::string& reason) {
+  _recordsError = reason;
+  engine::Log::Error("The session records could not be saved: " + reason);
+  OnRecordsNotSaved.Raise(reason);
 }
 
 Gamedatamanager::ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
   const std::string key = HistoryKey(mode);
   if (!engine::PlayerPrefs::HasKey(key)) return {};
-  std::optional<ModeHistory> history = ReadModeHistory(engine::PlayerPrefs::GetString(key));
-  if (!history) {
-    // The bad text stays until the next session of this mode overwrites it.
-    engine::Log::Warning(key + " could not be read; starting an empty history");
-    return {};
-  }
-  return std::move(*history);
+  HistoryReading reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
+  // The stored text stays as it is; the next session of this mode keeps a copy of it
+  // before it writes the history anew.
+  if (!reading.complete) engine::Log::Warning(key + " could not be read in full; showing the records that could");
+  return std::move(reading.history);
 }
 
 }  // namespace aimwell

@@ -55,6 +55,9 @@ class Gamedatamanager : public engine::Component {
   engine::Event<float> OnTimerUpdated;         // the new remaining time, seconds
   engine::Event<> OnGameStarted;
   engine::Event<> OnGameEnded;
+  /// Raised (on the main thread, a few frames after the end of a session at most)
+  /// when the session's records could not be written to the store, with the reason.
+  engine::Event<const std::string&> OnRecordsNotSaved;
 
   std::int32_t CurrentScore() const { return _currentScore; }
   float TimeRemaining() const { return _timeRemaining; }
@@ -95,10 +98,18 @@ class Gamedatamanager : public engine::Component {
   /// will do. An absent or unreadable record gives an empty history.
   static ModeHistory LoadHistory(TrainingMode mode);
   /// Stores the final score as the mode's high score when it beats the stored one;
-  /// returns whether it did. Used by EndGame.
+  /// returns whether it did.
   bool SaveHighScore();
-  /// Appends this session to the mode's history, keeping the last ten. Used by EndGame.
+  /// Appends this session to the mode's history, keeping the last ten.
   void SaveSessionHistory();
+  /// Both of the above in one store transaction, as EndGame does. The values in
+  /// memory change at once; the commit runs on the storage thread and compares with
+  /// what the file holds then (another instance's sessions are kept). Returns whether
+  /// the final score beat the high score this game knows of.
+  bool SaveRecords(bool highScore, bool history);
+  /// Why the last session's records could not be saved; "" when they were (or are
+  /// still on their way).
+  const std::string& recordsError() const { return _recordsError; }
 
   void Awake() override;
   void OnEnable() override;
@@ -108,14 +119,18 @@ class Gamedatamanager : public engine::Component {
 
  private:
   void OnSceneLoaded(const std::string& sceneName);
+  void OnRecordsFailed(const std::string& reason);
 
   std::int32_t _currentScore = 0;
   float _timeRemaining = 0.0f;  // seconds of scaled game time
+  float _sessionLength = 0.0f;  // defaultGameDuration when the session started
+  double _timePlayed = 0.0;     // scaled seconds since the session started
   GameState _currentState = GameState::Menu;
   std::int32_t _totalShots = 0;
   std::int32_t _totalHits = 0;
   std::int32_t _totalKills = 0;
 
+  std::string _recordsError;
   bool _isDuplicate = false;          // a later instance, going away at the end of the frame
   engine::Subscription _sceneLoaded;  // while enabled
 };

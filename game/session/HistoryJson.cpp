@@ -64,26 +64,45 @@ std::string WriteModeHistory(const Gamedatamanager::ModeHistory& history) {
   return engine::WriteJson(ModeHistoryToJson(history));
 }
 
-std::optional<Gamedatamanager::ModeHistory> ReadModeHistory(std::string_view text) {
+namespace {
+
+std::optional<Gamedatamanager::SessionData> ReadRecord(const engine::JsonValue& record) {
+  if (!record.isObject()) return std::nullopt;
+  const engine::JsonValue* score = record.Find("score");
+  const engine::JsonValue* accuracy = record.Find("accuracy");
+  const engine::JsonValue* date = record.Find("date");
+  if (!score || !accuracy || !date || !date->isString()) return std::nullopt;
+  std::optional<std::int32_t> s = ReadScore(*score);
+  std::optional<float> a = ReadAccuracy(*accuracy);
+  if (!s || !a) return std::nullopt;
+  return Gamedatamanager::SessionData{*s, *a, date->asString()};
+}
+
+}  // namespace
+
+HistoryReading ReadModeHistoryLenient(std::string_view text) {
+  HistoryReading reading;
   engine::Result<engine::JsonValue> parsed = engine::ParseJson(text);
-  if (!parsed.ok() || !parsed->isObject()) return std::nullopt;
-  const engine::JsonValue* sessions = parsed->Find("sessions");
-  if (!sessions || !sessions->isArray()) return std::nullopt;
-  Gamedatamanager::ModeHistory history;
-  history.sessions.reserve(sessions->size());
-  for (std::size_t i = 0; i < sessions->size(); ++i) {
-    const engine::JsonValue& record = (*sessions)[i];
-    if (!record.isObject()) return std::nullopt;
-    const engine::JsonValue* score = record.Find("score");
-    const engine::JsonValue* accuracy = record.Find("accuracy");
-    const engine::JsonValue* date = record.Find("date");
-    if (!score || !accuracy || !date || !date->isString()) return std::nullopt;
-    std::optional<std::int32_t> s = ReadScore(*score);
-    std::optional<float> a = ReadAccuracy(*accuracy);
-    if (!s || !a) return std::nullopt;
-    history.sessions.push_back({*s, *a, date->asString()});
+  const engine::JsonValue* sessions = parsed.ok() && parsed->isObject() ? parsed->Find("sessions") : nullptr;
+  if (!sessions || !sessions->isArray()) {
+    reading.complete = false;
+    return reading;
   }
-  return history;
+  reading.history.sessions.reserve(sessions->size());
+  for (std::size_t i = 0; i < sessions->size(); ++i) {
+    if (std::optional<Gamedatamanager::SessionData> record = ReadRecord((*sessions)[i])) {
+      reading.history.sessions.push_back(std::move(*record));
+    } else {
+      reading.complete = false;
+    }
+  }
+  return reading;
+}
+
+std::optional<Gamedatamanager::ModeHistory> ReadModeHistory(std::string_view text) {
+  HistoryReading reading = ReadModeHistoryLenient(text);
+  if (!reading.complete) return std::nullopt;
+  return std::move(reading.history);
 }
 
 }  // namespace aimwell

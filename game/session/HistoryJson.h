@@ -22,4 +22,13 @@ std::string WriteModeHistory(const Gamedatamanager::ModeHistory& history);
 /// or a record without its three members of the right types.
 std::optional<Gamedatamanager::ModeHistory> ReadModeHistory(std::string_view text);
 
+/// A history read as far as it goes: the records that read well, in their order, and
+/// whether anything was left out (records that could not be read, or text that is no
+/// history at all, which gives an empty list).
+struct HistoryReading {
+  Gamedatamanager::ModeHistory history;
+  bool complete = true;
+};
+HistoryReading ReadModeHistoryLenient(std::string_view text);
+
 }  // namespace aimwell

@@ -142,7 +142,8 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .autoHoldsFire = false},
     {.mode = Gamedatamanager::TrainingMode::Strafing,
      .name = "Strafing",
-     .description = "Rifle, 20 shots a second \u00B7 one moving bot \u00B7 keep moving: standing still costs 50 a second",
+     .description =
+         "Rifle, 20 shots a second \u00B7 one moving bot \u00B7 keep moving: standing still costs 50 a second",
      .weapon = ModeWeapon::Rifle,
      .fireRate = RIFLE_FIRE_RATE,
      .fire = ModeFire::Shots,

@@ -56,11 +56,14 @@ void UIManager::Start() {
     _timerSubscription = _session->OnTimerUpdated.Subscribe([this](float time) { UpdateTimerUI(time); });
     _startedSubscription = _session->OnGameStarted.Subscribe([this] { HandleGameStart(); });
     _endedSubscription = _session->OnGameEnded.Subscribe([this] { HandleGameEnd(); });
+    _notSavedSubscription =
+        _session->OnRecordsNotSaved.Subscribe([this](const std::string&) { ShowRecordsNotSaved(); });
   } else {
     engine::Log::Error("UIManager: no Gamedatamanager instance; the HUD will not follow the session.");
   }
 
   if (gameOverPanel) gameOverPanel->SetActive(false);
+  Hide(recordsNotSavedText);
   if (scoreTabButton) _scoreTabSubscription = scoreTabButton->onClick.Subscribe([this] { SwitchGraphMode(true); });
   if (accuracyTabButton)
     _accuracyTabSubscription = accuracyTabButton->onClick.Subscribe([this] { SwitchGraphMode(false); });
@@ -81,6 +84,13 @@ void UIManager::UpdateTimerUI(float time) {
 
 void UIManager::HandleGameStart() {
   if (gameOverPanel) gameOverPanel->SetActive(false);
+  Hide(recordsNotSavedText);
+}
+
+void UIManager::ShowRecordsNotSaved() {
+  if (!recordsNotSavedText) return;
+  recordsNotSavedText->text = RECORDS_NOT_SAVED_MESSAGE;
+  recordsNotSavedText->gameObject()->SetActive(true);
 }
 
 void UIManager::HandleGameEnd() {
@@ -102,6 +112,7 @@ void UIManager::HandleGameEnd() {
   Hide(scoreText);
   Hide(accuracyText);
   Hide(timerText);
+  if (hudBar) hudBar->SetActive(false);  // empty, it would show through the dimmed view
 
   if (characterFire) characterFire->SetEnabled(false);
   if (characterLook) characterLook->SetEnabled(false);

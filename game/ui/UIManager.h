@@ -49,12 +49,19 @@ class UIManager : public engine::Component {
   /// Tabs; the colour of a tab is that of the Image on the button's own object.
   engine::Ref<engine::Button> scoreTabButton;
   engine::Ref<engine::Button> accuracyTabButton;
+  /// Optional: shown when the session's records could not be saved, hidden at the
+  /// start of a session. The game goes on either way.
+  engine::Ref<engine::Text> recordsNotSavedText;
+  /// Optional: the band behind the running labels, hidden with them by the results.
+  engine::Ref<engine::GameObject> hudBar;
   engine::Color selectedTabColor{0.0f, 1.0f, 0.0f, 1.0f};
   engine::Color normalTabColor{1.0f, 1.0f, 1.0f, 1.0f};
 
   /// Timer colour at 5 seconds or less, and above.
   static constexpr engine::Color TIMER_WARNING_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
   static constexpr engine::Color TIMER_NORMAL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+  /// What the player reads when the records of the session could not be saved.
+  static constexpr const char* RECORDS_NOT_SAVED_MESSAGE = "Your records could not be saved this time.";
   /// Remaining seconds at or below which the timer turns red.
   static constexpr float TIMER_WARNING_SECONDS = 5.0f;
 
@@ -63,6 +70,8 @@ class UIManager : public engine::Component {
   void UpdateTimerUI(float time);
   void HandleGameStart();
   void HandleGameEnd();
+  /// The session's records could not be saved: the notice is shown.
+  void ShowRecordsNotSaved();
   /// true: the score graph; false: the accuracy graph.
   void SwitchGraphMode(bool scoreMode);
 
@@ -78,6 +87,7 @@ class UIManager : public engine::Component {
   engine::Subscription _timerSubscription;
   engine::Subscription _startedSubscription;
   engine::Subscription _endedSubscription;
+  engine::Subscription _notSavedSubscription;
   engine::Subscription _scoreTabSubscription;
   engine::Subscription _accuracyTabSubscription;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Trig.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -39,9 +40,17 @@ void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercenta
   const std::size_t N = valueList->size();
   const float M = *std::max_element(valueList->begin(), valueList->end());
   float T;
-  if (isPercentage) T = 100.0f;
-  else if (M > 0.0f) T = M * 1.2f;
-  else T = 100.0f * 1.2f;
+  if (isPercentage)
+    T = 100.0f;
+  else if (M > 0.0f)
+    T = M * 1.2f;
+  else
+    T = 100.0f * 1.2f;
+  // Below 0 the scale reaches down as far as it reaches up above the largest value
+  // (a sixth of the range spare), so a negative score stays inside the plot; with no
+  // negative value the bottom is 0 and the scale is the one above.
+  const float m = *std::min_element(valueList->begin(), valueList->end());
+  const float B = m < 0.0f ? m * 1.2f : 0.0f;
   const float step = N >= 2 ? W / static_cast<float>(N - 1) : 0.0f;
   const float labelWidth = (W / 10.0f) * 1.2f;
 
@@ -49,7 +58,7 @@ void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercenta
   for (std::size_t i = 0; i < N; ++i) {
     const float v = (*valueList)[i];
     const float x = N == 1 ? W * 0.5f : step * static_cast<float>(i);
-    const float y = H * (v / T);
+    const float y = B == 0.0f ? H * (v / T) : H * ((v - B) / (T - B));
     engine::GameObject* dot = CreateCircle({x, y});
     graphObjects.emplace_back(dot);
     graphObjects.emplace_back(CreateLabel({x, y}, v, isPercentage, labelWidth));
@@ -67,15 +76,14 @@ void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercenta
 
 engine::GameObject* WindowGraph::CreateCircle(Vec2 anchoredPosition) {
   engine::Image* image = engine::ui::CreateImage("circle", graphContainer->gameObject(), dotColor, circleSprite);
-  PlaceAtBottomLeft(image->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, anchoredPosition,
-                    {dotSize, dotSize});
+  PlaceAtBottomLeft(image->GetComponent<engine::RectTransform>(), {0.5f, 0.5f}, anchoredPosition, {dotSize, dotSize});
   return image->gameObject();
 }
 
 engine::GameObject* WindowGraph::CreateLabel(Vec2 anchoredPosition, float value, bool isPercentage, float width) {
-  engine::Text* text = engine::ui::CreateText("label", graphContainer->gameObject(), GraphLabelText(value, isPercentage),
-                                              static_cast<int>(maxFontSize), engine::TextAnchor::LowerCenter,
-                                              labelColor);
+  engine::Text* text =
+      engine::ui::CreateText("label", graphContainer->gameObject(), GraphLabelText(value, isPercentage),
+                             static_cast<int>(maxFontSize), engine::TextAnchor::LowerCenter, labelColor);
   if (labelFont) text->font = labelFont;
   text->resizeTextForBestFit = true;
   text->resizeTextMinSize = static_cast<int>(minFontSize);
@@ -93,7 +101,7 @@ engine::GameObject* WindowGraph::CreateDotConnection(Vec2 dotPositionA, Vec2 dot
   Vec2 d = distance > 0.00001f ? delta / distance : Vec2(0.0f);
   auto* rt = image->GetComponent<engine::RectTransform>();
   PlaceAtBottomLeft(rt, {0.0f, 0.5f}, dotPositionA, {distance, lineThickness});
-  rt->localRotationZ = std::atan2(d.y, d.x) * 57.29578f;
+  rt->localRotationZ = engine::Mathf::Atan2(d.y, d.x) * 57.29578f;
   return image->gameObject();
 }
 

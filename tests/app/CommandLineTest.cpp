@@ -1,6 +1,7 @@
 // The `aimwell` executable's options, run as a separate process.
 
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -59,6 +60,10 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
       {"--bogus"},
       {"--frames", "three", "--headless"},
       {"--headless", "--frames", "1", "--mode", "Sniping", "--data-dir", dataDir.path()},
+      {"--headless", "--frames", "1", "--mode", "", "--data-dir", dataDir.path()},
+      // Session lengths whose countdown could not last what they say.
+      {"--headless", "--autoplay", "--mode", "Flicking", "--seconds", "1e30", "--data-dir", dataDir.path()},
+      {"--headless", "--autoplay", "--mode", "Flicking", "--seconds", "86401", "--data-dir", dataDir.path()},
       {"--scene", "Nowhere", "--headless", "--frames", "1", "--data-dir", dataDir.path()},
       {"--scene"},
       {"--scene", "EyeTraining", "--mode", "Flicking", "--headless", "--frames", "1"},
@@ -90,11 +95,16 @@ TEST_F(CommandLineTest, SceneOpensAfterInitHeadless) {
 TEST_F(CommandLineTest, HeadlessFramesRunsAndExits) {
   RunResult r = Run({"--headless", "--frames", "3", "--data-dir", dataDir.path()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(r.out.empty()) << r.out;
+  ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+  EXPECT_EQ(r.out.rfind("aimwell: ran 3 headless frames; scene \"", 0), 0u) << r.out;
   EXPECT_FALSE(std::filesystem::is_empty(dataDir.path())) << "the store is created in the data folder";
 
-  RunResult inMode = Run({"--headless", "--frames", "3", "--mode", "Strafing", "--data-dir", dataDir.path()});
-  EXPECT_EQ(inMode.exitCode, 0) << inMode.err;
+  // Mode names in any case.
+  for (const char* name : {"Strafing", "strafing", "STRAFING", "sTrAfInG"}) {
+    RunResult inMode = Run({"--headless", "--frames", "3", "--mode", name, "--data-dir", dataDir.path()});
+    EXPECT_EQ(inMode.exitCode, 0) << name << ": " << inMode.err;
+    EXPECT_EQ(inMode.out, "aimwell: ran 3 headless frames; scene \"Game\"\n") << name;
+  }
 }
 
 TEST_F(CommandLineTest, HeadlessWithoutFramesRunsUntilAskedToStop) {
@@ -188,6 +198,54 @@ TEST_F(ExportStatsTest, UnwritableFileIsOneLineAndExitOne) {
   ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
   EXPECT_NE(r.err.find("missing-folder/stats.json"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty());
+}
+
+// Another process holds the store so that nothing can read or write it.
+class LockedStore {
+ public:
+  explicit LockedStore(const std::string& dataDir) {
+    EXPECT_EQ(sqlite3_open((dataDir + "/prefs.sqlite3").c_str(), &_db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(_db,
+                           "PRAGMA journal_mode=WAL; PRAGMA locking_mode=EXCLUSIVE; "
+                           "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                           "value); BEGIN EXCLUSIVE; INSERT OR REPLACE INTO prefs VALUES ('Held', 0, 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(_db);
+  }
+  ~LockedStore() { sqlite3_close(_db); }
+  LockedStore(const LockedStore&) = delete;
+  LockedStore& operator=(const LockedStore&) = delete;
+
+ private:
+  sqlite3* _db = nullptr;
+};
+
+TEST_F(CommandLineTest, AStoreThatCannotBeUsedFailsTheRunWithOneLine) {
+  LockedStore locked(dataDir.path());
+  RunResult exported = Run({"--export-stats", "--data-dir", dataDir.path()});
+  EXPECT_EQ(exported.exitCode, 1);
+  EXPECT_TRUE(exported.out.empty()) << exported.out;
+  ASSERT_EQ(Lines(exported.err).size(), 1u) << exported.err;
+  EXPECT_EQ(exported.err.rfind("aimwell: cannot export the records: ", 0), 0u) << exported.err;
+  EXPECT_NE(exported.err.find("locked"), std::string::npos) << exported.err;
+
+  RunResult played =
+      Run({"--headless", "--autoplay", "--mode", "Flicking", "--seconds", "0.5", "--data-dir", dataDir.path()});
+  EXPECT_EQ(played.exitCode, 1);
+  const std::vector<std::string> lines = Lines(played.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("aimwell: the session's records could not be saved: ", 0), 0u) << played.err;
+}
+
+TEST_F(CommandLineTest, ExportToAFullDeviceSaysSo) {
+  RunResult r = testsupport::RunProgram(
+      {"/bin/sh", "-c",
+       std::string(AIMWELL_BINARY) + " --export-stats --data-dir '" + dataDir.path() + "' > /dev/full"},
+      outDir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+  EXPECT_EQ(r.err.rfind("aimwell: cannot write the records to standard output: ", 0), 0u) << r.err;
 }
 
 }  // namespace

@@ -26,32 +26,24 @@ Vec3 Transform::localEulerAngles() const { return Rotation::ToEuler(_localRotati
 void Transform::SetLocalEulerAngles(Vec3 d) { SetLocalRotation(Rotation::Euler(d)); }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-               glm::scale(Mat4(1.0f), _localScale);
+  Mat4 local =
+      glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
   return _parent ? _parent->localToWorldMatrix() * local : local;
 }
 
-Vec3 Transform::position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-void Transform::SetPosition(Vec3 p) {
-  SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
+Vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 Quat Transform::rotation() const {
   return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
 }
-void Transform::SetRotation(Quat q) {
-  SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q); }
 Vec3 Transform::eulerAngles() const { return Rotation::ToEuler(rotation()); }
 void Transform::SetEulerAngles(Vec3 d) { SetRotation(Rotation::Euler(d)); }
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   SetPosition(p);
   SetRotation(q);
 }
-Vec3 Transform::lossyScale() const {
-  return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
+Vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
 Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
@@ -84,8 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vec3 ps = _parent ? _parent->lossyScale() : Vec3(1.0f);
-    SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                       ps.z != 0 ? ws.z / ps.z : ws.z));
+    SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   Touch();
 }

@@ -99,6 +99,7 @@ void InputSystem::OnFrameInput() {
   }
 
   _framePointers.Raise();
+  _submitPressed = false;  // the UI had its chance in this step
 
   if (_pendingFocus != _focused) {
     _focused = _pendingFocus;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "engine/math/Trig.h"
 
 namespace engine {
 
@@ -16,8 +20,21 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+namespace {
+
+// A whole float to int, saturating at the int range (NaN gives 0): a plain cast of a
+// value outside the range is undefined.
+int SaturateToInt(float whole) {
+  if (std::isnan(whole)) return 0;
+  if (whole >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (whole < -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(whole);
+}
+
+}  // namespace
+
+int CeilToInt(float v) { return SaturateToInt(std::ceil(v)); }
+int FloorToInt(float v) { return SaturateToInt(std::floor(v)); }
 float Round(float v) {
   // Ties to even regardless of the current rounding mode.
   float f = std::floor(v);
@@ -26,10 +43,8 @@ float Round(float v) {
   if (diff < 0.5f) return f;
   return std::fmod(f, 2.0f) == 0.0f ? f : f + 1.0f;
 }
-int RoundToInt(float v) { return static_cast<int>(Round(v)); }
-float Repeat(float v, float length) {
-  return Clamp(v - std::floor(v / length) * length, 0.0f, length);
-}
+int RoundToInt(float v) { return SaturateToInt(Round(v)); }
+float Repeat(float v, float length) { return Clamp(v - std::floor(v / length) * length, 0.0f, length); }
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
@@ -88,7 +103,7 @@ Vec3 Slerp(Vec3 a, Vec3 b, float t) {
   } else {
     axis = Normalized(Cross(na, nb));
   }
-  float angle = std::acos(dot) * t;
+  float angle = Mathf::Acos(dot) * t;
   Vec3 dir = glm::angleAxis(angle, axis) * na;
   return dir * length;
 }
@@ -96,15 +111,13 @@ float Angle(Vec3 a, Vec3 b) {
   float denom = std::sqrt(SqrMagnitude(a) * SqrMagnitude(b));
   if (denom < 1e-15f) return 0.0f;
   float dot = Mathf::Clamp(Dot(a, b) / denom, -1.0f, 1.0f);
-  return std::acos(dot) * Mathf::Rad2Deg;
+  return Mathf::Acos(dot) * Mathf::Rad2Deg;
 }
 }  // namespace Vector3
 
 namespace Rotation {
 Quat Identity() { return Quat(1, 0, 0, 0); }
-Quat AngleAxis(float degrees, Vec3 axis) {
-  return glm::angleAxis(degrees * Mathf::Deg2Rad, Vector3::Normalized(axis));
-}
+Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * Mathf::Deg2Rad, Vector3::Normalized(axis)); }
 Quat Euler(float x, float y, float z) {
   Quat qx = glm::angleAxis(x * Mathf::Deg2Rad, Vec3(1, 0, 0));
   Quat qy = glm::angleAxis(y * Mathf::Deg2Rad, Vec3(0, 1, 0));
@@ -126,14 +139,14 @@ Vec3 ToEuler(Quat q) {
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // glm is column-major: m[col][row]
   auto at = [&](int row, int col) { return m[col][row]; };
   float sx = Mathf::Clamp(-at(1, 2), -1.0f, 1.0f);
-  float x = std::asin(sx);
+  float x = Mathf::Asin(sx);
   float y, z;
   if (std::fabs(sx) < 0.9999f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
+    y = Mathf::Atan2(at(0, 2), at(2, 2));
+    z = Mathf::Atan2(at(1, 0), at(1, 1));
   } else {
     z = 0.0f;
-    y = std::atan2(-at(2, 0), at(0, 0));
+    y = Mathf::Atan2(-at(2, 0), at(0, 0));
   }
   return {Wrap360(x * Mathf::Rad2Deg), Wrap360(y * Mathf::Rad2Deg), Wrap360(z * Mathf::Rad2Deg)};
 }
@@ -159,7 +172,7 @@ float Dot(Quat a, Quat b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z
 
 float Angle(Quat a, Quat b) {
   float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-  return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+  return d > 0.999999f ? 0.0f : Mathf::Acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 
 Quat SlerpUnclamped(Quat a, Quat b, float t) {
@@ -172,7 +185,7 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
     Quat r(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
     return glm::normalize(r);
   }
-  float theta = std::acos(cosTheta);
+  float theta = Mathf::Acos(cosTheta);
   float s = std::sin(theta);
   float wa = std::sin((1.0f - t) * theta) / s;
   float wb = std::sin(t * theta) / s;

@@ -13,7 +13,7 @@ std::shared_ptr<Sprite> Sprite::Circle(int size) {
     for (int x = 0; x < size; ++x) {
       float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
       float a = Mathf::Clamp01(r - std::sqrt(dx * dx + dy * dy) + 0.5f);
-      s->rgba[static_cast<std::size_t>((y * size + x) * 4 + 3)] = static_cast<unsigned char>(a * 255.0f + 0.5f);
+      s->rgba[static_cast<std::size_t>((y * size + x) * 4 + 3)] = static_cast<unsigned char>(std::lround(a * 255.0f));
     }
   return s;
 }

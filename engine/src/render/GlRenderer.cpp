@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/math/Trig.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Mesh.h"
 #include "render/FrameHash.h"
@@ -296,7 +297,7 @@ void GlRenderer::OnRender() {
     const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
     viewProj = glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane) * view;
     // Pixels that one metre covers one metre in front of the camera.
-    const float pixelsPerMetre = 0.5f * static_cast<float>(sceneHeight) / std::tan(fov * 0.5f);
+    const float pixelsPerMetre = 0.5f * static_cast<float>(sceneHeight) / Mathf::Tan(fov * 0.5f);
     CollectMeshes(camPos, pixelsPerMetre);
     CollectParticles(camRot);
     light = FindLight();
@@ -551,10 +552,11 @@ void GlRenderer::CollectParticles(const Quat& cameraRotation) {
     for (const ParticleSystem::Particle& p : ps->particles()) {
       Color c = ps->startColor;
       c.a *= p.lifetime > 0.0f ? Mathf::Clamp01(1.0f - p.age / p.lifetime) : 0.0f;
-      _particleVertices.push_back({p.position - r - u, Vec2(-1, -1), c});
-      _particleVertices.push_back({p.position + r - u, Vec2(1, -1), c});
-      _particleVertices.push_back({p.position + r + u, Vec2(1, 1), c});
-      _particleVertices.push_back({p.position - r + u, Vec2(-1, 1), c});
+      const Vec3 at = ps->WorldPosition(p);
+      _particleVertices.push_back({at - r - u, Vec2(-1, -1), c});
+      _particleVertices.push_back({at + r - u, Vec2(1, -1), c});
+      _particleVertices.push_back({at + r + u, Vec2(1, 1), c});
+      _particleVertices.push_back({at - r + u, Vec2(-1, 1), c});
     }
   });
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/math/Trig.h"
 
 namespace engine {
 
@@ -59,11 +60,17 @@ void ParticleSystem::Clear(bool withChildren) {
   _particles.clear();
 }
 
+Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
+  if (simulationSpace == ParticleSimulationSpace::World) return p.position;
+  return transform().position() + transform().rotation() * p.position;
+}
+
 void ParticleSystem::Emit(int count) {
-  Vec3 origin = transform().position();
-  Quat rot = transform().rotation();
+  const bool local = simulationSpace == ParticleSimulationSpace::Local;
+  Vec3 origin = local ? Vec3(0.0f) : transform().position();
+  Quat rot = local ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : transform().rotation();
   for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) {
-    Vec2 d = Random::InsideUnitCircle() * std::tan(spreadAngle * Mathf::Deg2Rad);
+    Vec2 d = Random::InsideUnitCircle() * Mathf::Tan(spreadAngle * Mathf::Deg2Rad);
     Vec3 dir = Vector3::Normalized(rot * Vec3(d.x, d.y, 1.0f));
     _particles.push_back({origin, dir * startSpeed, 0.0f, startLifetime});
   }

@@ -1,10 +1,15 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "PrefsDatabase.h"
+#include "PrefsWorker.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -13,27 +18,64 @@ namespace {
 using storage::PrefChanges;
 using storage::PrefMap;
 using storage::PrefsDatabase;
+using storage::PrefsJob;
+using storage::PrefsJobResult;
+using storage::PrefsWorker;
 using storage::PrefValue;
+using storage::RunPrefsUpdate;
+using storage::StoredRow;
 
 constexpr const char* FILE_NAME = "prefs.sqlite3";
 
-// Process-wide store state. All calls come from the main thread.
+// Process-wide store state. All calls come from the main thread; the storage thread
+// (PrefsWorker) touches only the database and its own queues.
 //
 // `values` is what reads see: the file's rows as loaded at Open plus every change made
-// since. `pending` is the changes not yet committed, so a Save writes only the keys this
-// process touched and a second instance's keys survive. Other processes' later writes
-// are not picked up until the next Open.
+// since. `pending` is the changes not yet handed to a commit, so a commit writes only
+// the keys this process touched and a second instance's keys survive. Record updates
+// (Update) re-read the file inside their transaction; other keys written by other
+// processes later are not picked up until the next Open.
 struct Store {
   PrefMap values;
   PrefChanges pending;
-  bool clearPending = false;  // DeleteAll since the last commit: the commit empties the table first
+  bool clearPending = false;       // DeleteAll since the last commit: the commit empties the table first
+  std::vector<PrefsUpdate> retry;  // updates of failed commits, run again with the next one
   std::unique_ptr<PrefsDatabase> db;
+  std::unique_ptr<PrefsWorker> worker;  // runs while `db` is open
   std::string path;
+  std::string openError;
+  std::uint64_t nextJob = 1;
+  std::map<std::uint64_t, std::function<void(const Status&)>> callbacks;
+  std::deque<PrefsJobResult> finished;  // taken from the worker, or made here while no store is open
 
   // Leaving the process without Close still counts as quitting: commit what is pending.
   // Nothing is logged here, the log may already be gone.
   ~Store() {
-    if (db && (clearPending || !pending.empty())) db->Commit(clearPending, pending);
+    worker.reset();  // finishes the queued commits
+    if (db && (clearPending || !pending.empty() || !retry.empty())) {
+      PrefsJob job = TakeJob();
+      db->Commit(job.clearFirst, job.changes, [&](PrefChanges& more) {
+        std::vector<std::string> warnings;
+        for (const PrefsUpdate& update : job.updates) RunPrefsUpdate(update, ReadFrom(*db), more, warnings);
+      });
+    }
+  }
+
+  static std::function<std::optional<StoredRow>(std::string_view)> ReadFrom(PrefsDatabase& database) {
+    return [&database](std::string_view key) { return database.Read(key); };
+  }
+
+  // Everything pending, as one job.
+  PrefsJob TakeJob() {
+    PrefsJob job;
+    job.id = nextJob++;
+    job.clearFirst = clearPending;
+    job.changes = std::move(pending);
+    job.updates = std::move(retry);
+    pending.clear();
+    retry.clear();
+    clearPending = false;
+    return job;
   }
 
   void Record(std::string_view key, std::optional<PrefValue> change) {
@@ -63,6 +105,41 @@ struct Store {
     if (it == values.end() || it->second.index() != Index) return defaultValue;
     return std::get<Index>(it->second);
   }
+
+  // Main thread: what finished goes into memory, failures back into the queue of what
+  // is still to be written, then the callers hear of it. Returns the first failure.
+  Status Deliver(std::uint64_t watched = 0, Status* watchedStatus = nullptr) {
+    if (worker) worker->TakeFinished(finished);
+    Status first;
+    while (!finished.empty()) {
+      PrefsJobResult result = std::move(finished.front());
+      finished.pop_front();
+      for (const std::string& warning : result.warnings) Log::Warning(warning);
+      if (result.status.ok()) {
+        // A key changed here since the job left is newer than what the file had.
+        for (auto& [key, change] : result.written)
+          if (change && pending.find(key) == pending.end()) Put(values, key, std::move(*change));
+      } else {
+        if (db) {
+          Log::Error("Preference store " + path + ": saving failed (" + result.status.error() +
+                     "); the changes stay in memory for the next save");
+          for (auto& [key, change] : result.job.changes)
+            if (pending.find(key) == pending.end()) pending.emplace(key, std::move(change));
+          clearPending = clearPending || result.job.clearFirst;
+          for (PrefsUpdate& update : result.job.updates) retry.push_back(std::move(update));
+        }
+        if (first.ok()) first = result.status;
+      }
+      if (watchedStatus && result.job.id == watched) *watchedStatus = result.status;
+      auto callback = callbacks.find(result.job.id);
+      if (callback != callbacks.end()) {
+        std::function<void(const Status&)> onDone = std::move(callback->second);
+        callbacks.erase(callback);
+        if (onDone) onDone(result.status);
+      }
+    }
+    return first;
+  }
 };
 
 Store& TheStore() {
@@ -79,26 +156,39 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
   s.values.clear();
   s.pending.clear();
   s.clearPending = false;
+  s.retry.clear();
+  s.openError.clear();
   if (dataDir.empty()) {
     Log::Error("Preference store: no data folder given; preferences are kept in memory only");
-    return Status::Failure("no data folder given");
+    s.openError = "no data folder given";
+    return Status::Failure(s.openError);
   }
   std::string file = (std::filesystem::path(dataDir) / FILE_NAME).string();
   auto opened = PrefsDatabase::Open(file, s.values);
-  if (!opened) return Status::Failure(opened.error());
+  if (!opened) {
+    s.openError = opened.error();
+    return Status::Failure(opened.error());
+  }
   s.db = std::move(opened.value());
+  s.worker = std::make_unique<PrefsWorker>(*s.db);
   s.path = std::move(file);
   return {};
 }
 
-void PlayerPrefs::Close() {
+Status PlayerPrefs::Close() {
   Store& s = TheStore();
-  if (!s.db) return;
-  Save();  // a failure is logged; the values stay readable in memory
+  Status first = s.Deliver();  // outcomes from before, and those of a memory-only store
+  if (!s.db) return first;
+  Status waited = WaitForWrites();
+  Status saved = Save();  // a failure is logged; the values stay readable in memory
+  s.worker.reset();
   s.db.reset();
   s.pending.clear();
   s.clearPending = false;
+  s.retry.clear();
   s.path.clear();
+  if (!first.ok()) return first;
+  return waited.ok() ? saved : waited;
 }
 
 bool PlayerPrefs::isOpen() { return TheStore().db != nullptr; }
@@ -142,21 +232,62 @@ void PlayerPrefs::DeleteAll() {
   Store& s = TheStore();
   s.values.clear();
   s.pending.clear();
+  s.retry.clear();
   if (s.db) s.clearPending = true;
 }
 
 Status PlayerPrefs::Save() {
   Store& s = TheStore();
-  if (!s.db || (!s.clearPending && s.pending.empty())) return {};
-  Status status = s.db->Commit(s.clearPending, s.pending);
-  if (!status) {
-    Log::Error("Preference store " + s.path + ": saving failed (" + status.error() +
-               "); the changes stay in memory for the next save");
-    return status;
-  }
-  s.pending.clear();
-  s.clearPending = false;
+  if (!s.db || (!s.clearPending && s.pending.empty() && s.retry.empty())) return {};
+  PrefsJob job = s.TakeJob();
+  const std::uint64_t id = job.id;
+  s.worker->Submit(std::move(job));
+  s.worker->WaitIdle();
+  Status status;
+  s.Deliver(id, &status);
   return status;
 }
+
+void PlayerPrefs::Update(PrefsUpdate update, std::function<void(const Status&)> onDone) {
+  Store& s = TheStore();
+  PrefChanges written;
+  std::vector<std::string> warnings;
+  RunPrefsUpdate(
+      update,
+      [&s](std::string_view key) -> std::optional<StoredRow> {
+        auto it = s.values.find(key);
+        if (it == s.values.end()) return std::nullopt;
+        return StoredRow{it->second, storage::PrefValueText(it->second)};
+      },
+      written, warnings);
+  for (auto& [key, change] : written)
+    if (change) Store::Put(s.values, key, std::move(*change));
+
+  if (!s.db) {
+    // Nothing goes to a file: the outcome is known now, and handed over like any other.
+    for (const std::string& warning : warnings) Log::Warning(warning);
+    PrefsJobResult result;
+    result.job.id = s.nextJob++;
+    if (!s.openError.empty()) result.status = Status::Failure(s.openError);
+    if (onDone) s.callbacks.emplace(result.job.id, std::move(onDone));
+    s.finished.push_back(std::move(result));
+    return;
+  }
+  // The warnings are given again by the run against the file, which is what counts.
+  s.retry.push_back(std::move(update));
+  PrefsJob job = s.TakeJob();
+  if (onDone) s.callbacks.emplace(job.id, std::move(onDone));
+  s.worker->Submit(std::move(job));
+}
+
+Status PlayerPrefs::WaitForWrites() {
+  Store& s = TheStore();
+  if (s.worker) s.worker->WaitIdle();
+  return s.Deliver();
+}
+
+void PlayerPrefs::DeliverCompletions() { TheStore().Deliver(); }
+
+std::string PlayerPrefs::openError() { return TheStore().openError; }
 
 }  // namespace engine

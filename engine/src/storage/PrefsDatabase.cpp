@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -21,14 +23,12 @@ constexpr const char* CREATE_TABLE_SQL =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
 // Result codes that say the file itself is bad, as opposed to a lock held by another
-// process, a full disk or a transient I/O error. Only these make us move the file aside:
-// moving aside a healthy store that was merely busy would lose the player's data.
+// process, a file the player may not open or read, a full disk or a transient I/O error. Only these make us move the
+// file aside: moving aside a healthy store that was merely busy would lose the player's data.
 bool IsFileFault(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
     case SQLITE_FORMAT:
       return true;
     default:
@@ -95,28 +95,63 @@ std::string Timestamp() {
   return text;
 }
 
-// Renames the store to "<path>.corrupt-<timestamp>[-n]". A write-ahead log or rollback
-// journal with content goes along: left beside a new, empty database it would be replayed
-// into it. Empty ones and the shared-memory index (always rebuilt) are removed.
-Result<std::string> MoveAside(const std::string& path) {
-  const std::string base = path + ".corrupt-" + Timestamp();
-  std::string aside = base;
-  for (int n = 2; FileExists(aside); ++n) aside = base + "-" + std::to_string(n);
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) return Result<std::string>::Failure(ec.message());
-  for (const char* suffix : {"-wal", "-journal", "-shm"}) {
-    const std::string side = path + suffix;
-    if (!FileExists(side)) continue;
-    const bool keep = std::string_view(suffix) != "-shm" && fs::file_size(side, ec) > 0;
-    if (keep) fs::rename(side, aside + suffix, ec);
-    if (!keep || ec) fs::remove(side, ec);
-    if (ec) Log::Warning("Preference store: cannot move or remove " + side + " (" + ec.message() + ")");
-  }
-  return aside;
+std::string RowText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
 }  // namespace
+
+// Links before it removes (see the header): a copy aside is complete before the
+// original loses anything, and the log goes before the database, so a database left
+// in place without its log is never mistaken for the whole store.
+Result<std::string> MoveAside(const std::string& path, int stopAfterSteps) {
+  const std::string base = path + ".corrupt-" + Timestamp();
+  std::string aside = base;
+  for (int n = 2; FileExists(aside) || FileExists(aside + "-wal") || FileExists(aside + "-journal"); ++n)
+    aside = base + "-" + std::to_string(n);
+  int steps = 0;
+  const auto stop = [&] { return stopAfterSteps >= 0 && ++steps > stopAfterSteps; };
+  std::error_code ec;
+  std::vector<std::string> kept;  // side files linked aside, to remove after the database
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const std::string side = path + suffix;
+    if (!FileExists(side) || fs::file_size(side, ec) == 0 || ec) continue;
+    if (stop()) return aside;
+    fs::create_hard_link(side, aside + suffix, ec);
+    if (ec) {
+      // No hard links on this file system: copy, which is just as whole.
+      ec.clear();
+      fs::copy_file(side, aside + suffix, ec);
+    }
+    if (ec) return Result<std::string>::Failure("cannot keep " + side + ": " + ec.message());
+    kept.push_back(side);
+  }
+  if (stop()) return aside;
+  fs::create_hard_link(path, aside, ec);
+  if (ec) {
+    ec.clear();
+    fs::copy_file(path, aside, ec);
+  }
+  if (ec) return Result<std::string>::Failure(ec.message());
+  // The copy aside is whole from here on. Remove the log first: a database left behind
+  // alone is unreadable again and moved aside again, never replayed with a stale log.
+  for (const std::string& side : kept) {
+    if (stop()) return aside;
+    fs::remove(side, ec);
+    if (ec) return Result<std::string>::Failure("cannot remove " + side + ": " + ec.message());
+  }
+  if (stop()) return aside;
+  fs::remove(path, ec);
+  if (ec) return Result<std::string>::Failure(ec.message());
+  // Empty logs and the shared-memory index (always rebuilt) are not worth keeping.
+  for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+    const std::string side = path + suffix;
+    if (FileExists(side)) fs::remove(side, ec);
+    if (ec) Log::Warning("Preference store: cannot remove " + side + " (" + ec.message() + ")");
+  }
+  return aside;
+}
 
 // Opens and validates one file; the steps live here so PrefsDatabase can keep its
 // statements private.
@@ -126,6 +161,7 @@ class PrefsDatabaseOpener {
     std::unique_ptr<PrefsDatabase> db;  // null on failure
     std::string reason;
     bool badFile = false;  // the file exists and is not a usable store
+    bool busy = false;     // another connection held a lock the busy wait did not outlast
   };
 
   static Attempt TryOpen(const std::string& path, PrefMap& values) {
@@ -140,6 +176,7 @@ class PrefsDatabaseOpener {
       if (raw) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       attempt.reason = std::move(reason);
       attempt.badFile = IsFileFault(code) && FileExists(path);
+      attempt.busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
       values.clear();
       return std::move(attempt);
     };
@@ -185,6 +222,9 @@ class PrefsDatabaseOpener {
       return sqliteFail(rc);
     if ((rc = sqlite3_prepare_v2(raw, "DELETE FROM prefs WHERE key = ?1", -1, &db->_delete, nullptr)) != SQLITE_OK)
       return sqliteFail(rc);
+    if ((rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM prefs WHERE key = ?1", -1, &db->_select,
+                                 nullptr)) != SQLITE_OK)
+      return sqliteFail(rc);
     attempt.db = std::move(db);
     return attempt;
   }
@@ -215,12 +255,20 @@ class PrefsDatabaseOpener {
 };
 
 Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& path, PrefMap& values) {
-  const auto fail = [&](std::string problem) {
-    std::string message = "Preference store " + path + " " + problem + "; preferences are kept in memory only";
-    Log::Error(message);
+  const auto fail = [&](const std::string& problem) {
+    std::string message = "Preference store " + path + " " + problem;
+    Log::Error(message + "; preferences are kept in memory only");
     return Result<std::unique_ptr<PrefsDatabase>>::Failure(std::move(message));
   };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
   PrefsDatabaseOpener::Attempt first = PrefsDatabaseOpener::TryOpen(path, values);
+  // Some lock waits do not go through the busy handler (a second process opening the
+  // store while the first sets it up, or recovers its log): try again for as long as
+  // a statement would wait.
+  while (!first.db && first.busy && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(OPEN_RETRY_MS));
+    first = PrefsDatabaseOpener::TryOpen(path, values);
+  }
   if (first.db) return std::move(first.db);
   if (!first.badFile) return fail("cannot be opened (" + first.reason + ")");
 
@@ -237,22 +285,16 @@ Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& pa
 PrefsDatabase::~PrefsDatabase() {
   sqlite3_finalize(_upsert);
   sqlite3_finalize(_delete);
+  sqlite3_finalize(_select);
   // The last connection to close checkpoints the WAL into the main file.
   sqlite3_close_v2(_db);
 }
 
-Status PrefsDatabase::Commit(bool clearFirst, const PrefChanges& changes) {
-  if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return Status::Failure(sqlite3_errmsg(_db));
-  const auto rollback = [&] {
-    std::string message = sqlite3_errmsg(_db);
-    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return Status::Failure(std::move(message));
-  };
-  if (clearFirst && sqlite3_exec(_db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return rollback();
+namespace {
 
+Status WriteChanges(sqlite3_stmt* upsert, sqlite3_stmt* remove, const PrefChanges& changes) {
   for (const auto& [key, change] : changes) {
-    sqlite3_stmt* stmt = change ? _upsert : _delete;
+    sqlite3_stmt* stmt = change ? upsert : remove;
     // The bound texts outlive the step; bindings are cleared right after it.
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (change) {
@@ -273,11 +315,45 @@ Status PrefsDatabase::Commit(bool clearFirst, const PrefChanges& changes) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) return rollback();
+    if (rc != SQLITE_DONE) return Status::Failure("write");
   }
+  return {};
+}
 
+}  // namespace
+
+Status PrefsDatabase::Commit(bool clearFirst, const PrefChanges& changes,
+                             const std::function<void(PrefChanges&)>& inside) {
+  if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return Status::Failure(sqlite3_errmsg(_db));
+  const auto rollback = [&] {
+    std::string message = sqlite3_errmsg(_db);
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return Status::Failure(std::move(message));
+  };
+  if (clearFirst && sqlite3_exec(_db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return rollback();
+  if (!WriteChanges(_upsert, _delete, changes)) return rollback();
+  if (inside) {
+    PrefChanges more;
+    inside(more);
+    if (!WriteChanges(_upsert, _delete, more)) return rollback();
+  }
   if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return rollback();
   return {};
+}
+
+std::optional<StoredRow> PrefsDatabase::Read(std::string_view key) {
+  sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  std::optional<StoredRow> row;
+  if (sqlite3_step(_select) == SQLITE_ROW) {
+    row.emplace();
+    PrefValue value;
+    if (DecodeRow(_select, value)) row->value = std::move(value);
+    row->text = RowText(_select, 2);
+  }
+  sqlite3_reset(_select);
+  sqlite3_clear_bindings(_select);
+  return row;
 }
 
 }  // namespace engine::storage

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "engine/core/Result.h"
@@ -30,6 +31,13 @@ using PrefValue = std::variant<int, float, std::string>;
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 /// Changes made since the last commit: a value to write, or nullopt to delete the key.
 using PrefChanges = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+
+/// One row as stored. `value` is empty when the row's type code and value disagree;
+/// `text` is the stored value as text either way (for keeping a copy of it).
+struct StoredRow {
+  std::optional<PrefValue> value;
+  std::string text;
+};
 
 class PrefsDatabase {
  public:
@@ -49,10 +57,19 @@ class PrefsDatabase {
   /// Writes `changes` (after deleting every row when `clearFirst`) in one
   /// BEGIN IMMEDIATE ... COMMIT transaction; on failure nothing is written.
   /// Waits up to BUSY_TIMEOUT_MS for another process's transaction.
-  Status Commit(bool clearFirst, const PrefChanges& changes);
+  /// `inside`, when given, runs after `changes` are written and before the commit,
+  /// while this connection holds the write lock: what it reads through Read is what
+  /// every process has committed, and the changes it adds to its argument are written
+  /// in the same transaction.
+  Status Commit(bool clearFirst, const PrefChanges& changes, const std::function<void(PrefChanges&)>& inside = {});
+
+  /// One row of the file (inside a transaction: as this transaction sees it).
+  std::optional<StoredRow> Read(std::string_view key);
 
   /// How long a statement waits for another connection's lock before failing.
   static constexpr int BUSY_TIMEOUT_MS = 3000;
+  /// Pause between attempts to open a store that another process holds locked.
+  static constexpr int OPEN_RETRY_MS = 20;
 
  private:
   friend class PrefsDatabaseOpener;
@@ -60,6 +77,15 @@ class PrefsDatabase {
   sqlite3* _db;
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
+  sqlite3_stmt* _select = nullptr;
 };
+
+/// Moves a store that is not usable aside as "<path>.corrupt-<timestamp>[-n]", its
+/// write-ahead log or journal (when not empty) with it; returns the new name.
+/// Every kept file is first linked under its new name and only then removed from the
+/// old one, log before database, so a kill at any step leaves either the old store
+/// whole in place or a whole copy aside. `stopAfterSteps` (tests only) leaves after
+/// that many file operations, as a kill there would.
+Result<std::string> MoveAside(const std::string& path, int stopAfterSteps = -1);
 
 }  // namespace engine::storage

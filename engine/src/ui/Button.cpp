@@ -22,4 +22,8 @@ void Button::OnPointerClick(const PointerEventData&) {
   if (IsInteractable()) onClick.Raise();
 }
 
+void Button::OnSubmit() {
+  if (IsInteractable()) onClick.Raise();
+}
+
 }  // namespace engine

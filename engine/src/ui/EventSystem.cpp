@@ -87,6 +87,8 @@ void EventSystem::Process() {
   // A locked cursor is looking, not pointing.
   bool mousePresent = in.pointerPresent() && in.cursorLockState() != CursorLockMode::Locked;
   PointerFrame(MOUSE_POINTER_ID, _pointers[0], mousePresent, in.pointerDown(), in.pointerPosition(), false);
+  if (in.submitPressed())
+    if (auto* h = As<ISubmitHandler>(OwnHandler<ISubmitHandler>(firstSelected.get()))) h->OnSubmit();
 
   bool seen[InputSystem::MAX_TOUCHES] = {};
   if (const std::vector<TouchSlot>* slots = in.touchscreen()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/Trig.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ void Text::Populate(DrawList2D& out, const Rect& rect, const Affine2D& toScreen)
   // The rectangle on screen: scaled by the chain, rotated about its bottom-left corner.
   const float sx = Vector2::Magnitude(toScreen.col0);
   const float sy = Vector2::Magnitude(toScreen.col1);
-  const float degrees = std::atan2(toScreen.col0.y, toScreen.col0.x) * Mathf::Rad2Deg;
+  const float degrees = Mathf::Atan2(toScreen.col0.y, toScreen.col0.x) * Mathf::Rad2Deg;
   const Vec2 min = toScreen.Apply(rect.min());
   const Vec2 max = min + Vec2(rect.width * sx, rect.height * sy);
   const Color c = shownColor();

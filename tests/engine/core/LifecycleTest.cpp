@@ -43,7 +43,7 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossAFrameAndADestroy) {
   Destroy(g);
   EXPECT_EQ(calls.size(), 5u);  // nothing goes before the end of the frame
   host.Step();
-  std::vector<std::string> want{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate",
+  std::vector<std::string> want{"r.Awake",  "r.OnEnable",   "r.Start",     "r.Update",   "r.LateUpdate",
                                 "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"};
   EXPECT_EQ(calls, want);
 }

@@ -113,11 +113,13 @@ TEST_F(DesktopHostTest, PressTakenByTheUiIsNotFire) {
   Frame();
   EXPECT_TRUE(recorder->Of("Fire").empty());
 
-  In().SetPointerOverUI(false);  // off the widgets: a click in the scene
+  // Off the widgets, with the pointer free (menus, results, before START): still
+  // the UI's, never a shot.
+  In().SetPointerOverUI(false);
   PushButton(SDL_BUTTON_LEFT, true);
   Frame();
-  EXPECT_EQ(recorder->Of("Fire").size(), 1u);
-  EXPECT_EQ(presses, std::vector<engine::HostPress>{engine::HostPress::Click});
+  EXPECT_TRUE(recorder->Of("Fire").empty());
+  EXPECT_TRUE(presses.empty());
   PushButton(SDL_BUTTON_LEFT, false);
   Frame();
 
@@ -127,8 +129,8 @@ TEST_F(DesktopHostTest, PressTakenByTheUiIsNotFire) {
   PushButton(SDL_BUTTON_LEFT, true);
   Frame();
   auto fire = recorder->Of("Fire");
-  ASSERT_EQ(fire.size(), 3u);
-  EXPECT_TRUE(fire[2].isPressed);
+  ASSERT_EQ(fire.size(), 1u);
+  EXPECT_TRUE(fire[0].isPressed);
   EXPECT_FALSE(In().pointerDown());
 }
 
@@ -304,6 +306,9 @@ TEST_F(DesktopHostTest, EscapeFeedsItsBoundActionAndFocusChangesAreDelivered) {
 TEST_F(DesktopHostTest, BindingsAreTheGamesDataAndAChangeReleasesWhatWasHeld) {
   std::vector<bool> shoot;
   In().Bind("Shoot", recorder, [&](const InputValue& v) { shoot.push_back(v.isPressed); });
+  Lock();  // the game holds the pointer: a press is the primary action
+  Frame();
+  recorder->got.clear();
   PushButton(SDL_BUTTON_LEFT, true);
   Frame();
   ASSERT_EQ(recorder->Of("Fire").size(), 1u);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 #include "engine/math/Math.h"
 #include "support/VectorMatchers.h"
@@ -15,8 +17,8 @@ TEST(MathTest, EulerTurnsZThenXThenYAboutFixedAxes) {
   Quat q = Rotation::Euler(90, 90, 0);
   ExpectNear(q * Vector3::Forward, {0, -1, 0});  // pitch down, yaw about world y keeps it down
   ExpectNear(q * Vector3::Right, {0, 0, -1});    // right turned by yaw 90
-  Quat composite = Rotation::AngleAxis(30, {0, 1, 0}) * Rotation::AngleAxis(20, {1, 0, 0}) *
-                   Rotation::AngleAxis(10, {0, 0, 1});
+  Quat composite =
+      Rotation::AngleAxis(30, {0, 1, 0}) * Rotation::AngleAxis(20, {1, 0, 0}) * Rotation::AngleAxis(10, {0, 0, 1});
   EXPECT_LT(Rotation::Angle(Rotation::Euler(20, 30, 10), composite), 1e-3f);
 }
 
@@ -57,10 +59,10 @@ TEST(MathTest, VectorSlerpTurnsDirectionAndBlendsLength) {
   Vec3 r = Vector3::Slerp({2, 0, 0}, {0, 4, 0}, 0.5f);
   EXPECT_NEAR(Vector3::Magnitude(r), 3.0f, 1e-4f);
   EXPECT_NEAR(Vector3::Angle(r, {1, 1, 0}), 0.0f, 1e-2f);
-  ExpectNear(Vector3::Slerp({0, 0, 0}, {0, 4, 0}, 0.25f), {0, 1, 0});  // zero length: linear
-  ExpectNear(Vector3::Slerp({1, 0, 0}, {3, 0, 0}, 0.5f), {2, 0, 0});   // same direction: linear
+  ExpectNear(Vector3::Slerp({0, 0, 0}, {0, 4, 0}, 0.25f), {0, 1, 0});                         // zero length: linear
+  ExpectNear(Vector3::Slerp({1, 0, 0}, {3, 0, 0}, 0.5f), {2, 0, 0});                          // same direction: linear
   EXPECT_NEAR(Vector3::Magnitude(Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f)), 1.0f, 1e-4f);  // opposite
-  ExpectNear(Vector3::Slerp({1, 0, 0}, {0, 1, 0}, 3.0f), {0, 1, 0});   // t clamped
+  ExpectNear(Vector3::Slerp({1, 0, 0}, {0, 1, 0}, 3.0f), {0, 1, 0});                          // t clamped
 }
 
 TEST(MathTest, MoveTowardsStopsOnTarget) {
@@ -77,9 +79,17 @@ TEST(MathTest, RoundingCeilingClamping) {
     int ceil;
   };
   for (Case c : {Case{2.5f, 2, 3}, Case{3.5f, 4, 4}, Case{-2.5f, -2, -2}, Case{-0.5f, 0, 0}, Case{0.49f, 0, 1},
-                 Case{59.98f, 60, 60}, Case{4.2f, 4, 5}, Case{-0.2f, 0, 0}, Case{5.0f, 5, 5}}) {
+                 Case{59.98f, 60, 60}, Case{4.2f, 4, 5}, Case{-0.2f, 0, 0}, Case{5.0f, 5, 5},
+                 // Beyond the int range: the nearest int, never undefined.
+                 Case{2147483648.0f, 2147483647, 2147483647}, Case{3e30f, 2147483647, 2147483647},
+                 Case{-2147483648.0f, -2147483647 - 1, -2147483647 - 1}, Case{-3e30f, -2147483647 - 1, -2147483647 - 1},
+                 Case{std::numeric_limits<float>::infinity(), 2147483647, 2147483647},
+                 Case{std::numeric_limits<float>::quiet_NaN(), 0, 0}}) {
     EXPECT_EQ(Mathf::RoundToInt(c.v), c.round) << c.v;
     EXPECT_EQ(Mathf::CeilToInt(c.v), c.ceil) << c.v;
+    EXPECT_EQ(Mathf::FloorToInt(c.v),
+              c.v >= 2147483648.0f || c.v <= -2147483648.0f || c.v != c.v ? c.ceil : static_cast<int>(std::floor(c.v)))
+        << c.v;
   }
   EXPECT_EQ(Mathf::Clamp(5.0f, 0.0f, 1.0f), 1.0f);
   EXPECT_EQ(Mathf::Clamp01(-3.0f), 0.0f);

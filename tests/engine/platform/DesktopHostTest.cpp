@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -74,6 +75,42 @@ TEST(DesktopHostAlone, EngineQuitEndsTheLoop) {
   host.Run();
   EXPECT_EQ(frames, 3);
   EXPECT_EQ(host.framesRun(), 3);
+}
+
+// The first window fits the display's usable area, keeping its shape; one that fits
+// already keeps its size.
+TEST(DesktopHostAlone, AWindowTooLargeForTheDisplayIsShrunkToFit) {
+  PrepareEnvironment();
+  struct Case {
+    int width, height;
+    bool shrinks;
+  };
+  for (const Case c : {Case{8000, 4500, true}, Case{640, 360, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Engine engine;
+    engine::DesktopHostOptions o;
+    o.hidden = true;
+    o.audio = false;
+    o.width = c.width;
+    o.height = c.height;
+    o.fitToDisplay = true;
+    auto created = engine::DesktopHost::Create(engine, o);
+    ASSERT_TRUE(created.ok()) << created.error();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    ASSERT_LT(640, usable.w);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    if (c.shrinks) {
+      EXPECT_LE(w, usable.w);
+      EXPECT_LE(h, usable.h);
+      EXPECT_GE(std::max(w * 100 / usable.w, h * 100 / usable.h), 98) << "as large as fits";
+      EXPECT_NEAR(static_cast<double>(w) / h, 16.0 / 9.0, 0.01);
+    } else {
+      EXPECT_EQ(w, c.width);
+      EXPECT_EQ(h, c.height);
+    }
+  }
 }
 
 TEST(DesktopHostAlone, NoDisplayIsAnErrorNotACrash) {

@@ -176,7 +176,9 @@ TEST_F(TextTest, LayoutUsesScreenPixelsOfTheScaledAndRotatedRectangle) {
 TEST_F(TextTest, EmptyTextOrAMissingFontDrawsNothing) {
   Text* t = MakeText("", {100, 40});
   EXPECT_TRUE(Draw().quads().empty());
-  t->text = "x";
+  // Assigning a whole string: GCC 12 at -O3 misreads the in-place copy of
+  // `text = "x"` (basic_string::_M_replace) as an overlapping memcpy (-Wrestrict).
+  t->text = std::string("x");
   t->font = nullptr;
   EXPECT_TRUE(Draw().quads().empty());
   EXPECT_EQ(t->preferredSize(), Vec2(0.0f));

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "support/VectorMatchers.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Draw2D.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
+#include "support/VectorMatchers.h"
 
 namespace uitest {
 

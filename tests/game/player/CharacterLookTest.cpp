@@ -135,6 +135,13 @@ TEST_F(CharacterLookTest, PitchIsClampedAndYawIsNot) {
   Input().SetValue("Look", {0, 100000});
   host.Step(1);
   EXPECT_EQ(look->Pitch(), -80.0f);
+  // Half a degree past the limit is held at 80, and half a degree back is 79.5.
+  Input().SetValue("Look", {0, -1605});
+  host.Step(1);
+  EXPECT_EQ(look->Pitch(), 80.0f);
+  Input().SetValue("Look", {0, 5});
+  host.Step(1);
+  EXPECT_NEAR(look->Pitch(), 79.5f, 1e-4f);
 }
 
 TEST_F(CharacterLookTest, YawTurnsTheBodyAndPitchWithRecoilTiltsTheView) {

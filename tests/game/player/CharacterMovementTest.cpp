@@ -169,6 +169,9 @@ TEST_F(MovementTest, ALeftHalfFingerIsTheStick) {
       {"75 px is half way", 150.0f, {100, 300}, {175, 300}, {0.5f, 0.0f}},
       {"300 px is held at full", 150.0f, {100, 300}, {400, 300}, {1.0f, 0.0f}},
       {"10 px is in the dead zone", 150.0f, {100, 300}, {110, 300}, {0.0f, 0.0f}},
+      // The dead zone is 0.1 of full deflection: 14 px of 150 is inside it, 16 px not.
+      {"14 px is still in the dead zone", 150.0f, {100, 300}, {114, 300}, {0.0f, 0.0f}},
+      {"16 px is out of it", 150.0f, {100, 300}, {116, 300}, {16.0f / 150.0f, 0.0f}},
       {"a radius below 1 counts as 1", 0.5f, {100, 300}, {100.5f, 300}, {0.5f, 0.0f}},
       {"slid into the right half it keeps driving", 150.0f, {600, 300}, {900, 300}, {1.0f, 0.0f}},
       {"down and up", 150.0f, {300, 300}, {300, 375}, {0.0f, 0.5f}},
@@ -246,8 +249,8 @@ TEST_F(MovementTest, StandingStillWarnsAfterFiveSecondsThenCostsFiftyEverySecond
   // First warning: the first frame more than 5 s after creation.
   ASSERT_TRUE(host.StepUntil([&] { return warning->activeSelf(); }, 6 * 60));
   const float warnedAt = engine::Time::time();
-  EXPECT_GT(warnedAt - created, CharacterMovement::INITIAL_WARNING_DELAY);
-  EXPECT_LE(warnedAt - created, CharacterMovement::INITIAL_WARNING_DELAY + FRAME + 1e-4f);
+  EXPECT_GT(warnedAt - created, 5.0f);
+  EXPECT_LE(warnedAt - created, 5.0f + FRAME + 1e-4f);
   EXPECT_TRUE(movement->IsWarningActive());
   EXPECT_EQ(session->CurrentScore(), 0);
 
@@ -262,7 +265,7 @@ TEST_F(MovementTest, StandingStillWarnsAfterFiveSecondsThenCostsFiftyEverySecond
     }
   }
   ASSERT_EQ(penalties.size(), 3u);
-  EXPECT_EQ(lastScore, 3 * CharacterMovement::PENALTY_AMOUNT);
+  EXPECT_EQ(lastScore, 3 * -50);
   EXPECT_NEAR(penalties[0] - warnedAt, 1.0f, FRAME + 1e-3f);
   EXPECT_NEAR(penalties[1] - penalties[0], 1.0f, FRAME + 1e-3f);
   EXPECT_NEAR(penalties[2] - penalties[1], 1.0f, FRAME + 1e-3f);
@@ -281,12 +284,12 @@ TEST_F(MovementTest, StandingStillWarnsAfterFiveSecondsThenCostsFiftyEverySecond
   const float stoppedAt = engine::Time::time();
   ASSERT_TRUE(host.StepUntil([&] { return warning->activeSelf(); }, 3 * 60));
   const float warnedAgain = engine::Time::time();
-  EXPECT_GT(warnedAgain - stoppedAt, CharacterMovement::SUBSEQUENT_WARNING_DELAY);
-  EXPECT_LE(warnedAgain - stoppedAt, CharacterMovement::SUBSEQUENT_WARNING_DELAY + 3 * FRAME);
+  EXPECT_GT(warnedAgain - stoppedAt, 1.0f);
+  EXPECT_LE(warnedAgain - stoppedAt, 1.0f + 3 * FRAME);
   EXPECT_EQ(session->CurrentScore(), scoreWhileMoving);
   ASSERT_TRUE(host.StepUntil([&] { return session->CurrentScore() != scoreWhileMoving; }, 2 * 60));
   EXPECT_NEAR(engine::Time::time() - warnedAgain, 1.0f, FRAME + 1e-3f);
-  EXPECT_EQ(session->CurrentScore(), scoreWhileMoving + CharacterMovement::PENALTY_AMOUNT);
+  EXPECT_EQ(session->CurrentScore(), scoreWhileMoving + -50);
 }
 
 TEST_F(MovementTest, OutsideASessionNothingAccrues) {
@@ -307,8 +310,8 @@ TEST_F(MovementTest, WaitingBeforeTheStartWarnsInTheFirstFrameOfPlay) {
   const float warnedAt = engine::Time::time();
   EXPECT_EQ(session->CurrentScore(), 0);
   ASSERT_TRUE(host.StepUntil([&] { return session->CurrentScore() != 0; }, 2 * 60));
-  EXPECT_NEAR(engine::Time::time() - warnedAt, CharacterMovement::PENALTY_INTERVAL, FRAME + 1e-3f);
-  EXPECT_EQ(session->CurrentScore(), CharacterMovement::PENALTY_AMOUNT);
+  EXPECT_NEAR(engine::Time::time() - warnedAt, 1.0f, FRAME + 1e-3f);
+  EXPECT_EQ(session->CurrentScore(), -50);
 }
 
 TEST_F(MovementTest, PushingIntoAWallIsStandingStill) {

@@ -5,7 +5,9 @@
 
 #include <set>
 
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/targets/BotHealth.h"
@@ -117,6 +119,42 @@ TEST_F(GameSceneTest, TheBotIsAPersonsHeightWithAHeadSizedHead) {
   for (BotHealth* part : bot->GetComponentsInChildren<BotHealth>()) {
     EXPECT_LE(part->transform().position().y, parts.head->transform().position().y) << "the head is on top";
     EXPECT_EQ(part->gameObject()->layer(), aimwell::ENEMY_LAYER) << part->gameObject()->name();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The weapons' muzzle flashes stay at the barrel while the player turns and walks.
+TEST_F(GameSceneTest, TheMuzzleFlashFollowsTheMuzzle) {
+  for (const auto mode : {Gamedatamanager::TrainingMode::Flicking, Gamedatamanager::TrainingMode::Strafing}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    aimwell::GameSceneRefs refs = EnterGame(mode);
+    ASSERT_TRUE(refs.player && refs.spawnManager);
+    refs.spawnManager->StartSession();
+    host.Step(1);
+    engine::InputSystem::Get().SetButton("Fire", true);
+    host.Step(1);
+    engine::InputSystem::Get().SetButton("Fire", false);
+
+    engine::ParticleSystem* flash = nullptr;
+    for (auto* ps : refs.weaponsParent->GetComponentsInChildren<engine::ParticleSystem>())
+      if (ps->isPlaying() && ps->particleCount() > 0) flash = ps;
+    ASSERT_NE(flash, nullptr) << "the shot played a flash";
+
+    // A quarter turn and a step aside within the flash's 0.1 s life.
+    engine::Transform& body = refs.player->transform();
+    body.SetRotation(engine::Rotation::Euler(0.0f, 90.0f, 0.0f) * body.rotation());
+    body.SetPosition(body.position() + Vec3(1.5f, 0.0f, 0.0f));
+    host.Step(1);
+    ASSERT_GT(flash->particleCount(), 0);
+    const Vec3 muzzle = flash->transform().position();
+    for (const auto& p : flash->particles())
+      EXPECT_LT(engine::Vector3::Distance(flash->WorldPosition(p), muzzle), 3.0f * 0.1f + 1e-3f)
+          << "no farther than it flew (speed 3 for at most 0.1 s)";
+    engine::SceneManager::LoadScene(aimwell::INIT_SCENE);
+    host.Step(2);
   }
 }
 

@@ -118,14 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionRecordsTest, RecordsSurviveTheAppDyingRightAfterTheSession) {
-  // The child ends the session and dies at once, without closing the store: only what
-  // EndGame flushed reaches the file.
+  // The child ends the session, lets the storage thread finish (as the frames after
+  // the session do) and dies without closing the store: only what EndGame committed
+  // reaches the file.
+  PlayerPrefs::Close();  // no connection or storage thread is carried across fork
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    PlayerPrefs::Close();  // its own connection: one is not carried across fork
     if (!PlayerPrefs::Open(dataDir.path()).ok()) _exit(3);
     PlaySession(800, 1, 1);
+    if (!PlayerPrefs::WaitForWrites().ok()) _exit(4);
     _exit(0);
   }
   int status = 0;

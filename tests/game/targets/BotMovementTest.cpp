@@ -96,15 +96,39 @@ TEST_F(BotMovementTest, WithOneWaypointWalksThereAndStays) {
   }
 }
 
-TEST_F(BotMovementTest, ApproachesAHigherWaypointButArrivesOnHorizontalDistance) {
-  const Vec3 goal{0, 3, 1};  // mostly above the bot
-  std::vector<engine::GameObject*> one = {Waypoint(goal)};
-  BotMovement* m = MakeBot({0, 0, 0}, &one);
-  host.StepSeconds(3.0f);
-  const Vec3 p = m->transform().position();
-  EXPECT_GT(p.y, 1.0f) << "the straight line to the waypoint climbs";
-  EXPECT_LE(HorizontalDistance(p, goal), m->arriveDistance);
-  EXPECT_LT(p.y, goal.y - 0.1f) << "arrival is horizontal: it stops short of the height";
+// A waypoint above or below the bot: approached in height too, but the bot stays
+// upright, turns about the vertical only, and arrives by the horizontal distance of
+// 0.2 units alone.
+TEST_F(BotMovementTest, AHigherOrLowerWaypointIsApproachedUprightAndReachedOnHorizontalDistance) {
+  struct Case {
+    const char* name;
+    Vec3 goal;
+  };
+  for (const Case& c : {Case{"above ahead", {0, 3, 1}}, Case{"below ahead", {0, -3, 1}},
+                        Case{"above behind", {2, 4, -3}}, Case{"below to the side", {-3, -2, 0.5f}}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<engine::GameObject*> one = {Waypoint(c.goal)};
+    BotMovement* m = MakeBot({0, 0, 0}, &one);
+    engine::Transform& t = m->transform();
+    bool arrived = false;
+    bool faced = false;
+    for (int frame = 0; frame < 600 && !arrived; ++frame) {
+      host.Step(1);
+      EXPECT_NEAR(t.up().y, 1.0f, 1e-4f) << "frame " << frame;  // never pitched or rolled
+      faced = faced || AngleTo(t, c.goal) <= 10.0f;
+      arrived = HorizontalDistance(t.position(), c.goal) <= 0.2f;
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(faced) << "it turned to face the waypoint before it walked";
+    const Vec3 p = t.position();
+    EXPECT_GT(std::fabs(p.y), 0.5f) << "the straight line to the waypoint changes height";
+    EXPECT_GT(std::fabs(c.goal.y - p.y), 0.1f) << "arrival is horizontal: it stops short of the height";
+    host.Step(30);
+    EXPECT_LT(engine::Vector3::Distance(t.position(), p), 1e-5f) << "arrived, it stays where it arrived";
+    engine::Destroy(t.gameObject());
+    engine::Destroy(one[0]);
+    host.Step(1);
+  }
 }
 
 TEST_F(BotMovementTest, PicksFiveOfMoreTaggedWaypointsAndLeavesSlotsEmptyWithFewer) {

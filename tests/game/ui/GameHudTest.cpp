@@ -3,17 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/player/CharacterMovement.h"
 #include "game/scenes/GameHud.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/Scenes.h"
 #include "game/targets/SpawnManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WindowGraph.h"
 #include "support/SessionFixture.h"
 
 namespace {
@@ -139,6 +147,76 @@ TEST_F(GameHudTest, TheResultsButtonsGoToTheMenuOrPlayTheSameModeAgain) {
   host.Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
   EXPECT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Menu);
+}
+
+TEST_F(GameHudTest, RecordsThatCouldNotBeSavedAreToldOnTheResultsAndTheGameGoesOn) {
+  LoadGame(Mode::Flicking, false);
+  ASSERT_TRUE(hud.recordsNotSavedText);
+  EXPECT_FALSE(hud.recordsNotSavedText->gameObject()->activeInHierarchy());
+  gm->defaultGameDuration = 0.1f;
+  scene.spawnManager->StartSession();
+  host.Step(10);
+  ASSERT_EQ(gm->CurrentState(), Gamedatamanager::GameState::GameOver);
+  EXPECT_FALSE(hud.recordsNotSavedText->gameObject()->activeInHierarchy()) << "saved: nothing to tell";
+
+  gm->OnRecordsNotSaved.Raise("disk full");
+  EXPECT_TRUE(hud.recordsNotSavedText->gameObject()->activeInHierarchy());
+  EXPECT_EQ(hud.recordsNotSavedText->text, "Your records could not be saved this time.");
+  EXPECT_TRUE(hud.resultsPanel->activeInHierarchy());
+
+  gm->StartSession();  // playing again hides it
+  EXPECT_FALSE(hud.recordsNotSavedText->gameObject()->activeInHierarchy());
+}
+
+// The results at the window sizes a player meets: the whole window on screen, the
+// label over a 100% dot clear of the tabs, the emptied HUD band gone.
+TEST_F(GameHudTest, ResultsFitEveryWindowAndTheTopLabelClearsTheTabs) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1280, 720}, Size{1200, 540}, Size{900, 900}, Size{1920, 1080}, Size{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    InputSystem::Get().SetScreenSize(size.w, size.h);
+    LoadGame(Mode::Flicking, false);
+    gm->defaultGameDuration = 0.1f;
+    scene.spawnManager->StartSession();
+    gm->AddScore(100);
+    gm->RegisterShot();
+    gm->RegisterHit();  // 100% accuracy
+    host.Step(10);
+    ASSERT_EQ(gm->CurrentState(), Gamedatamanager::GameState::GameOver);
+    hud.accuracyTab->onClick.Raise();
+    host.Step(1);
+
+    const auto screenRect = [](engine::GameObject* g) {
+      Vec2 c[4];
+      g->GetComponent<engine::RectTransform>()->GetScreenCorners(c);
+      return std::pair<Vec2, Vec2>{c[0], c[2]};  // bottom-left, top-right
+    };
+    engine::GameObject* window = nullptr;
+    for (auto* rt : hud.resultsPanel->GetComponentsInChildren<engine::RectTransform>())
+      if (rt->gameObject()->name() == "ResultsWindow") window = rt->gameObject();
+    ASSERT_NE(window, nullptr);
+    const auto [low, high] = screenRect(window);
+    EXPECT_GE(low.x, 0.0f);
+    EXPECT_GE(low.y, 0.0f);
+    EXPECT_LE(high.x, static_cast<float>(size.w));
+    EXPECT_LE(high.y, static_cast<float>(size.h));
+
+    const float tabsBottom =
+        std::min(screenRect(hud.scoreTab->gameObject()).first.y, screenRect(hud.accuracyTab->gameObject()).first.y);
+    float labelsTop = 0.0f;
+    for (auto* text : hud.graph->GetComponentsInChildren<engine::Text>())
+      labelsTop = std::max(labelsTop, screenRect(text->gameObject()).second.y);
+    EXPECT_GT(labelsTop, 0.0f) << "the graph has labels";
+    EXPECT_LT(labelsTop, tabsBottom - 4.0f) << "the 100.0% label touches the tabs";
+
+    ASSERT_TRUE(hud.hudBar);
+    EXPECT_FALSE(hud.hudBar->activeInHierarchy()) << "the empty HUD band shows behind the results";
+    engine::SceneManager::LoadScene(aimwell::INIT_SCENE);
+    host.Step(2);
+    engine::PlayerPrefs::DeleteAll();
+  }
 }
 
 }  // namespace

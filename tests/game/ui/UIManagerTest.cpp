@@ -158,7 +158,7 @@ TEST_F(HudTest, SessionEndOpensTheResultsAndStopsThePlayer) {
   EXPECT_FALSE(scene.fire->enabled());
   EXPECT_FALSE(scene.look->enabled());
 
-  // The first session of the mode: one dot in the middle of the 900 x 360 plot, at
+  // The first session of the mode: one dot in the middle of the 900 x 320 plot, at
   // 1 / 1.2 of its height, on the score tab.
   EXPECT_TRUE(hud.uiManager->ShowScoreGraph());
   ASSERT_NE(hud.uiManager->selectedTabColor, hud.uiManager->normalTabColor);  // the scene's two tab colours
@@ -167,7 +167,7 @@ TEST_F(HudTest, SessionEndOpensTheResultsAndStopsThePlayer) {
   const std::vector<Vec2> dots = GraphDots();
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_NEAR(dots[0].x, 450.0f, 1e-3f);
-  EXPECT_NEAR(dots[0].y, 300.0f, 1e-2f);
+  EXPECT_NEAR(dots[0].y, 320.0f / 1.2f, 1e-2f);
   EXPECT_EQ(GraphLabels(), std::vector<std::string>{"333"});
 }
 
@@ -194,7 +194,7 @@ TEST_F(HudTest, TabsSwitchBetweenTheStoredScoresAndAccuracies) {
   EXPECT_EQ(GraphLabels(), (std::vector<std::string>{"50.0%", "25.5%", "33.3%"}));
   const std::vector<Vec2> accuracyDots = GraphDots();
   ASSERT_EQ(accuracyDots.size(), 3u);
-  EXPECT_NEAR(accuracyDots[0].y, 180.0f, 1e-2f);  // fixed 0 to 100 scale
+  EXPECT_NEAR(accuracyDots[0].y, 160.0f, 1e-2f);  // fixed 0 to 100 scale: 50% at half height
   host.Step();
   EXPECT_EQ(hud.graph->graphContainer->transform().childCount(), 8);  // the score drawing is gone
 
@@ -223,7 +223,7 @@ TEST_F(HudTest, AFullHistoryGraphsTheLastTenWithTheNewSessionOnTheRight) {
   ASSERT_EQ(dots.size(), 10u);
   EXPECT_NEAR(dots.front().x, 0.0f, 1e-3f);
   EXPECT_NEAR(dots.back().x, 900.0f, 1e-3f);
-  EXPECT_NEAR(dots.back().y, 300.0f, 1e-2f);  // the largest value sits at 1 / 1.2 of the height
+  EXPECT_NEAR(dots.back().y, 320.0f / 1.2f, 1e-2f);  // the largest value sits at 1 / 1.2 of the height
 }
 
 TEST_F(HudTest, WithoutAGraphTheTabsStillSwitchColours) {

@@ -115,12 +115,17 @@ TEST_F(WindowGraphTest, VerticalScaleRules) {
     std::vector<std::string> labels;
   };
   const Case cases[] = {
-      {{-50, 100}, false, {-75, 150}, {"-50", "100"}},  // T = 120: -0.417 H
-      {{-50, -10}, false, {-75, -15}, {"-50", "-10"}},  // largest not above 0: T = 120
+      // A negative value takes the bottom down to 1.2 times it, so every dot stays inside.
+      {{-50, 100}, false, {10, 160}, {"-50", "100"}},                    // from -60 to 120
+      {{-50, -10}, false, {10, 50}, {"-50", "-10"}},                     // largest not above 0: T = 120
+      {{-1000, 0, 1000}, false, {15, 90, 165}, {"-1000", "0", "1000"}},  // -1200 to 1200
+      {{100, 200, 300}, false, {50, 100, 150}, {"100", "200", "300"}},   // none negative: from 0
       {{0, 0, 0}, false, {0, 0, 0}, {"0", "0", "0"}},
       {{50, 100}, true, {90, 180}, {"50.0%", "100.0%"}},          // T = 100 for percentages
       {{33.333336f, 120}, true, {60, 216}, {"33.3%", "120.0%"}},  // not clamped above the top
       {{2.5f, 3.5f, -2.5f}, false, {}, {"2", "4", "-2"}},         // ties to even
+      // The int limits, which a float cannot hold exactly, label as the limits.
+      {{2147483647.0f, -2147483648.0f}, false, {}, {"2147483647", "-2147483648"}},
   };
   for (const Case& c : cases) {
     graph->ShowGraph(c.values, c.percent);

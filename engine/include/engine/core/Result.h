@@ -11,7 +11,7 @@ template <typename T>
 class Result {
  public:
   Result(T value) : _value(std::move(value)) {}  // NOLINT: implicit success
-  static Result Failure(std::string error) {
+  static Result Failure(std::string error) {     // NOLINT(performance-unnecessary-value-param): moved in
     Result r;
     r._error = std::move(error);
     return r;

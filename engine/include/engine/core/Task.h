@@ -65,8 +65,10 @@ class Task {
 
   /// Calls `fn` on the main thread once the task completes (at once if it has).
   void Then(std::function<void(const T&)> fn) const {
-    if (IsCompleted()) fn(*_state->value);
-    else _state->callbacks.push_back(std::move(fn));
+    if (IsCompleted())
+      fn(*_state->value);
+    else
+      _state->callbacks.push_back(std::move(fn));
   }
 
   bool await_ready() const { return IsCompleted(); }

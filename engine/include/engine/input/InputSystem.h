@@ -111,6 +111,10 @@ class InputSystem : public EngineService {
   Vec2 pointerPosition() const { return _pointerPosition; }
   bool pointerDown() const { return _pointerDown; }
   bool pointerPresent() const { return _pointerPresent; }
+  /// The submit key (Enter) was pressed: the UI's event system presses its selected
+  /// button in this frame's input step. Forgotten at the end of that step.
+  void PressSubmit() { _submitPressed = true; }
+  bool submitPressed() const { return _submitPressed; }
   /// The UI consumed the current press: the host does not deliver it to the action bound to the button.
   void SetPointerOverUI(bool v) { _pointerOverUI = v; }
   bool pointerOverUI() const { return _pointerOverUI; }
@@ -180,6 +184,7 @@ class InputSystem : public EngineService {
   bool _pointerDown = false;
   bool _pointerPresent = false;
   bool _pointerOverUI = false;
+  bool _submitPressed = false;
 };
 
 }  // namespace engine

@@ -40,13 +40,16 @@ struct DesktopHostOptions {
   bool gles = false;
   bool hidden = false;  // a window that is never shown (tests, benchmarks)
   bool audio = true;    // open an SDL audio device
+  /// Shrink the window (keeping its shape) until it and its borders fit the display's
+  /// usable area (the screen less panels and docks), so a 1280x720 window opens whole
+  /// on a 1280x720 screen.
+  bool fitToDisplay = false;
 };
 
 /// Presses the host reports to the application (F11 it handles itself).
 enum class HostPress : std::uint8_t {
-  Enter,   // Return or keypad Enter
+  Enter,   // Return or keypad Enter (also given to the UI as its submit key)
   Escape,  // kept for the settings panel
-  Click,   // a left-button press that the UI did not take
 };
 
 class SdlInput;

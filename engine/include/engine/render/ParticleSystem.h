@@ -9,13 +9,17 @@
 namespace engine {
 
 enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
+/// World: particles fly on where they were emitted, whatever the object does after.
+/// Local: they move with the object (a muzzle flash stays at the barrel while the
+/// player turns or walks).
+enum class ParticleSimulationSpace { World, Local };
 
 /// A small CPU particle system: a burst of particles when played (and a steady rate
 /// while looping), each living `startLifetime` seconds of game time.
 class ParticleSystem : public Component {
  public:
   struct Particle {
-    Vec3 position;
+    Vec3 position;  // in the simulation space: world, or the object's position and rotation
     Vec3 velocity;
     float age;
     float lifetime;
@@ -32,6 +36,7 @@ class ParticleSystem : public Component {
   int maxParticles = 64;
   float spreadAngle = 25.0f;  // degrees around forward
   bool playOnAwake = false;
+  ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
 
   /// Plays this system (and those below it when withChildren).
   void Play(bool withChildren = true);
@@ -42,6 +47,8 @@ class ParticleSystem : public Component {
   bool isEmitting() const { return _emitting; }
   int particleCount() const { return static_cast<int>(_particles.size()); }
   const std::vector<Particle>& particles() const { return _particles; }
+  /// Where a particle is in the world now.
+  Vec3 WorldPosition(const Particle& p) const;
   /// Times Play started this system (diagnostics and tests).
   int playCount() const { return _playCount; }
 

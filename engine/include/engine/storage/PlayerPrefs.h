@@ -1,16 +1,46 @@
 #pragma once
 // PlayerPrefs: the persistent key-value preference store (int, float and string
-// values under text keys) on SQLite. Writes are held in memory until Save (the
-// store's flush) or application quit; Save commits every pending write in one
-// transaction, so a kill at any moment leaves either the old or the new values.
-// Reading a key with a different type than it was stored with returns the default.
+// values under text keys) on SQLite. Reads and writes work on the values in memory;
+// writes reach the file when Save (the store's flush) or Update commits them, or at
+// application quit. Every commit is one transaction, so a kill at any moment leaves
+// either the old or the new values. Reading a key with a different type than it was
+// stored with returns the default.
+//
+// Commits run on the store's own worker thread, in the order they were asked for.
+// Save waits for its commit; Update does not (the frame goes on) and reports on the
+// main thread, from DeliverCompletions. Close waits for every pending commit.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Result.h"
 
 namespace engine {
+
+/// The reads and writes of one Update. Reads see the writes made through the same
+/// edit.
+class PrefsEdit {
+ public:
+  virtual ~PrefsEdit() = default;
+  virtual bool HasKey(std::string_view key) const = 0;
+  /// Empty when the key is absent or holds another type.
+  virtual std::optional<int> GetInt(std::string_view key) const = 0;
+  virtual std::optional<std::string> GetString(std::string_view key) const = 0;
+  /// The stored value as text whatever its type (a number in decimal); empty when absent.
+  virtual std::optional<std::string> GetText(std::string_view key) const = 0;
+  virtual void SetInt(std::string_view key, int value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  /// A warning about the stored data, logged once the update is done.
+  virtual void Warn(std::string message) = 0;
+};
+
+/// A record update: reads what is stored and writes what follows from it. It runs
+/// twice: at once on the values in memory, then on the storage thread against the
+/// file, holding the store's write lock, so it sees every other process's committed
+/// writes. It must capture values only (nothing shared with the main thread).
+using PrefsUpdate = std::function<void(PrefsEdit&)>;
 
 class PlayerPrefs {
  public:
@@ -20,10 +50,13 @@ class PlayerPrefs {
   /// The store's contents replace what was set in memory before (an open store is
   /// closed first). Fails, logged, only when no store can be opened in `dataDir`;
   /// values then stay in memory only.
+  /// A store that exists but cannot be opened (no permission, locked by another
+  /// process, an I/O error) is left as it is and reported; only a corrupt one is moved.
   static Status Open(const std::string& dataDir);
-  /// Saves pending writes and closes the store. The values stay readable in memory;
-  /// later writes are not stored.
-  static void Close();
+  /// Waits for pending commits, saves pending writes and closes the store. The values
+  /// stay readable in memory; later writes are not stored. Returns the first failure
+  /// of the commits it waited for (already logged).
+  static Status Close();
   static bool isOpen();
   /// Path of the database file ("" when not open).
   static std::string path();
@@ -43,6 +76,24 @@ class PlayerPrefs {
   /// saved keys survive. On failure (logged) the writes stay pending for the next Save.
   /// A no-op success while no store is open.
   static Status Save();
+
+  /// Runs `update` on the values in memory at once (later reads see its writes) and
+  /// queues its commit, together with every pending write, as one transaction in
+  /// which `update` runs again against the file. Does not wait. `onDone`, when given,
+  /// is called on the main thread (DeliverCompletions) with the commit's outcome; a
+  /// failure is logged, and the update stays queued for the next Save or Update.
+  /// While the store could not be opened, `onDone` gets the opening failure; while
+  /// no store was ever opened (memory only), success.
+  static void Update(PrefsUpdate update, std::function<void(const Status&)> onDone = {});
+  /// Blocks until every queued commit is done, then delivers their outcomes. Returns
+  /// the first failure among them.
+  static Status WaitForWrites();
+  /// Main thread: applies finished commits to the values in memory and calls their
+  /// `onDone`. Cheap when nothing finished (the engine calls it every frame through
+  /// PrefsCompletions).
+  static void DeliverCompletions();
+  /// Why the store is not open after a failed Open ("" when it is, or never was asked).
+  static std::string openError();
 };
 
 /// Where the game keeps its data: `--data-dir DIR` when given, else

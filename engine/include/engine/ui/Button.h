@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   Event<> onClick;
   Event<> onPointerDown;
@@ -18,6 +18,8 @@ class Button : public Selectable, public IPointerClickHandler {
   void OnPointerDown(const PointerEventData& eventData) override;
   void OnPointerUp(const PointerEventData& eventData) override;
   void OnPointerClick(const PointerEventData& eventData) override;
+  /// The submit key pressed it: onClick, as a click would.
+  void OnSubmit() override;
 
  private:
   bool _downRaised = false;  // onPointerUp pairs with a raised onPointerDown

@@ -10,8 +10,9 @@
 //            over the same click handler
 //   mouse hover: OnPointerEnter / OnPointerExit (touches: on press and release)
 // While any press is held on a UI element InputSystem::pointerOverUI() is true, so
-// the host does not also deliver it to the action bound to the button. The mouse is ignored while the cursor
-// is locked (it is looking then, not pointing). Put one in a scene that has UI; only
+// the host does not also deliver it to the action bound to the button. The mouse is
+// ignored while the cursor is locked (it is looking then, not pointing). The submit
+// key goes to `firstSelected`. Put one in a scene that has UI; only
 // the first enabled one routes.
 
 #include <array>
@@ -30,6 +31,10 @@ class Graphic;
 class EventSystem : public Component {
  public:
   static constexpr int MOUSE_POINTER_ID = -1;
+
+  /// The object that the submit key (Enter) presses: its ISubmitHandler (a Button)
+  /// gets OnSubmit while it is active and enabled. Set by the scene.
+  Ref<GameObject> firstSelected;
 
   /// The routing event system, or nullptr.
   static EventSystem* current();

@@ -43,6 +43,12 @@ class IDragHandler {
   /// Every frame the pressed pointer moved, to the handler found at the press.
   virtual void OnDrag(const PointerEventData& eventData) = 0;
 };
+/// The submit key (Enter) pressed while this object is the event system's selection.
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit() = 0;
+};
 class IPointerEnterHandler {
  public:
   virtual ~IPointerEnterHandler() = default;

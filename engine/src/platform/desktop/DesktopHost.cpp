@@ -21,6 +21,28 @@
 #include "platform/desktop/SdlInput.h"
 
 namespace engine {
+
+namespace {
+
+void FitToDisplay(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int roomW = usable.w - left - right;
+  const int roomH = usable.h - top - bottom;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (roomW <= 0 || roomH <= 0 || (w <= roomW && h <= roomH)) return;
+  const double scale = std::min(static_cast<double>(roomW) / w, static_cast<double>(roomH) / h);
+  w = std::max(1, static_cast<int>(w * scale));
+  h = std::max(1, static_cast<int>(h * scale));
+  SDL_SetWindowSize(window, w, h);
+  SDL_SetWindowPosition(window, usable.x + left + (roomW - w) / 2, usable.y + top + (roomH - h) / 2);
+}
+
+}  // namespace
 namespace {
 // A capped frame sleeps until this long before it is due and spins for the rest: an
 // absolute-time sleep wakes within tens of microseconds on Linux, so a short spin
@@ -92,6 +114,7 @@ Status DesktopHost::Open() {
   _native->window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      std::max(_options.width, 1), std::max(_options.height, 1), flags);
   if (!_native->window) return Status::Failure(SDL_GetError());
+  if (_options.fitToDisplay && !_options.fullscreen) FitToDisplay(_native->window);
   _fullscreen = _options.fullscreen;
   _native->context = SDL_GL_CreateContext(_native->window);
   if (!_native->context) return Status::Failure(SDL_GetError());

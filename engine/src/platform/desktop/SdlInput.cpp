@@ -185,10 +185,11 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
         _mouseLeft = down;
         if (down) {
           _mouseLeftPressedThisFrame = true;
-          // While the game holds the pointer every press is a shot; otherwise a press
-          // on a widget belongs to the UI.
-          _mouseFire = locked() || !in.pointerOverUI();
-          if (!locked() && _mouseFire) _pressed.Raise(HostPress::Click);
+          // Only while the game holds the pointer is a press a shot. A free pointer
+          // belongs to the UI (menus, the start button, results, settings): a press
+          // there, on a widget or beside one, never reaches the weapon, also when
+          // it starts the session.
+          _mouseFire = locked();
         } else {
           _mouseFire = false;
         }
@@ -221,7 +222,10 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
           break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-          if (down) _pressed.Raise(HostPress::Enter);
+          if (down) {
+            in.PressSubmit();  // the UI presses its selected button
+            _pressed.Raise(HostPress::Enter);
+          }
           break;
         case SDL_SCANCODE_ESCAPE:
           if (down) _pressed.Raise(HostPress::Escape);

@@ -1,0 +1,64 @@
+#include "game/session/SessionRecords.h"
+
+#include <ctime>
+
+#include "game/session/HistoryJson.h"
+#include "game/session/RecordKeys.h"
+
+namespace aimwell {
+namespace {
+
+// Copies the stored text of `key` aside (a free name, should one second see two).
+void KeepUnreadable(engine::PrefsEdit& edit, const std::string& key, std::string_view stamp) {
+  const std::optional<std::string> text = edit.GetText(key);
+  if (!text) return;
+  std::string backup = UnreadableKey(key, stamp);
+  for (int n = 2; edit.HasKey(backup); ++n) backup = UnreadableKey(key, stamp) + "_" + std::to_string(n);
+  edit.SetString(backup, *text);
+  edit.Warn(key + " could not be read in full; its stored value is kept under " + backup);
+}
+
+}  // namespace
+
+std::string UnreadableKey(std::string_view key, std::string_view stamp) {
+  return std::string(key) + "_Unreadable_" + std::string(stamp);
+}
+
+std::string CurrentBackupStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+  return text;
+}
+
+void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
+  if (record.highScore) {
+    const std::string key = HighScoreKey(record.mode);
+    const std::optional<int> stored = edit.GetInt(key);
+    // Equal is not new, and 0 or below never creates the key.
+    if (record.score > stored.value_or(0)) {
+      if (!stored && edit.HasKey(key)) KeepUnreadable(edit, key, record.backupStamp);
+      edit.SetInt(key, record.score);
+    }
+  }
+  if (record.history) {
+    const std::string key = HistoryKey(record.mode);
+    HistoryReading reading;
+    if (edit.HasKey(key)) {
+      const std::optional<std::string> text = edit.GetString(key);
+      if (text) reading = ReadModeHistoryLenient(*text);
+      if (!text || !reading.complete) KeepUnreadable(edit, key, record.backupStamp);
+    }
+    Gamedatamanager::ModeHistory& history = reading.history;
+    history.sessions.push_back({record.score, record.accuracy, record.date});
+    // Oldest go first. One per save keeps a well-formed history at ten; a longer
+    // stored list (written by hand) is cut back to ten as well.
+    while (history.sessions.size() > Gamedatamanager::MAX_HISTORY_SESSIONS)
+      history.sessions.erase(history.sessions.begin());
+    edit.SetString(key, WriteModeHistory(history));
+  }
+}
+
+}  // namespace aimwell

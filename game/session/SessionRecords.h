@@ -1,0 +1,40 @@
+#pragma once
+// The records one finished session leaves: the mode's high score when beaten and the
+// session appended to the mode's history (the last ten kept). Both are written by one
+// store update, so they reach the file in one transaction, and the update re-reads
+// both keys under the store's write lock: a second instance running on the same data
+// folder adds its sessions instead of overwriting them.
+//
+// Nothing stored is lost because it could not be read: a high score of another type,
+// or a history with records that cannot be read, is copied under
+// "<key>_Unreadable_<yyyyMMddHHmmss>" (and a warning names the copy) before it is
+// replaced. A history keeps the records that can be read.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/PlayerPrefs.h"
+#include "game/session/Gamedatamanager.h"
+
+namespace aimwell {
+
+struct SessionRecord {
+  Gamedatamanager::TrainingMode mode = Gamedatamanager::TrainingMode::Flicking;
+  std::int32_t score = 0;
+  float accuracy = 0.0f;
+  std::string date;         // "MM/dd HH:mm"
+  std::string backupStamp;  // "yyyyMMddHHmmss", names the copy of a record that could not be read
+  bool highScore = true;    // update the high score
+  bool history = true;      // append to the history
+};
+
+/// What a session does to the stored records, against whatever `edit` reads.
+void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record);
+
+/// The key under which an unreadable record is kept: "<key>_Unreadable_<stamp>".
+std::string UnreadableKey(std::string_view key, std::string_view stamp);
+/// The present local time as "yyyyMMddHHmmss".
+std::string CurrentBackupStamp();
+
+}  // namespace aimwell

@@ -1,0 +1,282 @@
+// Record updates committed on the storage thread: the caller never waits, reads see
+// the new values at once, commits keep their order, a failed commit is reported and
+// retried, quitting waits for what is pending, and an update compares with what other
+// processes committed. Also: a store that cannot be opened is left alone, and moving a
+// corrupt store aside leaves a whole copy at every step.
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PrefsFixture.h"
+#include "engine/core/Log.h"
+#include "engine/src/storage/PrefsDatabase.h"
+#include "engine/storage/PlayerPrefs.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::PlayerPrefs;
+using engine::PrefsEdit;
+using engine::Status;
+
+namespace storagetest {
+namespace {
+
+// A second connection to the store, as another process would hold it.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const std::string& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &_db), SQLITE_OK);
+    sqlite3_busy_timeout(_db, 5000);
+  }
+  ~OtherConnection() { sqlite3_close(_db); }
+  OtherConnection(const OtherConnection&) = delete;
+  OtherConnection& operator=(const OtherConnection&) = delete;
+
+  void Exec(const std::string& sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+    sqlite3_free(error);
+  }
+  void SetInt(const std::string& key, int value) {
+    Exec("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('" + key + "', 0, " + std::to_string(value) + ")");
+  }
+
+ private:
+  sqlite3* _db = nullptr;
+};
+
+// Adds `amount` to the stored "Counter" and records the value it saw.
+engine::PrefsUpdate AddToCounter(int amount) {
+  return [amount](PrefsEdit& edit) {
+    edit.SetInt("Counter", edit.GetInt("Counter").value_or(0) + amount);
+    edit.SetString("Seen", std::to_string(edit.GetInt("Counter").value_or(0)));
+  };
+}
+
+using PrefsUpdateTest = PrefsTest;
+
+TEST_F(PrefsUpdateTest, TheCallerGoesOnWhileTheCommitWaitsAndReadsSeeTheUpdateAtOnce) {
+  Open();
+  OtherConnection other(File());
+  other.Exec("BEGIN IMMEDIATE");  // the file's write lock is taken: no commit can finish
+
+  std::vector<std::string> outcome;
+  PlayerPrefs::Update(AddToCounter(5), [&](const Status& s) { outcome.push_back(s.ok() ? "ok" : s.error()); });
+  // Update came back with the commit still waiting for the lock.
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 5);
+  PlayerPrefs::DeliverCompletions();
+  EXPECT_TRUE(outcome.empty());
+
+  other.Exec("COMMIT");
+  EXPECT_TRUE(PlayerPrefs::WaitForWrites().ok());
+  EXPECT_EQ(outcome, std::vector<std::string>{"ok"});
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 5);
+}
+
+TEST_F(PrefsUpdateTest, CommitsKeepTheirOrderAndCarryThePendingWrites) {
+  Open();
+  PlayerPrefs::SetInt("Setting", 1);
+  std::vector<int> done;
+  for (int i = 1; i <= 20; ++i) PlayerPrefs::Update(AddToCounter(i), [&done, i](const Status&) { done.push_back(i); });
+  PlayerPrefs::SetInt("Setting", 2);
+  ASSERT_TRUE(PlayerPrefs::Save().ok());
+
+  std::vector<int> expected;
+  for (int i = 1; i <= 20; ++i) expected.push_back(i);
+  EXPECT_EQ(done, expected);
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 210);
+  EXPECT_EQ(PlayerPrefs::GetString("Seen"), "210");
+  EXPECT_EQ(PlayerPrefs::GetInt("Setting"), 2);
+}
+
+TEST_F(PrefsUpdateTest, AnUpdateComparesWithWhatAnotherProcessCommitted) {
+  Open();
+  PlayerPrefs::SetInt("Counter", 1);
+  ASSERT_TRUE(PlayerPrefs::Save().ok());
+  {
+    OtherConnection other(File());
+    other.SetInt("Counter", 100);  // this process still holds 1 in memory
+  }
+  PlayerPrefs::Update(AddToCounter(1));
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 2);  // at once: from memory
+  ASSERT_TRUE(PlayerPrefs::WaitForWrites().ok());
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 101);  // once committed: what the file holds
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 101);
+}
+
+TEST_F(PrefsUpdateTest, AFailedCommitIsReportedAndTriedAgainWithTheNextSave) {
+  Open();
+  std::optional<Status> outcome;
+  {
+    OtherConnection other(File());
+    other.Exec("BEGIN IMMEDIATE");
+    LogCapture log;
+    PlayerPrefs::Update(AddToCounter(7), [&](const Status& s) { outcome = s; });
+    PlayerPrefs::SetInt("Setting", 3);
+    EXPECT_FALSE(PlayerPrefs::WaitForWrites().ok());  // the lock outlasts the busy wait
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->ok());
+    EXPECT_NE(outcome->error().find("locked"), std::string::npos) << outcome->error();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "saving failed"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 7);  // the game goes on with it in memory
+    other.Exec("ROLLBACK");
+  }
+  ASSERT_TRUE(PlayerPrefs::Save().ok());
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 7);  // applied once, not twice
+  EXPECT_EQ(PlayerPrefs::GetInt("Setting"), 3);
+}
+
+TEST_F(PrefsUpdateTest, QuittingWaitsForPendingCommits) {
+  struct Case {
+    const char* name;
+    bool close;  // Close, or leave the process without it
+  };
+  for (const Case c : {Case{"Close", true}, Case{"ExitWithoutClose", false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string data = dir.path();
+    Child game([&](Child&) {
+      if (!PlayerPrefs::Open(data).ok()) return 1;
+      for (int i = 0; i < 50; ++i) PlayerPrefs::Update(AddToCounter(1));
+      if (c.close) PlayerPrefs::Close();
+      std::exit(0);  // static destruction: the store's last chance
+    });
+    ASSERT_EQ(game.Join(), 0);
+    Open();
+    EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 50);
+    Reset();
+    std::filesystem::remove(File());
+  }
+}
+
+TEST_F(PrefsUpdateTest, WithoutAStoreTheOutcomeIsTheOpeningFailure) {
+  std::filesystem::create_directory(File());  // a folder where the file should be
+  {
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Open(dir.path()).ok());
+  }
+  EXPECT_NE(PlayerPrefs::openError().find("cannot be opened"), std::string::npos) << PlayerPrefs::openError();
+  std::optional<Status> outcome;
+  PlayerPrefs::Update(AddToCounter(1), [&](const Status& s) { outcome = s; });
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 1);
+  PlayerPrefs::DeliverCompletions();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_FALSE(outcome->ok());
+  EXPECT_EQ(outcome->error(), PlayerPrefs::openError());
+}
+
+// Two games started at once on an empty folder both open the store: the one that
+// finds the other setting it up waits instead of giving up.
+TEST_F(PrefsUpdateTest, TwoGamesStartingAtOnceBothOpenTheStore) {
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::filesystem::remove_all(dir / "both");
+    std::filesystem::create_directory(dir / "both");
+    const std::string data = dir / "both";
+    const auto game = [&](Child& self) {
+      self.Wait();  // both go at the same moment
+      LogCapture quiet;
+      if (!PlayerPrefs::Open(data).ok()) return 1;
+      PlayerPrefs::Update(AddToCounter(1));
+      return PlayerPrefs::Close().ok() ? 0 : 2;
+    };
+    Child first(game);
+    Child second(game);
+    first.Continue();
+    second.Continue();
+    ASSERT_EQ(first.Join(), 0);
+    ASSERT_EQ(second.Join(), 0);
+  }
+  ASSERT_TRUE(PlayerPrefs::Open(dir / "both").ok());
+  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 2);
+}
+
+// A store the player cannot open is not corrupt: it stays where it is, untouched.
+TEST_F(PrefsUpdateTest, AStoreThatCannotBeOpenedIsLeftAlone) {
+  struct Case {
+    const char* name;
+    bool asOtherUser;  // open it as a user without read permission
+  };
+  for (const Case c : {Case{"FolderInItsPlace", false}, Case{"NoPermission", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.asOtherUser && geteuid() != 0) continue;  // needs a second user to switch to
+    if (c.asOtherUser) {
+      Open();
+      PlayerPrefs::SetInt("Kept", 1);
+      PlayerPrefs::Close();
+      PlayerPrefs::DeleteAll();
+      ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+      ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    } else {
+      std::filesystem::create_directory(File());
+    }
+    const std::string data = dir.path();
+    Child game([&](Child&) {
+      const passwd* nobody = getpwnam("nobody");
+      if (c.asOtherUser && (!nobody || setuid(nobody->pw_uid) != 0)) return 10;
+      LogCapture log;
+      if (PlayerPrefs::Open(data).ok()) return 1;
+      if (log.Count(LogLevel::Error) != 1 || !log.Contains(LogLevel::Error, "cannot be opened")) return 2;
+      if (log.Contains(LogLevel::Error, "moved aside")) return 3;
+      return 0;
+    });
+    ASSERT_EQ(game.Join(), 0);
+    EXPECT_TRUE(dir.Matching("prefs.sqlite3.corrupt").empty());
+    if (c.asOtherUser) {
+      Open();
+      EXPECT_EQ(PlayerPrefs::GetInt("Kept"), 1);
+      Reset();
+    }
+    std::filesystem::remove_all(File());
+  }
+}
+
+// Moving a corrupt store aside, stopped after each of its file operations as a kill
+// there would stop it, and then run again by the next start: at every step the
+// store's database and log are whole together, in place or aside, and at the end the
+// place is free and one copy aside is whole.
+TEST_F(PrefsUpdateTest, MovingAsideLeavesAWholeCopyAtEveryStep) {
+  const std::string dbBytes = "not a database, but the player's";
+  const std::string walBytes = "the last commit";
+  const auto wholeAt = [&](const std::string& base) {
+    return std::filesystem::exists(base) && ReadFile(base) == dbBytes && ReadFile(base + "-wal") == walBytes;
+  };
+  for (int stop = 0;; ++stop) {
+    SCOPED_TRACE("stopped after " + std::to_string(stop) + " steps");
+    for (const auto& name : dir.Matching("prefs")) std::filesystem::remove(dir / name);
+    WriteFile(File(), dbBytes);
+    WriteFile(File() + "-wal", walBytes);
+    WriteFile(File() + "-shm", "index");
+
+    engine::Result<std::string> first = engine::storage::MoveAside(File(), stop);
+    ASSERT_TRUE(first.ok()) << first.error();
+    const bool finished = !std::filesystem::exists(File());
+    EXPECT_TRUE(wholeAt(File()) || wholeAt(first.value()));
+    // Whatever is left in place is whole, or gone: never a database without its log.
+    EXPECT_TRUE(finished || wholeAt(File()) || !std::filesystem::exists(File() + "-wal"));
+    if (finished) {
+      EXPECT_TRUE(wholeAt(first.value()));
+      EXPECT_FALSE(std::filesystem::exists(File() + "-wal"));
+      EXPECT_FALSE(std::filesystem::exists(File() + "-shm"));
+      break;
+    }
+    engine::Result<std::string> again = engine::storage::MoveAside(File());
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_TRUE(wholeAt(first.value()) || wholeAt(again.value()));
+    ASSERT_LT(stop, 20);
+  }
+}
+
+}  // namespace
+}  // namespace storagetest

@@ -1,0 +1,301 @@
+// The records of a session are never half-written or silently lost: a kill at any
+// moment leaves the session in both records or in neither; two games on one data
+// folder keep each other's sessions; a record that cannot be read is kept aside
+// before it is replaced; a store that cannot be written is told to the player while
+// the game goes on.
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
+#include "game/session/HistoryJson.h"
+#include "game/session/SessionRecords.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+using aimwell::Gamedatamanager;
+using TrainingMode = Gamedatamanager::TrainingMode;
+using engine::PlayerPrefs;
+
+class RecordSafetyTest : public testsupport::SessionTest {
+ protected:
+  void SetUp() override {
+    manager = LoadInit();
+    ASSERT_NE(manager, nullptr);
+    RegisterEmptyScene(aimwell::GAME_SCENE);
+  }
+
+  // A session whose final score is `score` (every shot a hit).
+  void PlaySession(int score) {
+    manager->StartSession();
+    manager->AddScore(score);
+    manager->RegisterShot();
+    manager->RegisterHit();
+    manager->EndGame();
+  }
+
+  // Runs `body` in a child process with its own store in the test's data folder; the
+  // parent's store is closed first, so no connection or storage thread crosses fork.
+  pid_t Fork(const std::function<int()>& body) {
+    PlayerPrefs::Close();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (!PlayerPrefs::Open(dataDir.path()).ok()) _exit(90);
+      _exit(body());
+    }
+    return pid;
+  }
+  static int Join(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? 100 + WTERMSIG(status) : -1);
+  }
+  void Reopen() {
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
+  }
+  static std::vector<int> Scores(TrainingMode mode) {
+    std::vector<int> scores;
+    for (const auto& s : Gamedatamanager::LoadHistory(mode).sessions) scores.push_back(s.score);
+    return scores;
+  }
+
+  Gamedatamanager* manager = nullptr;
+};
+
+// Every session scores more than the last, so each one writes both records. A kill at
+// a random moment must leave the high score equal to the newest history entry.
+TEST_F(RecordSafetyTest, AKillAtAnyMomentLeavesTheSessionInBothRecordsOrInNeither) {
+  std::mt19937 random(12345);
+  int lastKept = 0;
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t game = Fork([&] {
+      close(ready[0]);
+      int score = PlayerPrefs::GetInt("HighScore_Flicking") + 1;
+      for (bool first = true;; first = false) {
+        PlaySession(score++);
+        // The frames after a session hand the commit's outcome back.
+        PlayerPrefs::WaitForWrites();
+        if (first && write(ready[1], "x", 1) != 1) return 2;
+      }
+    });
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+    kill(game, SIGKILL);
+    ASSERT_EQ(Join(game), 100 + SIGKILL);
+
+    Reopen();
+    const std::vector<int> scores = Scores(TrainingMode::Flicking);
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), scores.back());
+    EXPECT_GT(scores.back(), lastKept);
+    for (std::size_t i = 1; i < scores.size(); ++i) EXPECT_EQ(scores[i], scores[i - 1] + 1);
+    lastKept = scores.back();
+  }
+}
+
+// Two games on one data folder, each opened before the other played: neither may
+// replace the other's better high score or drop its sessions from the history.
+TEST_F(RecordSafetyTest, TwoGamesOnOneDataFolderKeepEachOthersRecords) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    // Both open the store first, then play five sessions each at the same time.
+    const auto player = [&](int base) {
+      return Fork([&, base] {
+        close(go[1]);
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) return 3;
+        for (int i = 0; i < 5; ++i) {
+          PlaySession(base + i);
+          if (!PlayerPrefs::WaitForWrites().ok()) return 4;
+        }
+        return PlayerPrefs::Close().ok() ? 0 : 5;
+      });
+    };
+    const pid_t strong = player(9000);
+    const pid_t weak = player(100);
+    close(go[0]);
+    ASSERT_EQ(write(go[1], "xx", 2), 2);
+    close(go[1]);
+    EXPECT_EQ(Join(strong), 0);
+    EXPECT_EQ(Join(weak), 0);
+
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 9004);
+    std::vector<int> scores = Scores(TrainingMode::Flicking);
+    std::sort(scores.begin(), scores.end());
+    EXPECT_EQ(scores, (std::vector<int>{100, 101, 102, 103, 104, 9000, 9001, 9002, 9003, 9004}));
+  }
+}
+
+std::string Record(int score) {
+  return R"({"score":)" + std::to_string(score) + R"(,"accuracy":50,"date":"03/07 14:05"})";
+}
+std::string NineGoodAnd(const std::string& bad) {
+  std::string text = R"({"sessions":[)";
+  for (int i = 1; i <= 9; ++i) text += Record(i) + ",";
+  return text + bad + "]}";
+}
+std::string Nested(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+struct UnreadableCase {
+  const char* name;
+  std::function<void()> store;    // puts the bad record in place
+  const char* key;                // the record that cannot be read
+  std::vector<int> historyAfter;  // scores after one session of 500
+  int highScoreAfter;
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableRecordTest : public RecordSafetyTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableRecordTest, IsKeptAsideBeforeItIsReplaced) {
+  const UnreadableCase& c = GetParam();
+  c.store();
+  ASSERT_TRUE(PlayerPrefs::Save().ok());
+  Reopen();  // from the file, as the next start reads it
+  std::string original = PlayerPrefs::HasKey(c.key) ? PlayerPrefs::GetString(c.key) : "";
+  if (std::string(c.key).rfind("HighScore", 0) == 0) original = "";  // not text: compared below
+
+  engine::LogCapture log;
+  PlaySession(500);
+  ASSERT_TRUE(PlayerPrefs::WaitForWrites().ok());
+  EXPECT_TRUE(manager->recordsError().empty());
+  EXPECT_EQ(Scores(TrainingMode::Flicking), c.historyAfter);
+  EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), c.highScoreAfter);
+
+  Reopen();
+  const std::string backup = aimwell::UnreadableKey(c.key, "");
+  std::string kept;
+  int copies = 0;
+  // The copy's key carries the time; find it by its prefix through the warning.
+  for (const auto& line : log.lines())
+    if (line.level == engine::LogLevel::Warning && line.message.find(backup) != std::string::npos) {
+      const std::size_t at = line.message.find(backup);
+      const std::string name = line.message.substr(at);
+      ++copies;
+      EXPECT_TRUE(PlayerPrefs::HasKey(name)) << name;
+      kept = PlayerPrefs::GetString(name);
+    }
+  EXPECT_EQ(copies, 1) << "one warning names the copy";
+  if (original.empty()) {
+    EXPECT_FALSE(kept.empty());
+  } else {
+    EXPECT_EQ(kept, original);
+  }
+}
+
+std::vector<int> NineAnd500() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 500}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, UnreadableRecordTest,
+    ::testing::Values(
+        UnreadableCase{
+            "OneRecordOfWrongType",
+            [] { PlayerPrefs::SetString("History_Flicking", NineGoodAnd(R"({"score":"x","accuracy":1,"date":"d"})")); },
+            "History_Flicking", NineAnd500(), 500},
+        UnreadableCase{"OneRecordNested", [] { PlayerPrefs::SetString("History_Flicking", NineGoodAnd(Nested(100))); },
+                       "History_Flicking", NineAnd500(), 500},
+        UnreadableCase{"NonUtf8Date",
+                       [] {
+                         PlayerPrefs::SetString("History_Flicking",
+                                                NineGoodAnd(R"({"score":3,"accuracy":1,"date":"\xff"})"));
+                       },
+                       "History_Flicking",
+                       {500},
+                       500},
+        UnreadableCase{"FlippedByte",
+                       [] {
+                         std::string text = NineGoodAnd(Record(10));
+                         text[text.size() / 2] ^= 0x20;
+                         PlayerPrefs::SetString("History_Flicking", text);
+                       },
+                       "History_Flicking",
+                       {500},
+                       500},
+        UnreadableCase{
+            "TooDeep", [] { PlayerPrefs::SetString("History_Flicking", Nested(400)); }, "History_Flicking", {500}, 500},
+        UnreadableCase{
+            "HistoryAsInteger", [] { PlayerPrefs::SetInt("History_Flicking", 7); }, "History_Flicking", {500}, 500},
+        UnreadableCase{"HighScoreAsFloat",
+                       [] { PlayerPrefs::SetFloat("HighScore_Flicking", 9000.0f); },
+                       "HighScore_Flicking",
+                       {500},
+                       500},
+        UnreadableCase{"HighScoreAsText",
+                       [] { PlayerPrefs::SetString("HighScore_Flicking", "9000"); },
+                       "HighScore_Flicking",
+                       {500},
+                       500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordSafetyTest, AHistoryWithOneBadRecordShowsTheOthers) {
+  PlayerPrefs::SetString("History_Flicking", NineGoodAnd("5"));
+  engine::LogCapture log;
+  EXPECT_EQ(Scores(TrainingMode::Flicking), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "History_Flicking could not be read in full"));
+}
+
+// Another process holds the store's write lock for longer than a commit waits.
+TEST_F(RecordSafetyTest, ARecordThatCannotBeWrittenIsToldAndTheGameGoesOn) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(PlayerPrefs::path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  std::vector<std::string> told;
+  manager->OnRecordsNotSaved.Add([&](const std::string& reason) { told.push_back(reason); });
+  int ended = 0;
+  manager->OnGameEnded.Add([&] { ++ended; });
+  engine::LogCapture log;
+  PlaySession(700);
+  // The session ends in its frame; the store is still busy.
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(manager->CurrentState(), Gamedatamanager::GameState::GameOver);
+  EXPECT_EQ(Scores(TrainingMode::Flicking), std::vector<int>{700});  // shown from memory
+  EXPECT_TRUE(told.empty());
+
+  PlayerPrefs::WaitForWrites();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("locked"), std::string::npos) << told[0];
+  EXPECT_EQ(manager->recordsError(), told[0]);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The session records could not be saved"));
+
+  // The game goes on; once the store is free, the next save writes the session.
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  manager->StartSession();
+  EXPECT_TRUE(manager->recordsError().empty());
+  ASSERT_TRUE(PlayerPrefs::Save().ok());
+  Reopen();
+  EXPECT_EQ(Scores(TrainingMode::Flicking), std::vector<int>{700});
+  EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 700);
+}
+
+}  // namespace
