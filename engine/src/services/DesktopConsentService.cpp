@@ -80,10 +80,18 @@ class DesktopConsentService final : public ConsentService {
   }
 
   void Store(ConsentChoice choice) {
-    PlayerPrefs::SetString(CONSENT_ANSWER_KEY, choice == ConsentChoice::Allow ? CONSENT_ALLOW : CONSENT_DONT_ALLOW);
-    PlayerPrefs::SetString(CONSENT_DATE_KEY, ConsentDateNow());
-    // The answer is kept at once: a crash right after it must not ask again.
-    if (Status saved = PlayerPrefs::Save(); !saved) Log::Warning("Consent answer not saved: " + saved.error());
+    const std::string answer = choice == ConsentChoice::Allow ? CONSENT_ALLOW : CONSENT_DONT_ALLOW;
+    const std::string date = ConsentDateNow();
+    // Committed at once, off the frame: a crash right after the answer must not ask
+    // again, and the click's frame must not wait for the disk.
+    PlayerPrefs::Update(
+        [answer, date](PrefsEdit& edit) {
+          edit.SetString(CONSENT_ANSWER_KEY, answer);
+          edit.SetString(CONSENT_DATE_KEY, date);
+        },
+        [](const Status& saved) {
+          if (!saved) Log::Warning("Consent answer not saved: " + saved.error());
+        });
     _status = ConsentStatus::Obtained;
     Log::Info(choice == ConsentChoice::Allow ? "Consent: ads allowed" : "Consent: ads not allowed");
   }

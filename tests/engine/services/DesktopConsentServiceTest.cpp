@@ -8,6 +8,8 @@
 #include <optional>
 #include <regex>
 
+#include <sqlite3.h>
+
 #include "engine/services/DesktopAds.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "support/EngineFixture.h"
@@ -93,7 +95,19 @@ TEST_F(DesktopConsentServiceTest, FirstStartAsksAndKeepsTheAnswerWithItsDate) {
   EXPECT_TRUE(service->CanRequestAds());
   EXPECT_EQ(service->status(), ConsentStatus::Obtained);
 
-  // Kept in the store: a restart reads it back and asks nothing.
+  // Committed without waiting for Save: a restart reads it back and asks nothing.
+  PlayerPrefs::WaitForWrites();
+  {
+    // What another process sees in the file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(PlayerPrefs::path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Consent_AdsAnswer'", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW) << "committed without a Save";
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "Allow");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
   PlayerPrefs::Close();
   PlayerPrefs::Open(dir.path());
   EXPECT_EQ(PlayerPrefs::GetString(engine::CONSENT_ANSWER_KEY), "Allow");
