@@ -124,7 +124,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!needValue(o.dataDir) || o.dataDir.empty()) return fail("aimwell: --data-dir needs a folder");
     } else if (a == "--server") {
-      if (!needValue(o.server) || o.server.empty()) return fail("aimwell: --server needs an address, http://HOST[:PORT]");
+      if (!needValue(o.server) || o.server.empty())
+        return fail("aimwell: --server needs an address, http://HOST[:PORT]");
       if (std::string why = engine::CheckServerUrl(o.server); !why.empty()) return fail("aimwell: --server: " + why);
     } else if (a == "--mode") {
       if (!needValue(o.mode) || o.mode.empty()) return fail("aimwell: --mode needs a mode name");

@@ -1,5 +1,7 @@
 #include "game/services/LeaderboardHandler.h"
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,15 +25,27 @@ engine::CloudGameServices* Services() {
 
 // The rank as a text on the main thread, from the service's answer.
 engine::Task<std::string> RankFromService(engine::CloudGameServices* services) {
-  engine::Result<engine::LeaderboardEntry> entry = co_await services->GetPlayerScore(LeaderboardHandler::LEADERBOARD_ID);
+  // Arguments are named locals: a temporary inside co_await is not safe with every
+  // compiler.
+  const std::string board = LeaderboardHandler::LEADERBOARD_ID;
+  engine::Task<engine::Result<engine::LeaderboardEntry>> lookup = services->GetPlayerScore(board);
+  engine::Result<engine::LeaderboardEntry> entry = co_await lookup;
   if (!entry.ok()) co_return std::string("Rank: Unranked");
   co_return RankText(entry->rank);
 }
 
-void WriteFlag(const char* key, int value) {
+// Writes `value` under `key` and flushes the store without waiting for the disk:
+// the commit runs on the store's worker, and `onFailure` hears of a failed one.
+void WriteFlag(const char* key, int value, std::function<void(const std::string&)> onFailure) {
   engine::PlayerPrefs::SetInt(key, value);
-  if (engine::Status saved = engine::PlayerPrefs::Save(); !saved)
-    engine::Log::Warning(std::string("Leaderboard: the preference store could not be flushed: ") + saved.error());
+  engine::PlayerPrefs::Update([](engine::PrefsEdit&) {},
+                              [onFailure = std::move(onFailure)](const engine::Status& saved) {
+                                if (!saved && onFailure) onFailure(saved.error());
+                              });
+}
+
+void WarnNotFlushed(const std::string& error) {
+  engine::Log::Warning("Leaderboard: the preference store could not be flushed: " + error);
 }
 
 }  // namespace
@@ -67,13 +81,15 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
   if (!services) {
     failure = NO_SERVICES;
   } else {
-    engine::Status initialized = co_await services->Initialize();
+    engine::Task<engine::Status> initializing = services->Initialize();
+    engine::Status initialized = co_await initializing;
     if (!initialized) {
       failure = initialized.error();
     } else if (!(services = Services())) {
       failure = NO_SERVICES;
     } else if (!services->IsSignedIn()) {
-      engine::Status signedIn = co_await services->SignInAnonymously();
+      engine::Task<engine::Status> signingIn = services->SignInAnonymously();
+      engine::Status signedIn = co_await signingIn;
       if (!signedIn) failure = signedIn.error();
     }
   }
@@ -100,7 +116,7 @@ std::int32_t LeaderboardHandler::GetTotalCombinedScore() {
 }
 
 void LeaderboardHandler::ProcessScoreSubmission(bool didGetNewHighScore) {
-  if (didGetNewHighScore) WriteFlag(SYNC_KEY, 0);
+  if (didGetNewHighScore) WriteFlag(SYNC_KEY, 0, WarnNotFlushed);
   if (!HasCompletedAllModes()) return;
   RegisterCompletedAllModesAnalytics();
   const int synced = engine::PlayerPrefs::GetInt(SYNC_KEY, 0);
@@ -119,16 +135,16 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
     engine::Log::Error(std::string("Leaderboard Upload Failed: ") + NO_SERVICES);
     co_return Done{};
   }
-  engine::Result<engine::LeaderboardEntry> entry =
-      co_await services->AddPlayerScore(LEADERBOARD_ID, static_cast<double>(score));
+  const std::string board = LEADERBOARD_ID;
+  engine::Task<engine::Result<engine::LeaderboardEntry>> upload =
+      services->AddPlayerScore(board, static_cast<double>(score));
+  engine::Result<engine::LeaderboardEntry> entry = co_await upload;
   if (!entry.ok()) {
     engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
     co_return Done{};
   }
   engine::Log::Info("Leaderboard: Success! " + RankText(entry->rank));
-  engine::PlayerPrefs::SetInt(SYNC_KEY, 1);
-  if (engine::Status saved = engine::PlayerPrefs::Save(); !saved)
-    engine::Log::Error("Leaderboard Upload Failed: " + saved.error());
+  WriteFlag(SYNC_KEY, 1, [](const std::string& error) { engine::Log::Error("Leaderboard Upload Failed: " + error); });
   co_return Done{};
 }
 
@@ -141,15 +157,13 @@ engine::Task<std::string> LeaderboardHandler::GetPlayerRankText() {
 
 void LeaderboardHandler::RegisterCompletedAllModesAnalytics() {
   if (engine::PlayerPrefs::GetInt(ANALYTICS_KEY, 0) == 1) return;
-  engine::Status sent = engine::Analytics::LogEvent(COMPLETED_ALL_MODES_EVENT, FTUE_PARAMETER, FTUE_VALUE);
-  if (sent) {
-    engine::PlayerPrefs::SetInt(ANALYTICS_KEY, 1);
-    sent = engine::PlayerPrefs::Save();
-  }
+  const engine::Status sent = engine::Analytics::LogEvent(COMPLETED_ALL_MODES_EVENT, FTUE_PARAMETER, FTUE_VALUE);
   if (!sent) {
     engine::Log::Warning("Analytics registration failed: " + sent.error());
     return;
   }
+  WriteFlag(ANALYTICS_KEY, 1,
+            [](const std::string& error) { engine::Log::Warning("Analytics registration failed: " + error); });
   engine::Log::Info("Analytics: Completed all modes event registered.");
 }
 

@@ -54,7 +54,8 @@ engine::Task<ReviewRequester::Done> ReviewRequester::StatisticsClosedAsync() {
   if (cachedRated || sessionShown || !leaderboard || !leaderboard->HasCompletedAllModes()) co_return Done{};
 
   engine::Ref<ReviewRequester> self(this);
-  const std::string currentRank = co_await leaderboard->GetPlayerRankText();
+  engine::Task<std::string> rankText = leaderboard->GetPlayerRankText();
+  const std::string currentRank = co_await rankText;
   if (!self) co_return Done{};  // the prompt went away while the rank was fetched
 
   engine::Log::Info("ReviewRequester: lastStoredRank='" + cachedLastRank + "' currentRank='" + currentRank + "'");

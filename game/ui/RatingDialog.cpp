@@ -16,7 +16,7 @@ namespace aimwell {
 
 namespace {
 
-constexpr engine::Vec2 WINDOW{600.0f, 380.0f};
+constexpr engine::Vec2 WINDOW{600.0f, 340.0f};
 constexpr float STAR = 64.0f;
 constexpr int SORTING_ORDER = 900;  // above every screen of the game
 
@@ -24,8 +24,8 @@ constexpr int SORTING_ORDER = 900;  // above every screen of the game
 
 const std::vector<std::string>& RatingDialog::CommentChoices() {
   static const std::vector<std::string> choices = {
-      "No comment",          "My aim got better",   "Fun to train with", "I want more modes",
-      "Too hard for me",     "Too easy for me",     "Controls feel off", "Runs slowly on my machine",
+      "No comment",      "My aim got better", "Fun to train with", "I want more modes",
+      "Too hard for me", "Too easy for me",   "Controls feel off", "Runs slowly on my machine",
   };
   return choices;
 }
@@ -84,10 +84,11 @@ void RatingDialog::Close(engine::RatingAnswer answer) {
 
 void RatingDialog::Paint() {
   for (int i = 0; i < 5; ++i)
-    if (starImages[i]) starImages[i]->color = i < _stars ? style::WARNING : style::RAISED;
+    if (starTexts[i]) starTexts[i]->color = i < _stars ? style::WARNING : style::TEXT_DIM;
   if (sendButton) sendButton->interactable = _stars > 0;
   if (hintText)
-    hintText->text = _stars == 0 ? "Choose one to five stars." : std::to_string(_stars) + (_stars == 1 ? " star" : " stars");
+    hintText->text =
+        _stars == 0 ? "Choose one to five stars." : std::to_string(_stars) + (_stars == 1 ? " star" : " stars");
 }
 
 RatingDialog* BuildRatingDialog() {
@@ -96,7 +97,7 @@ RatingDialog* BuildRatingDialog() {
   engine::GameObject* root = canvas->gameObject();
   auto* dialog = root->AddComponent<RatingDialog>();
 
-  engine::Image* scrim = uikit::Scrim("RatingPanel", root, style::Hex(0x121722, 0.85f));
+  engine::Image* scrim = uikit::Scrim("RatingPanel", root, style::Hex(0x121722, 0.94f));
   engine::Image* window = uikit::PanelWindow("Window", scrim->gameObject(), WINDOW);
   uikit::Place(window->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, WINDOW);
   engine::GameObject* w = window->gameObject();
@@ -110,12 +111,12 @@ RatingDialog* BuildRatingDialog() {
   const float starsX = (WINDOW.x - starsWidth) * 0.5f;
   const float starsY = style::PADDING + 40.0f + style::GAP;
   for (int i = 0; i < 5; ++i) {
-    engine::Button* star = uikit::RaisedButton("Star" + std::to_string(i + 1), w, std::to_string(i + 1) + "\xE2\x98\x85",
-                                               style::HEADING_SIZE);
-    uikit::PlaceTopLeft(star->GetComponent<engine::RectTransform>(), starsX + static_cast<float>(i) * (STAR + style::GAP_SMALL),
-                        starsY, {STAR, STAR});
+    engine::Button* star = uikit::RaisedButton("Star" + std::to_string(i + 1), w,
+                                               std::to_string(i + 1) + "\xE2\x98\x85", style::HEADING_SIZE);
+    uikit::PlaceTopLeft(star->GetComponent<engine::RectTransform>(),
+                        starsX + static_cast<float>(i) * (STAR + style::GAP_SMALL), starsY, {STAR, STAR});
     dialog->starButtons[i] = star;
-    dialog->starImages[i] = star->GetComponent<engine::Image>();
+    dialog->starTexts[i] = star->gameObject()->GetComponentInChildren<engine::Text>();
     engine::Ref<RatingDialog> d(dialog);
     star->onClick.Add([d, i] {
       if (d) d->ChooseStars(i + 1);
@@ -136,8 +137,8 @@ RatingDialog* BuildRatingDialog() {
 
   engine::Button* notNow = uikit::RaisedButton("NotNowButton", w, "NOT NOW");
   engine::Button* send = uikit::PrimaryButton("SendButton", w, "SEND");
-  uikit::Place(send->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f}, {-style::PADDING, style::PADDING},
-               {180.0f, style::BUTTON_HEIGHT});
+  uikit::Place(send->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
+               {-style::PADDING, style::PADDING}, {180.0f, style::BUTTON_HEIGHT});
   uikit::Place(notNow->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
                {-style::PADDING - 180.0f - style::GAP_SMALL, style::PADDING}, {180.0f, style::BUTTON_HEIGHT});
   engine::Ref<RatingDialog> d(dialog);

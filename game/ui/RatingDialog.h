@@ -30,7 +30,8 @@ class RatingDialog : public engine::Component {
 
   engine::Ref<engine::GameObject> panel;  // shown while the dialog is open
   std::array<engine::Ref<engine::Button>, 5> starButtons;
-  std::array<engine::Ref<engine::Image>, 5> starImages;
+  /// The stars' captions: the chosen ones in the highlight colour.
+  std::array<engine::Ref<engine::Text>, 5> starTexts;
   engine::Ref<engine::Dropdown> commentDropdown;
   engine::Ref<engine::Button> sendButton;
   engine::Ref<engine::Button> notNowButton;

@@ -23,6 +23,16 @@ class DelayedAnswers {
  public:
   static constexpr int HOLD = -1;
 
+  DelayedAnswers() = default;
+  DelayedAnswers(const DelayedAnswers&) = delete;
+  DelayedAnswers& operator=(const DelayedAnswers&) = delete;
+  /// Like a real service that stops, every answer still waiting is given (its waiter
+  /// then runs as the engine winds down and ends, its objects gone).
+  ~DelayedAnswers() {
+    auto waiting = std::move(_waiting);
+    for (auto& w : waiting) w.complete();
+  }
+
   template <typename T>
   engine::Task<T> Answer(int delayFrames, T value) {
     engine::TaskSource<T> source;
@@ -88,7 +98,7 @@ class FakeCloudGameServices : public engine::CloudGameServices {
     return answers.Answer(delayFrames, Outcome(signInError));
   }
   engine::Task<engine::Result<engine::LeaderboardEntry>> AddPlayerScore(const std::string& board,
-                                                                         double score) override {
+                                                                        double score) override {
     uploads.emplace_back(board, score);
     return answers.Answer(delayFrames, Entry(uploadError));
   }

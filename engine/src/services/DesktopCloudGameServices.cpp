@@ -29,14 +29,20 @@ std::string FailureOf(const HttpResponse& response, PlayerCredentials& credentia
 }
 
 Task<Status> InitializeOn(HttpWorker* worker, std::string url) {
-  HttpResponse health = co_await worker->Send({"GET", "/healthz", "", ""});
+  // Requests are named locals: a braced temporary inside co_await is not safe with
+  // every compiler.
+  HttpRequest request{"GET", "/healthz", "", ""};
+  Task<HttpResponse> sent = worker->Send(std::move(request));
+  HttpResponse health = co_await sent;
   if (!health.Succeeded())
     co_return Status::Failure("the online server at " + url + " cannot be used: " + health.Describe());
   co_return Status();
 }
 
 Task<Status> SignInOn(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials) {
-  HttpResponse response = co_await worker->Send({"POST", "/v1/players", "{}", ""});
+  HttpRequest request{"POST", "/v1/players", "{}", ""};
+  Task<HttpResponse> sent = worker->Send(std::move(request));
+  HttpResponse response = co_await sent;
   if (!response.Succeeded()) co_return Status::Failure("anonymous sign-in failed: " + response.Describe());
   Result<JsonValue> parsed = ParseJson(response.body);
   const JsonValue* id = parsed.ok() && parsed->isObject() ? parsed->Find("playerId") : nullptr;
@@ -51,7 +57,8 @@ Task<Status> SignInOn(HttpWorker* worker, std::shared_ptr<PlayerCredentials> cre
 // the services are gone (at shutdown).
 Task<Result<LeaderboardEntry>> EntryRequest(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials,
                                             HttpRequest request) {
-  HttpResponse response = co_await worker->Send(std::move(request));
+  Task<HttpResponse> sent = worker->Send(std::move(request));
+  HttpResponse response = co_await sent;
   if (!response.Succeeded()) co_return Result<LeaderboardEntry>::Failure(FailureOf(response, *credentials));
   co_return ParseLeaderboardEntry(response.body);
 }
@@ -74,8 +81,7 @@ class DesktopCloudGameServices final : public CloudGameServices {
   }
 
   Task<Result<LeaderboardEntry>> AddPlayerScore(const std::string& leaderboardId, double score) override {
-    if (Result<LeaderboardEntry> refused = Check(leaderboardId); !refused.ok() || refused->rank < 0)
-      return Done(refused);
+    if (Result<LeaderboardEntry> refused = Check(leaderboardId); !refused.ok()) return Done(refused);
     if (!(score >= 0.0) || score > 9007199254740992.0 || score != static_cast<double>(static_cast<std::int64_t>(score)))
       return Done(Result<LeaderboardEntry>::Failure("the score " + std::to_string(score) +
                                                     " cannot be uploaded: it must be a whole number of at least 0"));
@@ -86,8 +92,7 @@ class DesktopCloudGameServices final : public CloudGameServices {
   }
 
   Task<Result<LeaderboardEntry>> GetPlayerScore(const std::string& leaderboardId) override {
-    if (Result<LeaderboardEntry> refused = Check(leaderboardId); !refused.ok() || refused->rank < 0)
-      return Done(refused);
+    if (Result<LeaderboardEntry> refused = Check(leaderboardId); !refused.ok()) return Done(refused);
     return EntryRequest(_server.worker(), _server.credentials(),
                         {"GET", BoardPath(leaderboardId), "", _server.credentials()->token});
   }

@@ -12,10 +12,12 @@ namespace engine {
 namespace {
 
 Task<ReviewInfoResult> RequestOn(HttpWorker* worker, std::uint64_t id) {
-  HttpResponse health = co_await worker->Send({"GET", "/healthz", "", ""});
+  HttpRequest request{"GET", "/healthz", "", ""};
+  Task<HttpResponse> sent = worker->Send(std::move(request));
+  HttpResponse health = co_await sent;
   if (!health.Succeeded())
-    co_return ReviewInfoResult{ReviewErrorCode::ServiceUnavailable, {}, "the review service cannot be reached: " +
-                                                                            health.Describe()};
+    co_return ReviewInfoResult{
+        ReviewErrorCode::ServiceUnavailable, {}, "the review service cannot be reached: " + health.Describe()};
   co_return ReviewInfoResult{ReviewErrorCode::NoError, ReviewInfo{id}, ""};
 }
 
@@ -23,7 +25,8 @@ Task<ReviewInfoResult> RequestOn(HttpWorker* worker, std::uint64_t id) {
 // used after a wait.
 Task<Status> LaunchOn(RatingDialogPresenter presenter, HttpWorker* worker,
                       std::shared_ptr<PlayerCredentials> credentials, std::shared_ptr<bool> running) {
-  RatingAnswer answer = co_await presenter();
+  Task<RatingAnswer> shown = presenter();
+  RatingAnswer answer = co_await shown;
   if (!answer.sent) {
     *running = false;
     co_return Status();
@@ -35,7 +38,9 @@ Task<Status> LaunchOn(RatingDialogPresenter presenter, HttpWorker* worker,
   JsonValue body = JsonValue::Object();
   body.Set("stars", JsonValue::Integer(answer.stars));
   if (!answer.comment.empty()) body.Set("comment", JsonValue::String(answer.comment));
-  HttpResponse response = co_await worker->Send({"POST", "/v1/reviews", WriteJson(body), credentials->token});
+  HttpRequest request{"POST", "/v1/reviews", WriteJson(body), credentials->token};
+  Task<HttpResponse> sent = worker->Send(std::move(request));
+  HttpResponse response = co_await sent;
   *running = false;
   if (!response.Succeeded()) {
     Log::Warning("Review: the rating could not be sent: " + response.Describe());

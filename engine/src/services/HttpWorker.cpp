@@ -58,7 +58,9 @@ class HttpWorker::Connection {
     client.set_connection_timeout(cs, cu);
     client.set_read_timeout(rs, ru);
     client.set_write_timeout(rs, ru);
-    client.set_keep_alive(true);
+    // A connection per request: an idle connection the server closed can never fail
+    // the next request, and requests are few.
+    client.set_keep_alive(false);
   }
 
   HttpResponse Execute(const HttpRequest& request) {

@@ -24,8 +24,11 @@ void PlayerCredentials::Store(std::string newPlayerId, std::string newToken) {
   token = std::move(newToken);
   PlayerPrefs::SetString(PLAYER_ID_KEY, playerId);
   PlayerPrefs::SetString(PLAYER_TOKEN_KEY, token);
-  if (Status saved = PlayerPrefs::Save(); !saved)
-    Log::Warning("Online: the player's sign-in could not be saved: " + saved.error());
+  // Flushed by the store's worker; the frame does not wait for the disk.
+  PlayerPrefs::Update([](PrefsEdit&) {},
+                      [](const Status& saved) {
+                        if (!saved) Log::Warning("Online: the player's sign-in could not be saved: " + saved.error());
+                      });
 }
 
 void PlayerCredentials::Forget() {
@@ -33,8 +36,10 @@ void PlayerCredentials::Forget() {
   token.clear();
   PlayerPrefs::DeleteKey(PLAYER_ID_KEY);
   PlayerPrefs::DeleteKey(PLAYER_TOKEN_KEY);
-  if (Status saved = PlayerPrefs::Save(); !saved)
-    Log::Warning("Online: the forgotten sign-in could not be saved: " + saved.error());
+  PlayerPrefs::Update([](PrefsEdit&) {},
+                      [](const Status& saved) {
+                        if (!saved) Log::Warning("Online: the forgotten sign-in could not be saved: " + saved.error());
+                      });
 }
 
 }  // namespace engine

@@ -33,11 +33,15 @@ Result<std::string> ResolveDataDir(const std::string& overrideDir) {
   }
 
   std::error_code ec;
+  const bool existed = fs::exists(dir, ec);
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir, ec)) {
     return R::Failure("cannot create data folder " + dir.string() + ": " +
                       (ec ? ec.message() : std::string("not a folder")));
   }
+  // The folder holds the online sign-in: the user's only. A folder given with
+  // --data-dir that existed before is left as its owner set it.
+  if (!existed || overrideDir.empty()) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
   return dir.string();
 }
 

@@ -1,5 +1,9 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -164,6 +168,12 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
     return Status::Failure(s.openError);
   }
   std::string file = (std::filesystem::path(dataDir) / FILE_NAME).string();
+  // The store holds the online sign-in: readable by the user only. SQLite gives its
+  // journal files the same mode.
+  if (int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
   auto opened = PrefsDatabase::Open(file, s.values);
   if (!opened) {
     s.openError = opened.error();
