@@ -1,8 +1,6 @@
 #include "engine/storage/PlayerPrefs.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <deque>
@@ -168,17 +166,15 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
     return Status::Failure(s.openError);
   }
   std::string file = (std::filesystem::path(dataDir) / FILE_NAME).string();
-  // The store holds the online sign-in: readable by the user only. SQLite gives its
-  // journal files the same mode.
-  if (int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
-    ::fchmod(fd, 0600);
-    ::close(fd);
-  }
   auto opened = PrefsDatabase::Open(file, s.values);
   if (!opened) {
     s.openError = opened.error();
     return Status::Failure(opened.error());
   }
+  // The store holds the online sign-in: readable by the user only (its folder, the
+  // default one, is the user's only from the start). SQLite gives its journal files
+  // the store's mode.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::chmod((file + suffix).c_str(), 0600);
   s.db = std::move(opened.value());
   s.worker = std::make_unique<PrefsWorker>(*s.db);
   s.path = std::move(file);

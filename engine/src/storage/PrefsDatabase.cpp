@@ -1,7 +1,11 @@
 #include "PrefsDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -35,6 +39,37 @@ bool IsFileFault(int rc) {
       return false;
   }
 }
+
+// Held while a process opens, checks, sets up or moves aside the store of one data
+// folder: another game starting at the same moment must not take a file that is still
+// being created for a corrupt one (and move it aside with the first game's records).
+// An advisory lock on the folder itself, so no extra file is left behind; taken with a
+// deadline, and skipped (with the old race) when the folder cannot be locked.
+class FolderOpenLock {
+ public:
+  FolderOpenLock(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    _fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_fd < 0) return;
+    while (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        ::close(_fd);
+        _fd = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  ~FolderOpenLock() {
+    if (_fd >= 0) ::close(_fd);  // closing the descriptor releases the lock
+  }
+  FolderOpenLock(const FolderOpenLock&) = delete;
+  FolderOpenLock& operator=(const FolderOpenLock&) = delete;
+
+ private:
+  int _fd = -1;
+};
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -261,6 +296,7 @@ Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& pa
     return Result<std::unique_ptr<PrefsDatabase>>::Failure(std::move(message));
   };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+  const FolderOpenLock openLock(path, deadline);
   PrefsDatabaseOpener::Attempt first = PrefsDatabaseOpener::TryOpen(path, values);
   // Some lock waits do not go through the busy handler (a second process opening the
   // store while the first sets it up, or recovers its log): try again for as long as

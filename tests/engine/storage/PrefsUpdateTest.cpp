@@ -196,9 +196,11 @@ TEST_F(PrefsUpdateTest, TwoGamesStartingAtOnceBothOpenTheStore) {
     second.Continue();
     ASSERT_EQ(first.Join(), 0);
     ASSERT_EQ(second.Join(), 0);
+    // Neither took the other's half-made file for a corrupt one and moved it aside.
+    ASSERT_TRUE(PlayerPrefs::Open(data).ok());
+    ASSERT_EQ(PlayerPrefs::GetInt("Counter"), 2);
+    ASSERT_TRUE(PlayerPrefs::Close().ok());
   }
-  ASSERT_TRUE(PlayerPrefs::Open(dir / "both").ok());
-  EXPECT_EQ(PlayerPrefs::GetInt("Counter"), 2);
 }
 
 // A store the player cannot open is not corrupt: it stays where it is, untouched.

@@ -165,9 +165,8 @@ TEST_F(RealServerTest, FiveModesPlayedPutTheCombinedScoreOnTheServerAndTheStatis
   dialog->ChooseStars(5);
   dialog->Send();
   ASSERT_TRUE(StepUntil([&] { return log.Contains(engine::LogLevel::Info, "Review: rating sent."); }));
-  EXPECT_TRUE(StepUntil([] {
-    return engine::PlayerPrefs::GetInt(aimwell::ReviewRequester::REVIEW_FLOW_STARTED) == 1;
-  }));
+  EXPECT_TRUE(
+      StepUntil([] { return engine::PlayerPrefs::GetInt(aimwell::ReviewRequester::REVIEW_FLOW_STARTED) == 1; }));
 }
 
 }  // namespace
