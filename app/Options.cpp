@@ -57,10 +57,10 @@ bool ParseFloat(const std::string& s, float& out) {
 // The options that take no value.
 bool Options::*FlagOf(std::string_view option) {
   static constexpr std::pair<std::string_view, bool Options::*> FLAGS[] = {
-      {"--help", &Options::help},        {"-h", &Options::help},
-      {"--version", &Options::version},  {"--fullscreen", &Options::fullscreen},
-      {"--gles", &Options::gles},        {"--headless", &Options::headless},
-      {"--autoplay", &Options::autoplay}};
+      {"--help", &Options::help},         {"-h", &Options::help},
+      {"--version", &Options::version},   {"--fullscreen", &Options::fullscreen},
+      {"--gles", &Options::gles},         {"--headless", &Options::headless},
+      {"--autoplay", &Options::autoplay}, {"--perf-overlay", &Options::perfOverlay}};
   for (const auto& [name, flag] : FLAGS)
     if (name == option) return flag;
   return nullptr;
@@ -99,7 +99,10 @@ std::string UsageText() {
          "  --seconds T            session length in seconds for this run\n"
          "  --screenshot FILE      write a PNG of the window (after --frames N, or one\n"
          "                         second after the results open with --autoplay)\n"
-         "  --export-stats [FILE]  print (or write) every mode's records as JSON\n";
+         "  --export-stats [FILE]  print (or write) every mode's records as JSON\n"
+         "  --format json|csv      the form of --export-stats (csv: one row per session)\n"
+         "  --perf-overlay         show the performance overlay (F2 shows and hides it)\n"
+         "  --frame-log FILE       write one line per frame: frame, frame ms, input-to-swap ms\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -169,6 +172,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.seconds = s;
     } else if (a == "--screenshot") {
       if (!needValue(o.screenshot) || o.screenshot.empty()) return fail("aimwell: --screenshot needs a file name");
+    } else if (a == "--format") {
+      if (!needValue(o.exportFormat) || (o.exportFormat != "json" && o.exportFormat != "csv"))
+        return fail("aimwell: --format takes json or csv");
+    } else if (a == "--frame-log") {
+      if (!needValue(o.frameLog) || o.frameLog.empty()) return fail("aimwell: --frame-log needs a file name");
     } else if (a == "--export-stats") {
       o.exportStats = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.exportFile = args[++i];
@@ -176,6 +184,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return fail("aimwell: unknown option '" + a + "' (see --help)");
     }
   }
+  bool formatGiven = false;
+  for (const std::string& a : args) formatGiven = formatGiven || a == "--format";
+  if (formatGiven && !o.exportStats) return fail("aimwell: --format is for --export-stats");
+  if (o.headless && (!o.frameLog.empty() || o.perfOverlay))
+    return fail("aimwell: --frame-log and --perf-overlay need a window (not --headless)");
   if (!o.scene.empty() && !o.mode.empty()) return fail("aimwell: --scene and --mode cannot be used together");
   if (!o.scene.empty() && o.autoplay) return fail("aimwell: --autoplay plays --mode; it does not take --scene");
   return r;

@@ -38,7 +38,10 @@ struct Options {
   std::optional<float> seconds;
   std::string screenshot;
   bool exportStats = false;
-  std::string exportFile;  // empty: standard output
+  std::string exportFile;             // empty: standard output
+  std::string exportFormat = "json";  // --format json|csv
+  bool perfOverlay = false;           // the performance overlay shown from the start
+  std::string frameLog;               // one line per frame written here; empty for none
 };
 
 struct ParseResult {

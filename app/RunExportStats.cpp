@@ -5,31 +5,11 @@
 
 #include "app/Runs.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/session/Gamedatamanager.h"
-#include "game/session/HistoryJson.h"
-#include "game/session/RecordKeys.h"
+#include "game/session/StatsExport.h"
 
 namespace aimwell::app {
 namespace {
-
-// {"modes":{"Flicking":{"highScore":0,"sessions":[...]}, ...}} with the modes in
-// enumeration order and each history as stored.
-std::string StatsJson() {
-  engine::JsonValue modes = engine::JsonValue::Object();
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES) {
-    engine::JsonValue entry = engine::JsonValue::Object();
-    entry.Set("highScore", engine::JsonValue::Integer(engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0)));
-    engine::JsonValue history = ModeHistoryToJson(Gamedatamanager::LoadHistory(mode));
-    const engine::JsonValue* sessions = history.Find("sessions");
-    entry.Set("sessions", sessions ? *sessions : engine::JsonValue::Array());
-    modes.Set(TrainingModeName(mode), std::move(entry));
-  }
-  engine::JsonValue root = engine::JsonValue::Object();
-  root.Set("modes", std::move(modes));
-  return engine::WriteJson(root);
-}
 
 bool WriteFile(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -54,7 +34,7 @@ int RunExportStats(const Options& options) {
       Shutdown(engine);
       return 1;
     }
-    line = StatsJson() + "\n";
+    line = options.exportFormat == "csv" ? StatsCsv() : StatsJson() + "\n";
   }
   Shutdown(engine);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/Runs.h"
+#include "engine/core/FrameLog.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/Render.h"
@@ -14,6 +15,7 @@
 #include "game/services/DesktopAdServices.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/settings/RenderScaleSetting.h"
+#include "game/ui/PerfOverlay.h"
 
 namespace aimwell::app {
 namespace {
@@ -64,12 +66,31 @@ int RunWindow(const Options& options) {
   if (!options.screenshot.empty())
     if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepLastFrame(true);
 
+  // The performance overlay and the frame log see every frame after its swap.
+  auto overlay = std::make_unique<PerfOverlay>(host.PresentModeText());
+  overlay->SetShown(options.perfOverlay);
+  std::unique_ptr<engine::FrameLog> frameLog;
+  if (!options.frameLog.empty()) {
+    auto opened = engine::FrameLog::Open(options.frameLog);
+    if (!opened.ok()) {
+      std::fprintf(stderr, "aimwell: cannot write the frame log %s\n", opened.error().c_str());
+      overlay.reset();
+      Shutdown(engine);
+      return 2;
+    }
+    frameLog = std::move(opened.value());
+  }
+
   std::unique_ptr<AutoplayDriver> driver;
   if (options.autoplay)
     driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
   else
     EnterMode(mode);
   EnterScene(options.scene);
+
+  host.pressed().Add([&overlay](engine::HostPress press) {
+    if (press == engine::HostPress::PerfOverlay) overlay->Toggle();
+  });
 
   int code = 0;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -95,6 +116,10 @@ int RunWindow(const Options& options) {
     if (driver && !driver->finished()) driver->Tick();
   };
   host.afterFrame = [&] {
+    overlay->Record(host.lastFrameSeconds(), host.lastInputToSwapSeconds());
+    if (frameLog)
+      frameLog->Add(static_cast<std::uint64_t>(host.framesRun()), host.lastFrameSeconds(),
+                    host.lastInputToSwapSeconds());
     if (driver && driver->finished() && !reported) {
       reported = true;
       if (ReportAutoplay(*driver, wallStart) != 0) {
@@ -122,6 +147,13 @@ int RunWindow(const Options& options) {
     host.Run();
   }
 
+  if (frameLog) {
+    frameLog->Close();
+    if (frameLog->dropped() > 0)
+      std::fprintf(stderr, "aimwell: the frame log lost %llu frames (the disk was too slow)\n",
+                   static_cast<unsigned long long>(frameLog->dropped()));
+  }
+  overlay.reset();
   if (driver && reported && code == 0) code = ReportRecordsSaved();
   Shutdown(engine);
   return code;

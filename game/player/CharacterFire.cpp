@@ -119,6 +119,7 @@ void CharacterFire::Shoot() {
   bot->TakeDamage(_damagePerShot);
   if (manager) manager->RegisterHit();
   ShowHitMarker();
+  OnShotHit.Raise();
 }
 
 // Deliberately ignores the enabled flag: a press after the results are shown still

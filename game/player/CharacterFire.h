@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
@@ -27,6 +28,9 @@ class BotHealth;
 
 class CharacterFire : public engine::Component {
  public:
+  /// Raised after a shot (not a tracking tick) hit a bot and its hit marker showed.
+  engine::Event<> OnShotHit;
+
   /// Length of the line of fire, world units.
   static constexpr float RAY_LENGTH = 100.0f;
   /// Start lifetime forced on the muzzle flash, seconds.

@@ -22,6 +22,7 @@
 #include "game/targets/SpawnManager.h"
 #include "game/ui/HudSprites.h"
 #include "game/ui/NumberFormat.h"
+#include "game/ui/PanelSlideIn.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowGraph.h"
 
@@ -43,7 +44,6 @@ constexpr Color HUD_BAR{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr Color CROSSHAIR_GREEN{0.2f, 1.0f, 0.3f, 1.0f};
 constexpr Color WARNING_TEXT{1.0f, 0.35f, 0.2f, 1.0f};
 constexpr Color DANGER_TEXT{0.937f, 0.325f, 0.314f, 1.0f};  // #EF5350
-constexpr Color START_GREEN{0.25f, 0.8f, 0.35f, 1.0f};
 constexpr Color TOUCH_BUTTON{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color PLOT_BACKGROUND{1.0f, 1.0f, 1.0f, 0.06f};
@@ -118,12 +118,16 @@ void BuildStartButton(GameObject* root, const GameSceneRefs& scene, GameHudRefs&
   rt->SetParent(root->GetComponent<RectTransform>());
   // Above the crosshair: below it, the rifle's barrel reaches into the button.
   Place(rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 200.0f}, {460.0f, 130.0f});
+  // The screen's one main action: primary, with hover and pressed states, and the
+  // keyboard focus drawn around it (Enter presses it).
   Image* background = object->AddComponent<Image>();
-  background->color = START_GREEN;
+  background->color = Color::White();
   Button* button = object->AddComponent<Button>();
   button->targetGraphic = background;
-  Text* caption = engine::ui::CreateText("Text", object, "START", 60, TextAnchor::MiddleCenter, Color::Black());
+  button->colors = uikit::PrimaryColors();
+  Text* caption = uikit::Label("Text", object, "START", 60.0f, TextAnchor::MiddleCenter, style::PRIMARY_TEXT, true);
   caption->rectTransform()->Stretch();
+  uikit::FocusOutline(object, style::Units(2.0f));
   if (SpawnManager* spawner = scene.spawnManager.get()) {
     if (!spawner->StartButton) spawner->StartButton = object;  // hidden by the spawner on start
     button->onClick.Add([spawner] { spawner->StartSession(); });
@@ -176,7 +180,7 @@ void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRef
 
 Button* Tab(const char* name, GameObject* parent, const char* caption, float x) {
   Button* tab = uikit::TabButton(name, parent, caption, style::DATA, 34);
-  Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -250.0f}, {280.0f, 64.0f});
+  Place(tab->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -250.0f}, {280.0f, 72.0f});
   return tab;
 }
 
@@ -187,6 +191,7 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
 
   Image* window = engine::ui::CreateImage("ResultsWindow", panel, gamehud::RESULTS_WINDOW_COLOR);
   Place(window->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1240.0f, 920.0f});
+  window->gameObject()->AddComponent<PanelSlideIn>();
   GameObject* w = window->gameObject();
 
   out.finalScoreText = Label("FinalScoreText", w, "Final Score: 0", 76, TextAnchor::MiddleCenter, {0.5f, 1.0f},
@@ -211,8 +216,8 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   auto* graph = frame->gameObject()->AddComponent<WindowGraph>();
   graph->graphContainer = plot;
   graph->circleSprite = engine::Sprite::Circle(32);
-  graph->dotColor = {0.35f, 0.85f, 1.0f, 1.0f};
-  graph->lineColor = {0.35f, 0.85f, 1.0f, 0.6f};
+  graph->dotColor = style::DATA;
+  graph->lineColor = {style::DATA.r, style::DATA.g, style::DATA.b, 0.6f};
   graph->lineThickness = 4.0f;
   graph->dotSize = 22.0f;
   graph->maxFontSize = 28.0f;

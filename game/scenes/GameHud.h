@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/scenes/GameScene.h"
+#include "game/ui/UiStyle.h"
 
 namespace engine {
 class Button;
@@ -71,8 +72,8 @@ inline constexpr float GRAPH_HEIGHT = 320.0f;
 /// Room in the graph's frame above the plot area: a label over a dot on the top edge
 /// (half a dot, the label offset and the label's height) stays inside the frame.
 inline constexpr float GRAPH_TOP_ROOM = 70.0f;
-/// Colour of the results window (render tests look for it).
-inline constexpr engine::Color RESULTS_WINDOW_COLOR{0.09f, 0.11f, 0.15f, 0.96f};
+/// Colour of the results window (render tests look for it): the palette's panel over the game.
+inline constexpr engine::Color RESULTS_WINDOW_COLOR = style::PANEL_OVER_GAME;
 }  // namespace gamehud
 
 /// Builds the screens of the Game scene against the player, weapon, look, input and

@@ -9,10 +9,12 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/audio/FeedbackSounds.h"
 #include "game/audio/Gunshot.h"
 #include "game/player/ActionBindings.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
+#include "game/player/HitSounds.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
@@ -111,6 +113,14 @@ GameSceneRefs BuildPlayer() {
   fire->weaponsParent = weapons;
   fire->audioSource = audio;
   fire->gunshotClip = GunshotForCurrentMode();
+
+  auto* sounds = view->AddComponent<HitSounds>();
+  static const auto hitClip = SynthesizeHitSound();
+  static const auto killClip = SynthesizeKillSound();
+  sounds->fire = fire;
+  sounds->audioSource = audio;
+  sounds->hitClip = hitClip;
+  sounds->killClip = killClip;
 
   // The desktop's controls; a device without them (touch) feeds what it has.
   engine::InputSystem::Get().SetBindings(DesktopBindings());

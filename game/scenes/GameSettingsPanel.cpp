@@ -16,7 +16,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 #include "game/player/CharacterMovement.h"
+#include "game/scenes/GameAimPage.h"
 #include "game/scenes/GameSceneWiring.h"
+#include "game/scenes/PanelTabs.h"
 #include "game/scenes/UiKit.h"
 #include "game/ui/Settings.h"
 
@@ -39,6 +41,7 @@ constexpr int ROW_COUNT = 8;
 constexpr float ROWS_TOP = style::PADDING + style::BUTTON_HEIGHT + style::GAP;
 constexpr float WINDOW_HEIGHT = ROWS_TOP + ROW_COUNT * ROW_HEIGHT + (ROW_COUNT - 1) * ROW_GAP + style::PADDING;
 constexpr float LABEL_WIDTH = 220.0f;
+constexpr float TAB_WIDTH = 164.0f;
 constexpr float CONTROL_X = style::PADDING + LABEL_WIDTH + style::GAP_SMALL;
 constexpr float CONTROL_WIDTH = 240.0f;
 constexpr float VALUE_X = CONTROL_X + CONTROL_WIDTH + style::GAP_SMALL;
@@ -133,16 +136,23 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
                {style::PADDING, -style::PADDING_SMALL}, {WINDOW_WIDTH, WINDOW_HEIGHT});
   GameObject* w = window->gameObject();
 
-  Text* heading =
-      uikit::Label("Heading", w, "Settings", style::HEADING_SIZE, TextAnchor::MiddleLeft, style::TEXT, true);
-  uikit::PlaceTopLeft(heading->rectTransform(), style::PADDING, style::PADDING, {300.0f, style::BUTTON_HEIGHT});
+  // Two pages under two tabs in the heading's place: the controls and the aim & view page.
+  GameObject* controlsPage = uikit::Page("ControlsPage", w);
+  GameObject* aimPage = uikit::Page("AimPage", w);
+  engine::Button* controlsTab = uikit::TabButton("ControlsTab", w, "CONTROLS", style::DATA);
+  uikit::PlaceTopLeft(controlsTab->GetComponent<RectTransform>(), style::PADDING, style::PADDING,
+                      {TAB_WIDTH, style::BUTTON_HEIGHT});
+  engine::Button* aimTab = uikit::TabButton("AimTab", w, "AIM & VIEW", style::DATA);
+  uikit::PlaceTopLeft(aimTab->GetComponent<RectTransform>(), style::PADDING + TAB_WIDTH + style::GAP_SMALL,
+                      style::PADDING, {TAB_WIDTH, style::BUTTON_HEIGHT});
+  uikit::LinkTabs({controlsTab, aimTab}, {controlsPage, aimPage});
   engine::Button* close = uikit::PrimaryButton("CloseButton", w, "RESUME");
   uikit::Place(close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -style::PADDING},
                {160.0f, style::BUTTON_HEIGHT});
   close->onClick.Add([settings] { settings->ToggleSettings(); });
   out.closeButton = close;
 
-  Rows rows(w);
+  Rows rows(controlsPage);
   out.sensitivitySlider = rows.Slider("Look sensitivity", "SensitivitySlider", 0.0f, 1.0f, out.sensitivityValueText);
   out.adsSensSlider = rows.Slider("Aiming sensitivity", "AdsSensitivitySlider", 0.1f, 1.0f, out.adsSensValueText);
   out.moveSpeedSlider = rows.Slider("Movement speed", "MoveSpeedSlider", 1.0f, 10.0f, out.moveValueText);
@@ -177,6 +187,10 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   settings->gyroToggle = out.gyroToggle;
   settings->gyroInvertXToggle = out.gyroInvertXToggle;
   settings->gyroInvertYToggle = out.gyroInvertYToggle;
+
+  out.aim = BuildAimSettingsPage(aimPage, settings, scene);
+  out.controlsTab = controlsTab;
+  out.aimTab = aimTab;
 
   auto* input = root->AddComponent<engine::PlayerInput>();
   input->Bind(CANCEL_ACTION, settings, &Settings::OnCancel);

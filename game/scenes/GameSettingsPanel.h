@@ -2,13 +2,14 @@
 // The settings panel of the "Game" scene, on its own canvas above the HUD (laid out at
 // 1280 x 720, scaled to fit): a settings button at the top right (every device), and
 // "SettingsPanel" (hidden), a window at the left edge so the crosshair at the centre
-// stays in view while it changes: look and aiming sensitivity, movement speed,
-// crosshair colour and size, fire-button side, the three gyroscope switches and a
-// close button. Escape ("Cancel") and the loss of the window's focus in a session
-// reach the Settings component too.
+// stays in view while it changes. Two tabs: CONTROLS (look and aiming sensitivity,
+// movement speed, crosshair colour and size, fire-button side, the three gyroscope
+// switches) and AIM & VIEW (GameAimPage.h); and a close button. Escape ("Cancel") and the loss of the window's focus in
+// a session reach the Settings component too.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/scenes/GameAimPage.h"
 #include "game/scenes/GameHud.h"
 #include "game/scenes/GameScene.h"
 
@@ -44,6 +45,9 @@ struct GameSettingsRefs {
   engine::Ref<engine::Toggle> gyroToggle;
   engine::Ref<engine::Toggle> gyroInvertXToggle;
   engine::Ref<engine::Toggle> gyroInvertYToggle;
+  engine::Ref<engine::Button> controlsTab;  // the page of the controls above
+  engine::Ref<engine::Button> aimTab;       // the aim & view page
+  GameAimPageRefs aim;
 };
 
 /// Builds the panel against what the scene's other builders made. The fire buttons

@@ -54,6 +54,7 @@ struct MainMenuRefs {
   engine::Ref<engine::Button> scoreTab;
   engine::Ref<engine::Button> accuracyTab;
   engine::Ref<WindowGraph> graph;
+  engine::Ref<engine::Text> sessionSetupText;  // under the graph: the setup of the session pointed at
   engine::Ref<engine::Text> highScoreText;
   engine::Ref<engine::Text> rankText;
   engine::Ref<engine::Text> rankDescText;

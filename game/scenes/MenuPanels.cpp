@@ -14,6 +14,8 @@
 #include "game/scenes/UiKit.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/PanelSlideIn.h"
+#include "game/ui/SessionSetupReadout.h"
 #include "game/ui/StatisticsUI.h"
 #include "game/ui/WindowGraph.h"
 
@@ -41,6 +43,7 @@ GameObject* PanelWithWindow(const char* name, GameObject* root, Vec2 size, GameO
   engine::Image* scrim = uikit::Scrim(name, root, style::Hex(0x121722, 0.97f));
   engine::Image* w = uikit::PanelWindow("Window", scrim->gameObject(), size);
   uikit::Place(w->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+  w->gameObject()->AddComponent<PanelSlideIn>();
   window = w->gameObject();
   return scrim->gameObject();
 }
@@ -108,6 +111,13 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   graph->fixedLabelHeight = 24.0f;
   graph->labelOffset = 6.0f;
   out.graph = graph;
+  // Under the plot, inside the frame: the setup of the session under the pointer.
+  Text* setup = uikit::Label("SessionSetupText", frame->gameObject(), SessionSetupReadout::HINT, style::SMALL_SIZE,
+                             TextAnchor::MiddleCenter, style::TEXT_DIM);
+  uikit::Place(setup->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 4.0f},
+               {GRAPH_FRAME.x - 2.0f * style::PADDING, GRAPH_PLOT_BOTTOM - 12.0f});
+  setup->raycastTarget = false;
+  out.sessionSetupText = setup;
 
   // Rank and its description under the graph.
   const float rankY = GRAPH_TOP + GRAPH_FRAME.y + style::GAP;
@@ -132,6 +142,10 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   statistics->selectedTabColor = style::DATA;
   statistics->normalTabColor = style::RAISED;
   out.statistics = statistics;
+  auto* readout = panel->AddComponent<SessionSetupReadout>();
+  readout->windowGraph = graph;
+  readout->modeDropdown = dropdown;
+  readout->label = setup;
 
   panel->SetActive(false);  // shown by the Statistics button
   out.statisticsPanel = panel;
@@ -139,6 +153,8 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
 
 void BuildReviewPanels(GameObject* root, MainMenuController* controller, MainMenuRefs& out) {
   const float inner = DIALOG_WINDOW.x - 2.0f * style::PADDING;
+  // Labels do not wrap: the texts carry their line breaks, and best fit shrinks them
+  // where a small screen needs it.
   auto body = [inner](GameObject* window, const char* text) {
     Text* t = uikit::Label("Body", window, text, style::BODY_SIZE, TextAnchor::UpperLeft, style::TEXT_DIM);
     uikit::PlaceTopLeft(t->rectTransform(), style::PADDING, style::PADDING + style::BUTTON_HEIGHT + style::GAP_SMALL,
@@ -161,7 +177,7 @@ void BuildReviewPanels(GameObject* root, MainMenuController* controller, MainMen
   GameObject* window = nullptr;
   GameObject* review = PanelWithWindow("ReviewPanel", root, DIALOG_WINDOW, window);
   Heading(window, "Enjoying Aimwell?", inner);
-  body(window, "A rating in the store helps other players find the game. It takes a few seconds.");
+  body(window, "A rating in the store helps other players find\nthe game. It takes a few seconds.");
   out.reviewLaterButton = uikit::RaisedButton("LaterButton", window, "NOT NOW");
   out.rateButton = uikit::PrimaryButton("RateButton", window, "RATE AIMWELL");
   bottomRow(window, {out.reviewLaterButton.get(), out.rateButton.get()}, 180.0f);
@@ -173,7 +189,7 @@ void BuildReviewPanels(GameObject* root, MainMenuController* controller, MainMen
   GameObject* thanksWindow = nullptr;
   GameObject* thanks = PanelWithWindow("ThankYouPanel", root, DIALOG_WINDOW, thanksWindow);
   Heading(thanksWindow, "Thank you!", inner);
-  body(thanksWindow, "Did the rating go through? If the store closed before you finished, you can rate again.");
+  body(thanksWindow, "Did the rating go through? If the store closed\nbefore you finished, you can rate again.");
   out.thankYouLaterButton = uikit::RaisedButton("LaterButton", thanksWindow, "NOT NOW");
   out.rateAgainButton = uikit::RaisedButton("RateAgainButton", thanksWindow, "RATE AGAIN");
   out.confirmRatedButton = uikit::PrimaryButton("ConfirmButton", thanksWindow, "I HAVE RATED");

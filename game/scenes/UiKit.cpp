@@ -83,9 +83,32 @@ engine::Text* Label(std::string name, GameObject* parent, std::string text, floa
   return label;
 }
 
+engine::ColorBlock PrimaryColors() { return StateColors(style::PRIMARY, style::PRIMARY_HOVER, style::PRIMARY_PRESSED); }
+
+GameObject* FocusOutline(GameObject* target, float thickness) {
+  engine::RectTransform* frame = engine::ui::CreateUiObject("FocusOutline", target);
+  frame->Stretch(Vec2(-thickness), Vec2(thickness));
+  struct Edge {
+    Vec2 anchorMin, anchorMax, pivot, size;
+  };
+  const Edge edges[] = {{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, thickness}},
+                        {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, thickness}},
+                        {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {thickness, 0.0f}},
+                        {{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {thickness, 0.0f}}};
+  for (const Edge& e : edges) {
+    engine::Image* bar = engine::ui::CreateImage("Edge", frame->gameObject(), style::DATA);
+    bar->raycastTarget = false;
+    engine::RectTransform* rt = bar->rectTransform();
+    rt->SetAnchors(e.anchorMin, e.anchorMax);
+    rt->pivot = e.pivot;
+    rt->sizeDelta = e.size;
+    rt->anchoredPosition = Vec2(0.0f);
+  }
+  return frame->gameObject();
+}
+
 engine::Button* PrimaryButton(std::string name, GameObject* parent, std::string caption, float size) {
-  return StyledButton(std::move(name), parent, std::move(caption), size, style::PRIMARY_TEXT, true,
-                      StateColors(style::PRIMARY, style::PRIMARY_HOVER, style::PRIMARY_PRESSED));
+  return StyledButton(std::move(name), parent, std::move(caption), size, style::PRIMARY_TEXT, true, PrimaryColors());
 }
 
 engine::Button* RaisedButton(std::string name, GameObject* parent, std::string caption, float size) {
@@ -183,9 +206,9 @@ engine::Dropdown* StyledDropdown(std::string name, GameObject* parent, const std
   if (auto* image = dropdown->GetComponent<engine::Image>()) image->color = style::RAISED;
   dropdown->colors = StateColors(Color::White(), {1.15f, 1.15f, 1.2f, 1.0f}, {0.85f, 0.85f, 0.9f, 1.0f});
   if (dropdown->captionText) dropdown->captionText->color = style::TEXT;
-  // A "v" marks it as a list that opens.
-  engine::Text* arrow =
-      Label("Arrow", dropdown->gameObject(), "v", style::SMALL_SIZE, engine::TextAnchor::MiddleRight, style::TEXT_DIM);
+  // A small down-pointing triangle marks it as a list that opens (as on every screen).
+  engine::Text* arrow = Label("Arrow", dropdown->gameObject(), "\xE2\x96\xBE", style::BODY_SIZE,
+                              engine::TextAnchor::MiddleRight, style::TEXT_DIM);
   arrow->rectTransform()->Stretch(Vec2(0.0f), Vec2(-style::PADDING_SMALL, 0.0f));
   dropdown->listColor = style::Hex(0x273043, 0.98f);
   dropdown->itemTextColor = style::TEXT;

@@ -21,6 +21,7 @@ class RectTransform;
 class Slider;
 class Text;
 class Toggle;
+struct ColorBlock;
 }  // namespace engine
 
 namespace aimwell::uikit {
@@ -40,6 +41,13 @@ engine::Canvas* Canvas(std::string name, int sortingOrder);
 
 engine::Text* Label(std::string name, engine::GameObject* parent, std::string text, float size,
                     engine::TextAnchor alignment, engine::Color color = style::TEXT, bool bold = false);
+
+/// The primary button's state colours (normal, hover, pressed, disabled) for a white image.
+engine::ColorBlock PrimaryColors();
+/// The keyboard focus drawn around `target`: a `data` outline of `thickness` layout
+/// units just outside its rectangle (four thin bars that take no presses), shown and
+/// hidden with it.
+engine::GameObject* FocusOutline(engine::GameObject* target, float thickness);
 
 /// The one main action of a screen: primary green with dark bold text.
 engine::Button* PrimaryButton(std::string name, engine::GameObject* parent, std::string caption,

@@ -15,6 +15,7 @@
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
 #include "game/session/SessionRecords.h"
+#include "game/session/SessionSetup.h"
 
 namespace aimwell {
 namespace {
@@ -157,6 +158,7 @@ bool Gamedatamanager::SaveRecords(bool highScore, bool history) {
   record.backupStamp = CurrentBackupStamp();
   record.highScore = highScore;
   record.history = history;
+  record.setup = CurrentSessionSetup();  // kept beside the history, trimmed in step
   // Decided on what this game knows now; the commit compares again with the file.
   const bool isNew = highScore && _currentScore > engine::PlayerPrefs::GetInt(HighScoreKey(currentMode), 0);
   engine::Ref<Gamedatamanager> self(this);

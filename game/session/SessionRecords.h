@@ -11,11 +11,13 @@
 // replaced. A history keeps the records that can be read.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/SessionSetup.h"
 
 namespace aimwell {
 
@@ -27,6 +29,9 @@ struct SessionRecord {
   std::string backupStamp;  // "yyyyMMddHHmmss", names the copy of a record that could not be read
   bool highScore = true;    // update the high score
   bool history = true;      // append to the history
+  /// What the session was played with, appended beside the history in step with it
+  /// ("SessionSetup_<mode>"); none when no game scene knew it.
+  std::optional<SessionSetup> setup;
 };
 
 /// What a session does to the stored records, against whatever `edit` reads.

@@ -9,6 +9,7 @@
 #include "game/session/Gamedatamanager.h"
 #include "game/session/ModeRules.h"
 #include "game/targets/BotDeathMarker.h"
+#include "game/targets/BotDeathSink.h"
 
 namespace aimwell {
 
@@ -87,6 +88,8 @@ void BotHealth::Die() {
     gm->AddScore(isHead ? scorePerKill + HEAD_KILL_BONUS : scorePerKill);
   }
   OnBotDeath.Raise(this);
+  // Seen dying during the delay; the removal below keeps its own timing.
+  root->AddComponent<BotDeathSink>()->duration = deathDelay;
   StartCoroutine(RemoveAfterDelay(root));
 }
 

@@ -68,6 +68,11 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
       {"--scene"},
       {"--scene", "EyeTraining", "--mode", "Flicking", "--headless", "--frames", "1"},
       {"--size", "1280x", "--frames", "1"},
+      {"--export-stats", "--format", "xml"},
+      {"--format", "csv", "--headless", "--frames", "1"},
+      {"--headless", "--frames", "1", "--frame-log", "frames.log"},
+      {"--headless", "--frames", "1", "--perf-overlay"},
+      {"--frame-log"},
   };
   for (const auto& args : cases) {
     RunResult r = Run(args);
@@ -142,9 +147,11 @@ TEST_F(ExportStatsTest, EmptyStoreGivesEveryModeWithNothingInIt) {
   engine::PlayerPrefs::Close();
   RunResult r = Run({"--export-stats", "--data-dir", dataDir.path()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, R"({"modes":{"Flicking":{"highScore":0,"sessions":[]},"Tracking":{"highScore":0,"sessions":[]},)"
-                   R"("Switching":{"highScore":0,"sessions":[]},"Headshot":{"highScore":0,"sessions":[]},)"
-                   R"("Strafing":{"highScore":0,"sessions":[]}}})"
+  EXPECT_EQ(r.out, R"({"modes":{"Flicking":{"highScore":0,"sessions":[],"setups":[]},)"
+                   R"("Tracking":{"highScore":0,"sessions":[],"setups":[]},)"
+                   R"("Switching":{"highScore":0,"sessions":[],"setups":[]},)"
+                   R"("Headshot":{"highScore":0,"sessions":[],"setups":[]},)"
+                   R"("Strafing":{"highScore":0,"sessions":[],"setups":[]}}})"
                    "\n");
 }
 
@@ -178,8 +185,9 @@ TEST_F(ExportStatsTest, PrintsStoredRecordsOrWritesThemToAFile) {
 
   const engine::JsonValue& headshot = *modes->Find("Headshot");
   EXPECT_EQ(headshot.Find("highScore")->asInteger(), 0);
-  // The sessions appear exactly as stored.
-  EXPECT_NE(r.out.find(R"("Headshot":{"highScore":0,)" + headshotHistory.substr(1, headshotHistory.size() - 2) + "}"),
+  // The sessions appear exactly as stored, their setups beside them (none known here).
+  EXPECT_NE(r.out.find(R"("Headshot":{"highScore":0,)" + headshotHistory.substr(1, headshotHistory.size() - 2) +
+                       R"(,"setups":[null]})"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(modes->Find("Tracking")->Find("sessions")->size(), 0u);
@@ -189,6 +197,23 @@ TEST_F(ExportStatsTest, PrintsStoredRecordsOrWritesThemToAFile) {
   EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
   EXPECT_TRUE(toFile.out.empty());
   EXPECT_EQ(ReadFile(file), r.out);
+}
+
+TEST_F(ExportStatsTest, CsvHasAHeaderAndOneRowPerStoredSession) {
+  ASSERT_NE(LoadInit(), nullptr);
+  PlaySession(Gamedatamanager::TrainingMode::Flicking, 1000, 1, 3);
+  PlaySession(Gamedatamanager::TrainingMode::Strafing, 200, 1, 1);
+  const std::string date = Gamedatamanager::LoadHistory(Gamedatamanager::TrainingMode::Strafing).sessions[0].date;
+  engine::PlayerPrefs::Close();
+
+  RunResult r = Run({"--export-stats", "--format", "csv", "--data-dir", dataDir.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0], "mode,date,score,accuracy,cm360,horizontal_fov,dpi");
+  EXPECT_EQ(lines[1].rfind("Flicking,", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(",333,33.333336,,,"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "Strafing," + date + ",200,100,,,");
 }
 
 TEST_F(ExportStatsTest, UnwritableFileIsOneLineAndExitOne) {

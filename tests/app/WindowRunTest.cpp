@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AimwellProcess.h"
@@ -109,6 +113,36 @@ TEST_F(WindowRunTest, AutoplayInTheWindowPlaysTheSessionAndShootsTheResults) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("{\"mode\":\"Flicking\",", 0), 0u) << r.out;
   EXPECT_TRUE(engine::ReadPng(shot).ok());
+}
+
+// The player leaves the results screen by closing the window (the quit event, as the
+// main menu's Quit sends): the run ends cleanly and the session just played is in the
+// store, high score and history.
+TEST_F(WindowRunTest, QuittingAtTheResultsEndsCleanlyWithTheSessionStored) {
+  const std::string data = (dir / "data").string();
+  const pid_t pid = testsupport::SpawnAimwell(
+      {"--autoplay", "--mode", "Flicking", "--seconds", "1", "--seed", "5", "--fps-cap", "120", "--data-dir", data},
+      dir.string(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(pid, 0);
+  // The session's summary line is printed when the results open; the window stays.
+  std::string out;
+  for (int i = 0; i < 600 && out.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    out = testsupport::ReadFile((dir / "stdout").string());
+  }
+  ASSERT_NE(out.find("{\"mode\":\"Flicking\","), std::string::npos) << out;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(pid, SIGTERM);  // SDL turns it into the window's quit event
+  RunResult quit = testsupport::FinishProgram(pid, dir.string());
+  EXPECT_EQ(quit.exitCode, 0) << quit.err;
+
+  RunResult stats = Run({"--export-stats"});
+  ASSERT_EQ(stats.exitCode, 0) << stats.err;
+  // The score of the summary line, as the store must hold it.
+  const std::size_t at = out.find("\"score\":") + 8;
+  const std::string score = out.substr(at, out.find(',', at) - at);
+  const std::string stored = "\"Flicking\":{\"highScore\":" + score + ",\"sessions\":[{\"score\":" + score + ",";
+  EXPECT_NE(stats.out.find(stored), std::string::npos) << stored << "\n" << stats.out;
 }
 
 TEST_F(WindowRunTest, NoDisplayIsOneLineAndExitCode2) {

@@ -8,7 +8,8 @@ void AudioSource::Play() {
   ++_playCount;
   auto& sys = AudioSystem::Get();
   if (_voice) sys.StopVoice(_voice);
-  _voice = clip ? sys.StartVoice(clip, volume) : 0;
+  const float v = volume * sys.masterVolume();
+  _voice = clip && v > 0.0f ? sys.StartVoice(clip, v) : 0;
 }
 
 void AudioSource::Stop() {
@@ -18,7 +19,9 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
   ++_oneShotCount;
-  if (oneShot) AudioSystem::Get().StartVoice(oneShot, volume * volumeScale);
+  auto& sys = AudioSystem::Get();
+  const float v = volume * volumeScale * sys.masterVolume();
+  if (oneShot && v > 0.0f) sys.StartVoice(oneShot, v);
 }
 
 bool AudioSource::isPlaying() const { return _voice && AudioSystem::Get().IsVoicePlaying(_voice); }

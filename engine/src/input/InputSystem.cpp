@@ -66,7 +66,21 @@ void InputSystem::TouchUp(std::int64_t id, Vec2 position, bool canceled) {
 
 void InputSystem::SetApplicationFocus(bool hasFocus) { _pendingFocus = hasFocus; }
 
+void InputSystem::TypeText(std::string_view utf8) {
+  const std::size_t n = std::min(utf8.size(), _pendingTyped.size() - _pendingTypedLength);
+  std::copy_n(utf8.data(), n, _pendingTyped.data() + _pendingTypedLength);
+  _pendingTypedLength += n;
+}
+
 void InputSystem::OnFrameInput() {
+  _typed = _pendingTyped;
+  _typedLength = _pendingTypedLength;
+  _typedBackspaces = _pendingBackspaces;
+  _typedEnter = _pendingEnter;
+  _pendingTypedLength = 0;
+  _pendingBackspaces = 0;
+  _pendingEnter = false;
+
   // Touches of this frame.
   _slots.clear();
   _active.clear();

@@ -63,6 +63,7 @@ Overlay2D& Overlay2D::Get() { return Engine::Current().Service<Overlay2D>(); }
 const DrawList2D& Overlay2D::Build(int w, int h) {
   _list.Clear();
   _providers.Raise(_list, w, h);
+  _topProviders.Raise(_list, w, h);
   return _list;
 }
 

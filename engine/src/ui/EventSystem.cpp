@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UiRegistry.h"
 
 namespace engine {
@@ -28,6 +29,17 @@ Component* FindHandler(GameObject* g) {
 template <typename T>
 T* As(Component* c) {
   return dynamic_cast<T*>(c);
+}
+
+/// Whether another element takes the presses at the centre of `selected` (a panel
+/// opened over it): a control the pointer cannot reach is not pressed by a key either.
+bool IsCovered(GameObject* selected) {
+  auto* rt = selected->GetComponent<RectTransform>();
+  if (!rt) return false;
+  Vec2 corners[4];
+  rt->GetScreenCorners(corners);
+  Graphic* top = EventSystem::RaycastTopmost((corners[0] + corners[2]) * 0.5f);
+  return top && !top->gameObject()->transform().IsChildOf(&selected->transform());
 }
 
 }  // namespace
@@ -88,7 +100,8 @@ void EventSystem::Process() {
   bool mousePresent = in.pointerPresent() && in.cursorLockState() != CursorLockMode::Locked;
   PointerFrame(MOUSE_POINTER_ID, _pointers[0], mousePresent, in.pointerDown(), in.pointerPosition(), false);
   if (in.submitPressed())
-    if (auto* h = As<ISubmitHandler>(OwnHandler<ISubmitHandler>(firstSelected.get()))) h->OnSubmit();
+    if (auto* h = As<ISubmitHandler>(OwnHandler<ISubmitHandler>(firstSelected.get())))
+      if (!IsCovered(firstSelected.get())) h->OnSubmit();
 
   bool seen[InputSystem::MAX_TOUCHES] = {};
   if (const std::vector<TouchSlot>* slots = in.touchscreen()) {

@@ -1,15 +1,18 @@
 // The whole road of a player, headless and with the mouse alone: start-up to the
 // menu, a mode button, the game, the start button, the end of the session, back to
-// the menu, and the statistics showing the session just played.
+// the menu, the statistics showing the session just played, eye training and back,
+// and Quit.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/EyeTrainingScene.h"
 #include "game/scenes/GameHud.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/Scenes.h"
@@ -42,7 +45,7 @@ class MenuRoadTest : public testsupport::SessionTest {
   }
 };
 
-TEST_F(MenuRoadTest, MenuToASwitchingSessionAndBackToItsStatistics) {
+TEST_F(MenuRoadTest, MenuToASwitchingSessionItsStatisticsEyeTrainingAndQuit) {
   Gamedatamanager* gm = LoadInit();
   ASSERT_NE(gm, nullptr);
   host.Step();
@@ -75,6 +78,23 @@ TEST_F(MenuRoadTest, MenuToASwitchingSessionAndBackToItsStatistics) {
   ASSERT_EQ(menu.graph->graphObjects.size(), 2u);  // one session: a dot and its label
   EXPECT_EQ(menu.graph->graphObjects[1]->GetComponent<engine::Text>()->text, "400");
   EXPECT_EQ(menu.highScoreText->text, "High Score: 400");
+
+  Click(menu.statisticsCloseButton);
+  EXPECT_FALSE(menu.statisticsPanel->activeSelf());
+  Click(menu.eyeTrainingButton);
+  host.Step();
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), aimwell::EYE_TRAINING_SCENE);
+  Click(aimwell::FindEyeTrainingSceneRefs().backButton);
+  host.Step();
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
+
+  // Quit ends the run; the app then closes the store, which keeps the session.
+  EXPECT_FALSE(engine.quitRequested());
+  Click(aimwell::FindMainMenuRefs().quitButton);
+  EXPECT_TRUE(engine.quitRequested());
+  ASSERT_TRUE(engine::PlayerPrefs::Close().ok());
+  ASSERT_TRUE(engine::PlayerPrefs::Open(dataDir.path()).ok());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(aimwell::HighScoreKey(Gamedatamanager::TrainingMode::Switching)), 400);
 }
 
 }  // namespace

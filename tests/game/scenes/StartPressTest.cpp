@@ -165,6 +165,28 @@ INSTANTIATE_TEST_SUITE_P(Presses, StartPressTest,
                                                        PushKey(SDL_SCANCODE_RETURN, false);
                                                      },
                                                      true},
+                                           // The settings panel opened with Esc before the session
+                                           // covers START: Enter must not start the session under it.
+                                           StartCase{"EnterUnderTheSettingsPanel",
+                                                     [](Point, const auto& frames) {
+                                                       PushKey(SDL_SCANCODE_ESCAPE, true);
+                                                       PushKey(SDL_SCANCODE_ESCAPE, false);
+                                                       frames(3);
+                                                       PushKey(SDL_SCANCODE_RETURN, true);
+                                                       PushKey(SDL_SCANCODE_RETURN, false);
+                                                     },
+                                                     false},
+                                           StartCase{"EnterAfterTheSettingsPanelClosed",
+                                                     [](Point, const auto& frames) {
+                                                       for (int i = 0; i < 2; ++i) {
+                                                         PushKey(SDL_SCANCODE_ESCAPE, true);
+                                                         PushKey(SDL_SCANCODE_ESCAPE, false);
+                                                         frames(3);
+                                                       }
+                                                       PushKey(SDL_SCANCODE_RETURN, true);
+                                                       PushKey(SDL_SCANCODE_RETURN, false);
+                                                     },
+                                                     true},
                                            StartCase{"KeypadEnter",
                                                      [](Point, const auto&) {
                                                        PushKey(SDL_SCANCODE_KP_ENTER, true);

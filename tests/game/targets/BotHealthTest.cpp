@@ -106,6 +106,28 @@ TEST_F(BotHealthTest, DiesOnceWithCollidersOffAndIsRemovedAfterTheDelay) {
   EXPECT_FALSE(root) << "still there after deathDelay";
 }
 
+TEST_F(BotHealthTest, ADeadBotSinksOutOfSightDuringItsDelay) {
+  StartPlaying(Mode::Flicking);
+  TestBot bot = MakeBot({2.0f, 0.0f, 5.0f});
+  engine::Ref<engine::GameObject> root = bot.root;
+  bot.body->TakeDamage(100.0f);
+  host.Step();
+  EXPECT_NEAR(root->transform().position().y, 0.0f, 0.05f) << "starts where it stood";
+  host.StepSeconds(0.1f);
+  ASSERT_TRUE(root);
+  const engine::Vec3 half = root->transform().position();
+  EXPECT_LT(half.y, -0.2f);
+  EXPECT_GT(half.y, -1.0f);
+  EXPECT_FLOAT_EQ(half.x, 2.0f);
+  EXPECT_FLOAT_EQ(half.z, 5.0f);
+  EXPECT_LT(root->transform().localScale().y, 1.0f);
+  host.StepSeconds(0.1f);
+  ASSERT_TRUE(root) << "the removal keeps its own time";
+  EXPECT_LT(root->transform().position().y, -1.0f) << "mostly under the floor before it goes";
+  host.StepSeconds(0.05f);
+  EXPECT_FALSE(root);
+}
+
 TEST_F(BotHealthTest, RemovalOfAnAlreadyDestroyedBotIsHarmless) {
   StartPlaying(Mode::Flicking);
   TestBot bot = MakeBot();

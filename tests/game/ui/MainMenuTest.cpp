@@ -143,7 +143,7 @@ TEST_F(MainMenuTest, TogglingTheStatisticsTwiceRefreshesOnceAndTellsTheReviewPro
   menu.controller->ToggleStatisticsPanel(panel);
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_EQ(menu.graph->graphObjects.size(), 2u);  // refreshed on showing: one dot, one label
-  EXPECT_EQ(menu.rankText->text, "Rank: NA");  // not every mode played: no service is asked
+  EXPECT_EQ(menu.rankText->text, "Rank: NA");      // not every mode played: no service is asked
   EXPECT_EQ(review->statisticsClosed, 0);
   menu.controller->ToggleStatisticsPanel(panel);
   EXPECT_FALSE(panel->activeSelf());

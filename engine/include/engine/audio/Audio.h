@@ -57,6 +57,9 @@ class AudioSystem : public EngineService {
     return ++_lastVoice;
   }
   virtual void StopVoice(std::uint64_t voice) { (void)voice; }
+  /// Scales every sound a source starts from now on, 0 (silent: no voice starts) to 1.
+  void SetMasterVolume(float volume) { _masterVolume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume); }
+  float masterVolume() const { return _masterVolume; }
   virtual bool IsVoicePlaying(std::uint64_t voice) const {
     (void)voice;
     return false;
@@ -64,6 +67,7 @@ class AudioSystem : public EngineService {
 
  protected:
   std::uint64_t _lastVoice = 0;
+  float _masterVolume = 1.0f;
 };
 
 }  // namespace engine

@@ -64,6 +64,12 @@ class InputSystem : public EngineService {
   /// focusChanged is raised with it at the next frame's input step.
   void SetApplicationFocus(bool hasFocus);
 
+  /// Text typed on a keyboard (UTF-8), delivered as typedText() at the next input step.
+  void TypeText(std::string_view utf8);
+  /// The editing keys of a text field: Backspace removes the last character, Enter ends the edit.
+  void TypeBackspace() { ++_pendingBackspaces; }
+  void TypeEnter() { _pendingEnter = true; }
+
   void SetScreenSize(int width, int height) {
     _screenWidth = width;
     _screenHeight = height;
@@ -89,6 +95,13 @@ class InputSystem : public EngineService {
   void SetCursorLockState(CursorLockMode m) { _lockState = m; }
   bool cursorVisible() const { return _cursorVisible; }
   void SetCursorVisible(bool v) { _cursorVisible = v; }
+
+  /// The text typed since the previous frame (at most TYPED_TEXT_CAPACITY bytes), the
+  /// Backspace presses and whether Enter was pressed: read by a focused text field.
+  static constexpr std::size_t TYPED_TEXT_CAPACITY = 64;
+  std::string_view typedText() const { return {_typed.data(), _typedLength}; }
+  int typedBackspaces() const { return _typedBackspaces; }
+  bool typedEnter() const { return _typedEnter; }
 
   int screenWidth() const { return _screenWidth; }
   int screenHeight() const { return _screenHeight; }
@@ -162,6 +175,16 @@ class InputSystem : public EngineService {
 
   InputBindings _inputBindings;
   unsigned _bindingsVersion = 0;
+
+  // Typed text: pending (fed by the host) and this frame's; fixed buffers, no allocation.
+  std::array<char, TYPED_TEXT_CAPACITY> _pendingTyped{};
+  std::size_t _pendingTypedLength = 0;
+  int _pendingBackspaces = 0;
+  bool _pendingEnter = false;
+  std::array<char, TYPED_TEXT_CAPACITY> _typed{};
+  std::size_t _typedLength = 0;
+  int _typedBackspaces = 0;
+  bool _typedEnter = false;
 
   bool _touchscreenPresent = false;
   std::array<Finger, MAX_TOUCHES> _fingers{};

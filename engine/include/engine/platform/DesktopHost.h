@@ -48,8 +48,9 @@ struct DesktopHostOptions {
 
 /// Presses the host reports to the application (F11 it handles itself).
 enum class HostPress : std::uint8_t {
-  Enter,   // Return or keypad Enter (also given to the UI as its submit key)
-  Escape,  // kept for the settings panel
+  Enter,        // Return or keypad Enter (also given to the UI as its submit key)
+  Escape,       // kept for the settings panel
+  PerfOverlay,  // F2: show or hide the performance overlay
 };
 
 class SdlInput;
@@ -99,6 +100,13 @@ class DesktopHost {
   int windowHeight() const { return _windowHeight; }
   int drawableWidth() const { return _drawableWidth; }
   int drawableHeight() const { return _drawableHeight; }
+  /// The last frame's real duration (swap to swap) and the time from its input poll
+  /// to the end of its buffer swap, seconds; measured whatever time step the frame counted.
+  float lastFrameSeconds() const { return _lastFrameSeconds; }
+  float lastInputToSwapSeconds() const { return _lastInputToSwapSeconds; }
+  /// How frames are paced: "vsync on", "vsync off" or "vsync refused", and the cap,
+  /// as in "vsync off, cap 144 fps".
+  std::string PresentModeText() const;
   /// Frames run through RunOneFrame so far.
   long long framesRun() const { return _framesRun; }
 
@@ -131,6 +139,9 @@ class DesktopHost {
   bool _closeRequested = false;
   bool _fullscreen = false;
   bool _swapIntervalAccepted = true;
+  float _lastFrameSeconds = 0.0f;
+  float _lastInputToSwapSeconds = 0.0f;
+  std::uint64_t _lastSwapEnd = 0;
   int _displayHz = 0;
   int _windowWidth = 0;
   int _windowHeight = 0;

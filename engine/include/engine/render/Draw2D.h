@@ -103,12 +103,17 @@ class Overlay2D : public EngineService {
   HandlerId AddProvider(Provider p) { return _providers.Add(std::move(p)); }
   /// A provider removed while the list is being built is not asked again.
   void RemoveProvider(HandlerId id) { _providers.Remove(id); }
+  /// A provider drawn after every ordinary one, whenever those were added (tools over
+  /// every screen, such as a performance readout).
+  HandlerId AddTopProvider(Provider p) { return _topProviders.Add(std::move(p)); }
+  void RemoveTopProvider(HandlerId id) { _topProviders.Remove(id); }
   /// Clears the list and asks every provider to fill it.
   const DrawList2D& Build(int screenWidth, int screenHeight);
   const DrawList2D& list() const { return _list; }
 
  private:
   Event<DrawList2D&, int, int> _providers;
+  Event<DrawList2D&, int, int> _topProviders;
   DrawList2D _list;
 };
 

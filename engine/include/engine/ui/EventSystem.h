@@ -33,7 +33,8 @@ class EventSystem : public Component {
   static constexpr int MOUSE_POINTER_ID = -1;
 
   /// The object that the submit key (Enter) presses: its ISubmitHandler (a Button)
-  /// gets OnSubmit while it is active and enabled. Set by the scene.
+  /// gets OnSubmit while it is active and enabled and no other element takes the
+  /// presses at its centre (a panel open over it). Set by the scene.
   Ref<GameObject> firstSelected;
 
   /// The routing event system, or nullptr.

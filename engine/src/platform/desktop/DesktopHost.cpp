@@ -220,12 +220,26 @@ void DesktopHost::PumpEvents() {
   _input->FinishFrame(in);
 }
 
+std::string DesktopHost::PresentModeText() const {
+  std::string text = !_options.vsync ? "vsync off" : (_swapIntervalAccepted ? "vsync on" : "vsync refused");
+  const int cap = CurrentFrameCap();
+  if (cap > 0) text += ", cap " + std::to_string(cap) + " fps";
+  return text;
+}
+
 void DesktopHost::RunOneFrame(float dt) {
+  const std::uint64_t pollStart = SDL_GetPerformanceCounter();
   PumpEvents();
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
   const Renderer* renderer = _engine.FindService<Renderer>();
   if (!renderer || renderer->lastFrameDrawn()) _native->Swap();
+  const std::uint64_t swapEnd = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  _lastInputToSwapSeconds = static_cast<float>(static_cast<double>(swapEnd - pollStart) / freq);
+  _lastFrameSeconds = _lastSwapEnd != 0 ? static_cast<float>(static_cast<double>(swapEnd - _lastSwapEnd) / freq)
+                                        : _lastInputToSwapSeconds;
+  _lastSwapEnd = swapEnd;
   ++_framesRun;
   if (afterFrame) afterFrame();
 }

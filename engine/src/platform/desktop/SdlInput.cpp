@@ -199,8 +199,16 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
       UpdateButtons(in);
       break;
     }
+    case SDL_TEXTINPUT:
+      in.TypeText(e.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      // Text fields take the editing keys, repeats included.
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) in.TypeBackspace();
+      if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+          (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER))
+        in.TypeEnter();
       if (e.key.repeat) break;
       const bool down = e.type == SDL_KEYDOWN;
       switch (e.key.keysym.scancode) {
@@ -235,6 +243,9 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
         case SDL_SCANCODE_F3:
           _debugKey = down;
           UpdateButtons(in);
+          break;
+        case SDL_SCANCODE_F2:
+          if (down) _pressed.Raise(HostPress::PerfOverlay);
           break;
         default:
           break;

@@ -1,0 +1,52 @@
+#pragma once
+// InputField: a one-line text field. A click gives it the keyboard; while it has it,
+// typed text (InputSystem::typedText) is appended, Backspace removes the last
+// character and Enter ends the edit (onEndEdit with the text). A press elsewhere also
+// ends the edit. `numbersOnly` keeps digits and one decimal point ("." or ",").
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Text;
+
+class InputField : public Selectable, public IPointerClickHandler {
+ public:
+  /// The label that shows the text (with a caret while editing).
+  Ref<Text> textComponent;
+  /// Shown instead of the text while it is empty and not being edited.
+  std::string placeholder;
+  bool numbersOnly = true;
+  std::size_t characterLimit = 12;
+  /// Raised when an edit ends (Enter, or a press elsewhere), with the text.
+  Event<const std::string&> onEndEdit;
+
+  const std::string& text() const { return _text; }
+  /// Sets the text without raising onEndEdit (the field shows a stored value).
+  void SetTextWithoutNotify(const std::string& text);
+  bool isFocused() const { return _focused; }
+  void Focus();
+  /// Ends the edit, raising onEndEdit.
+  void EndEdit();
+
+  void OnPointerClick(const PointerEventData& eventData) override;
+  void Awake() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  bool Accepts(char c) const;
+  void Refresh();
+
+  std::string _text;
+  bool _focused = false;
+  bool _focusedThisFrame = false;
+  bool _replaceOnType = false;
+};
+
+}  // namespace engine

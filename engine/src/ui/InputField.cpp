@@ -1,0 +1,90 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void InputField::Awake() {
+  _text.reserve(characterLimit + 2);
+  Refresh();
+}
+
+void InputField::SetTextWithoutNotify(const std::string& text) {
+  _text.assign(text, 0, std::min(text.size(), characterLimit));
+  Refresh();
+}
+
+void InputField::Focus() {
+  if (_focused) return;
+  _focused = true;
+  _focusedThisFrame = true;
+  _replaceOnType = true;  // the shown value is taken whole: typing replaces it
+  Refresh();
+}
+
+void InputField::EndEdit() {
+  if (!_focused) return;
+  _focused = false;
+  Refresh();
+  onEndEdit.Raise(_text);
+}
+
+void InputField::OnPointerClick(const PointerEventData&) {
+  if (IsInteractable()) Focus();
+}
+
+void InputField::OnDisable() {
+  Selectable::OnDisable();
+  if (_focused) {
+    _focused = false;  // hidden with its panel: the edit is dropped, the text kept
+    Refresh();
+  }
+}
+
+bool InputField::Accepts(char c) const {
+  if (!numbersOnly) return static_cast<unsigned char>(c) >= 0x20;
+  if (c >= '0' && c <= '9') return true;
+  if (c == '.' || c == ',') return _text.find_first_of(".,") == std::string::npos;
+  return false;
+}
+
+void InputField::Update() {
+  if (!_focused) return;
+  InputSystem& in = InputSystem::Get();
+  // A new press that did not land here ends the edit (the click that focused the
+  // field is this frame's press, so the first frame is left alone).
+  if (!_focusedThisFrame && in.pointerDown() && !_pressed) {
+    EndEdit();
+    return;
+  }
+  _focusedThisFrame = false;
+  bool changed = false;
+  if (_replaceOnType && (in.typedBackspaces() > 0 || !in.typedText().empty())) {
+    _replaceOnType = false;
+    changed = !_text.empty();
+    _text.clear();
+  }
+  for (int i = 0; i < in.typedBackspaces() && !_text.empty(); ++i) {
+    _text.pop_back();
+    changed = true;
+  }
+  for (char c : in.typedText()) {
+    if (_text.size() >= characterLimit || !Accepts(c)) continue;
+    _text.push_back(c);
+    changed = true;
+  }
+  if (changed) Refresh();
+  if (in.typedEnter()) EndEdit();
+}
+
+void InputField::Refresh() {
+  Text* label = textComponent.get();
+  if (!label) return;
+  if (_focused)
+    label->text = _text + "|";
+  else
+    label->text = _text.empty() ? placeholder : _text;
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+// The settings panel through the GL renderer in an offscreen context, on both of its
+// pages, at a 16:9 window and at a wide phone's aspect: every control and label of
+// the open page lies inside the panel's window and the window inside the screen, and
+// no two rows of controls overlap. With AIMWELL_SCREENSHOT_DIR set, the pictures are
+// written there (settings-<page>-<size>.png) to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/platform/OffscreenGl.h"
+#include "engine/render/Render.h"
+#include "engine/render/Screenshot.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSettingsPanel.h"
+#include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
+#include "game/ui/Settings.h"
+#include "support/Process.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+using aimwell::Gamedatamanager;
+using engine::Vec2;
+
+// Mesa keeps a few small allocations past the context's end (as in the results test).
+class IgnoreLeaksHere {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreLeaksHere() { __lsan_disable(); }
+  ~IgnoreLeaksHere() { __lsan_enable(); }
+#endif
+};
+
+struct Size {
+  int width;
+  int height;
+};
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+struct Box {
+  Vec2 min, max;
+  bool Inside(const Box& outer, float slack = 0.5f) const {
+    return min.x >= outer.min.x - slack && min.y >= outer.min.y - slack && max.x <= outer.max.x + slack &&
+           max.y <= outer.max.y + slack;
+  }
+};
+
+Box ScreenBox(const engine::RectTransform* rt) {
+  Vec2 c[4];
+  rt->GetScreenCorners(c);
+  return {c[0], c[2]};
+}
+
+class SettingsPanelRenderTest : public ::testing::TestWithParam<Size> {
+ protected:
+  SettingsPanelRenderTest() : size(GetParam()) {
+    gl = engine::OffscreenGl::Create(size.width, size.height, false);
+    engine = std::make_unique<engine::Engine>();
+    host = std::make_unique<engine::HeadlessHost>(*engine, 1.0f / 60.0f);
+    if (!gl) return;
+    auto made = engine::CreateGlRenderer(false);
+    if (!made) return;
+    made->SetDrawableSize(size.width, size.height);
+    renderer = &engine->InstallService<engine::Renderer>(std::move(made));
+    engine::InputSystem::Get().SetScreenSize(size.width, size.height);
+    engine::PlayerPrefs::Open(dataDir.path());
+  }
+  ~SettingsPanelRenderTest() override {
+    engine::PlayerPrefs::Close();
+    host.reset();
+    engine.reset();
+    gl.reset();
+  }
+
+  void Shoot(const std::string& page) {
+    host->Step();
+    const char* dir = std::getenv("AIMWELL_SCREENSHOT_DIR");
+    if (!dir) return;
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    renderer->ReadPixels(rgba, w, h);
+    const std::string name = std::string(dir) + "/settings-" + page + "-" + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + ".png";
+    EXPECT_TRUE(engine::WritePng(name, rgba, w, h).ok()) << name;
+  }
+
+  /// Every shown text and graphic under `page`: inside the window, rows apart.
+  void ExpectLaidOut(engine::GameObject* page, const Box& window, const Box& screen) {
+    EXPECT_TRUE(window.Inside(screen)) << "window " << window.min.x << "," << window.min.y << " " << window.max.x << ","
+                                       << window.max.y;
+    std::vector<Box> rows;
+    for (engine::Graphic* g : page->GetComponentsInChildren<engine::Graphic>()) {
+      if (!g->gameObject()->activeInHierarchy()) continue;
+      const Box b = ScreenBox(g->rectTransform());
+      EXPECT_TRUE(b.Inside(window)) << g->gameObject()->name();
+      // A label's text fits its box (best-fit labels at their shown size).
+      if (auto* text = dynamic_cast<engine::Text*>(g); text && !text->text.empty()) {
+        EXPECT_LE(text->preferredSize().x, g->rectTransform()->rect().width + 0.5f)
+            << g->gameObject()->name() << ": " << text->text;
+      }
+      if (g->transform().parent() == &page->transform()) rows.push_back(b);
+    }
+    // Elements of different rows never overlap vertically unless they share the row.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (std::size_t j = i + 1; j < rows.size(); ++j) {
+        const Box& a = rows[i];
+        const Box& b = rows[j];
+        const bool xOverlap = a.min.x < b.max.x - 1.0f && b.min.x < a.max.x - 1.0f;
+        const bool yOverlap = a.min.y < b.max.y - 1.0f && b.min.y < a.max.y - 1.0f;
+        EXPECT_FALSE(xOverlap && yOverlap) << "elements " << i << " and " << j << " overlap";
+      }
+  }
+
+  IgnoreLeaksHere ignoreDriverLeaks;
+  Size size;
+  testsupport::TempDir dataDir;
+  std::unique_ptr<engine::OffscreenGl> gl;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::HeadlessHost> host;
+  engine::Renderer* renderer = nullptr;
+};
+
+TEST_P(SettingsPanelRenderTest, BothPagesFitTheWindowAndTheScreen) {
+  if (!renderer) GTEST_SKIP() << "no GL context on this machine";
+  aimwell::RegisterScenes();
+  engine->LoadSceneNow(aimwell::INIT_SCENE);
+  host->Step();
+  Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(Gamedatamanager::TrainingMode::Flicking));
+  host->Step(2);
+  aimwell::GameSettingsRefs panel = aimwell::FindGameSettingsRefs();
+  ASSERT_TRUE(panel.settings);
+  panel.settings->ToggleSettings();
+  host->Step();
+
+  const Box screen{{0.0f, 0.0f}, {static_cast<float>(size.width), static_cast<float>(size.height)}};
+  engine::GameObject* windowObject = panel.controlsTab->transform().parent()->gameObject();
+  const Box window = ScreenBox(windowObject->GetComponent<engine::RectTransform>());
+  for (const char* page : {"controls", "aim"}) {
+    SCOPED_TRACE(page);
+    (std::string(page) == "aim" ? panel.aimTab : panel.controlsTab)->onClick.Raise();
+    host->Step();
+    engine::GameObject* shown = nullptr;
+    for (engine::Transform* child : windowObject->transform().children())
+      if (child->gameObject()->name() == (std::string(page) == "aim" ? "AimPage" : "ControlsPage"))
+        shown = child->gameObject();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->activeSelf());
+    ExpectLaidOut(shown, window, screen);
+    Shoot(page);
+  }
+  // The longest notice and readouts there are fit too.
+  panel.aim.notice->text = "Aiming: beyond the slider, set to its end (114.30 cm/360)";
+  panel.aim.lookReadout->text = "0.0100\xC2\xB0/count  114.30 cm/360";
+  panel.aim.aimingReadout->text = "0.0590\xC2\xB0/count  19.37 cm/360";
+  ExpectLaidOut(panel.aim.notice->transform().parent()->gameObject(), window, screen);
+  Shoot("aim-notice");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsPanelRenderTest, ::testing::Values(Size{1280, 720}, Size{1200, 540}),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
