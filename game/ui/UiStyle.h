@@ -61,6 +61,10 @@ inline constexpr float REFERENCE_HEIGHT = 720.0f;
 /// resolution.
 constexpr float Units(float referencePixels) { return referencePixels * engine::Canvas::REFERENCE_HEIGHT / 720.0f; }
 /// A font size in whole layout units.
-constexpr int FontUnits(float referencePixels) { return static_cast<int>(Units(referencePixels) + 0.5f); }
+constexpr int FontUnits(float referencePixels) {
+  const float units = Units(referencePixels);
+  const int whole = static_cast<int>(units);
+  return units - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;  // sizes are never negative
+}
 
 }  // namespace aimwell::style

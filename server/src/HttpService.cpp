@@ -66,7 +66,7 @@ HttpService::HttpService(Store& store, const ServerOptions& options, Creatives c
     }
     return httplib::Server::HandlerResponse::Handled;
   }));
-  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr& error) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
             << ")" << std::endl;
   service.Serve();
   // Serve also returns when listening fails; wake the stopper in that case.
-  pthread_kill(stopper.native_handle(), SIGTERM);
+  // The stopper thread waits for SIGTERM in sigwait; this signal wakes it, it does not kill it.
+  pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   stopper.join();
   std::cout << "aimwell-server: stopped" << std::endl;
   return 0;

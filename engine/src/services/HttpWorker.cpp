@@ -113,20 +113,18 @@ HttpWorker::~HttpWorker() {
 Task<HttpResponse> HttpWorker::Send(HttpRequest request) {
   Job job{std::move(request), {}};
   Task<HttpResponse> task = job.source.task();
-  bool refused = false;
-  bool stopping = false;
   {
     std::lock_guard lock(_mutex);
-    stopping = _stopping;
-    refused = !stopping && _queue.size() >= _options.maxQueued;
-    if (!stopping && !refused) _queue.push_back(std::move(job));
+    // A refused job completes here, in the branch that did not move it into the queue.
+    if (_stopping) {
+      job.source.SetResult(HttpResponse{0, "", "stopped"});
+    } else if (_queue.size() >= _options.maxQueued) {
+      job.source.SetResult(HttpResponse{0, "", "too many requests waiting"});
+    } else {
+      _queue.push_back(std::move(job));
+      _wake.notify_one();
+    }
   }
-  if (stopping)
-    job.source.SetResult(HttpResponse{0, "", "stopped"});
-  else if (refused)
-    job.source.SetResult(HttpResponse{0, "", "too many requests waiting"});
-  else
-    _wake.notify_one();
   return task;
 }
 
