@@ -48,9 +48,8 @@ bool IsFileFault(int rc) {
 class FolderOpenLock {
  public:
   FolderOpenLock(const std::string& path, std::chrono::steady_clock::time_point deadline) {
-    std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    _fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const fs::path parent = fs::path(path).parent_path();
+    _fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (_fd < 0) return;
     while (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
