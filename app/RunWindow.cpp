@@ -12,6 +12,7 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/DesktopAdServices.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/settings/RenderScaleSetting.h"
 #include "game/ui/PerfOverlay.h"
@@ -38,6 +39,9 @@ int RunWindow(const Options& options) {
   else if (options.seed)
     engine::Random::Seed(*options.seed);
   if (!Boot(options, engine)) return 1;
+  // A player is there to be asked about ads. The simulated one cannot answer a form:
+  // it sees ads only when the player has already answered.
+  if (!options.autoplay || ConsentAnswered()) InstallDesktopAdServices(engine);
 
   engine::DesktopHostOptions hostOptions;
   hostOptions.width = options.width;

@@ -2,12 +2,15 @@
 // context (arena, four bots, a muzzle-flash particle burst, HUD quads and text), timed
 // with glFinish, against a bare clear-and-swap (colour and depth) of the same size on
 // the same context, the two interleaved. Counters: frame_ms, bare_ms (medians), ratio
-// (goal <= 1.5), allocs_per_frame in the steady state, cores and LP_NUM_THREADS
-// (llvmpipe's thread count).
+// (goal <= 1.5), cpu_ratio (the same ratio in CPU time of the whole process, the
+// rasteriser's threads included: steadier than wall time on a loaded machine),
+// allocs_per_frame in the steady state, cores and LP_NUM_THREADS (llvmpipe's thread
+// count).
 // AIMWELL_BENCH_SCREENSHOT=FILE.png writes one frame of the scene.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -164,6 +167,14 @@ void BareFrame(OffscreenGl& gl, bool gles) {
   glFinish();
 }
 
+// CPU time of the whole process (llvmpipe's rasteriser threads included), seconds.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Median(std::vector<double>& v) {
@@ -175,7 +186,7 @@ double Median(std::vector<double>& v) {
 // The game-like frame and a bare clear-and-swap on the same context, interleaved
 // (one of each per iteration) so that both see the same machine load. range(0): 1 for
 // an OpenGL ES 3.0 context; range(1): render scale, percent. Counters: medians
-// frame_ms and bare_ms, ratio.
+// frame_ms and bare_ms, ratio, cpu_ratio.
 void BM_GameLikeFrame(benchmark::State& state) {
   const bool gles = state.range(0) != 0;
   Rig rig;
@@ -198,15 +209,21 @@ void BM_GameLikeFrame(benchmark::State& state) {
   std::vector<double> frames, bares;
   frames.reserve(100000);
   bares.reserve(100000);
+  double bareCpu = 0.0, frameCpu = 0.0;
   const long long allocsBefore = benchsupport::Allocations();
   for (auto _ : state) {
+    const double c0 = ProcessCpuSeconds();
     const auto t0 = Clock::now();
     BareFrame(*rig.gl, gles);
     const auto t1 = Clock::now();
+    const double c1 = ProcessCpuSeconds();
     rig.host->Step(1);
     rig.gl->Swap();
     glFinish();
     const auto t2 = Clock::now();
+    const double c2 = ProcessCpuSeconds();
+    bareCpu += c1 - c0;
+    frameCpu += c2 - c1;
     bares.push_back(Ms(t1 - t0));
     frames.push_back(Ms(t2 - t1));
   }
@@ -216,6 +233,7 @@ void BM_GameLikeFrame(benchmark::State& state) {
   state.counters["frame_ms"] = frameMs;
   state.counters["bare_ms"] = bareMs;
   state.counters["ratio"] = frameMs / bareMs;
+  state.counters["cpu_ratio"] = bareCpu > 0.0 ? frameCpu / bareCpu : 0.0;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
   state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
   const char* lp = std::getenv("LP_NUM_THREADS");

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
 #include "game/services/ReviewRequester.h"
 #include "game/session/Gamedatamanager.h"
@@ -9,8 +10,8 @@
 
 namespace aimwell {
 
-// The start-up scene: the session manager and the online clients, which survive
-// every later load, then the way on to the main menu.
+// The start-up scene: the session manager, the online clients and the advertising
+// component, which survive every later load, then the way on to the main menu.
 void BuildInitScene() {
   engine::GameObject* root = engine::GameObject::Create("Gamedatamanager");
   auto* manager = root->AddComponent<Gamedatamanager>();
@@ -21,6 +22,7 @@ void BuildInitScene() {
   engine::GameObject::Create("LeaderboardHandler")->AddComponent<LeaderboardHandler>();
   engine::GameObject::Create("ReviewRequester")->AddComponent<ReviewRequester>();
   if (!engine::FindObjectOfType<RatingDialog>(true)) BuildRatingDialog();
+  engine::GameObject::Create("AdManager")->AddComponent<AdManager>();
 
   auto* loader = engine::GameObject::Create("StartupSceneLoader")->AddComponent<StartupSceneLoader>();
   loader->nextSceneName = MENU_SCENE;

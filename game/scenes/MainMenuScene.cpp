@@ -15,6 +15,7 @@
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
+#include "game/services/DesktopAdServices.h"
 #include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/CancelClosesPanels.h"
@@ -41,6 +42,7 @@ constexpr float MODE_ROW_GAP = 12.0f;
 constexpr float MODE_NAME_WIDTH = 190.0f;
 constexpr float BAR_BUTTON_WIDTH = 200.0f;
 constexpr float BAR_Y = style::REFERENCE_HEIGHT - 40.0f - style::BUTTON_HEIGHT;
+constexpr float PRIVACY_OPTIONS_WIDTH = 176.0f;
 
 // The builders' data for the tests and the other builders: what FindMainMenuRefs reads.
 class MainMenuRefsHolder : public engine::Component {
@@ -138,6 +140,13 @@ void BuildMainMenuScene() {
   Text* version = uikit::Label("Version", root, versionText, style::SMALL_SIZE, TextAnchor::LowerLeft, style::TEXT_DIM);
   uikit::Place(version->rectTransform(), {0.0f, 0.0f}, {0.0f, 0.0f},
                {style::PADDING_SMALL, style::PADDING_SMALL / 2.0f}, {200.0f, 24.0f});
+
+  // The consent form again, to change the answer about ads: top right, clear of the title.
+  out.privacyOptionsButton = uikit::RaisedButton("PrivacyOptionsButton", frame, "Privacy options", style::SMALL_SIZE);
+  uikit::PlaceTopLeft(out.privacyOptionsButton->GetComponent<RectTransform>(),
+                      style::REFERENCE_WIDTH - style::PADDING - PRIVACY_OPTIONS_WIDTH, style::PADDING,
+                      {PRIVACY_OPTIONS_WIDTH, style::TOUCH_TARGET});
+  out.privacyOptionsButton->onClick.Add([] { ShowPrivacyOptions(); });
 
   // The panels lie over the rest, in this order.
   mainmenu::BuildStatisticsPanel(root, controller, out);

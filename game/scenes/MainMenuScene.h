@@ -3,6 +3,7 @@
 // over the backdrop colour, with
 //   the title and the five mode buttons, each with a line on the mode's weapon, bots
 //   and scoring (SelectMode 0..4);
+//   "Privacy options" (top right: the consent form again);
 //   a row of buttons: Statistics (toggles the statistics panel), Eye Training (the
 //   "EyeTraining" scene), the web links, Quit;
 //   "StatisticsPanel" (hidden): mode dropdown, score and accuracy tabs, the history
@@ -45,6 +46,7 @@ struct MainMenuRefs {
   engine::Ref<engine::Button> eyeTrainingButton;
   std::array<engine::Ref<engine::Button>, 2> linkButtons;
   engine::Ref<engine::Button> quitButton;
+  engine::Ref<engine::Button> privacyOptionsButton;
 
   engine::Ref<engine::GameObject> statisticsPanel;
   engine::Ref<StatisticsUI> statistics;

@@ -10,10 +10,13 @@ struct MenuLink {
   const char* url;
 };
 
-/// The project's home page and its privacy notice (what the game stores and sends).
+/// The privacy notice (what the game stores and sends); the consent dialog links to it too.
+inline constexpr const char* PRIVACY_NOTICE_URL = "https://aimwell.example.org/privacy";
+
+/// The project's home page and its privacy notice.
 inline constexpr std::array<MenuLink, 2> MENU_LINKS{{
     {"WEBSITE", "https://aimwell.example.org/"},
-    {"PRIVACY", "https://aimwell.example.org/privacy"},
+    {"PRIVACY", PRIVACY_NOTICE_URL},
 }};
 
 }  // namespace aimwell

@@ -16,6 +16,8 @@
 
 #include "app/AimwellProcess.h"
 #include "engine/render/Screenshot.h"
+#include "engine/services/DesktopAds.h"
+#include "engine/storage/PlayerPrefs.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,6 +34,15 @@ class WindowRunTest : public ::testing::Test {
     vars.insert(vars.end(), env.begin(), env.end());
     args.insert(args.end(), {"--data-dir", (dir / "data").string()});
     return testsupport::RunAimwell(std::move(args), dir.string(), vars);
+  }
+
+  // A data folder whose player has answered the ads' consent form already, so the
+  // first frames show the scene and not the form.
+  void ConsentAnswered() {
+    fs::create_directories(dir / "data");
+    engine::PlayerPrefs::Open((dir / "data").string());
+    engine::PlayerPrefs::SetString(engine::CONSENT_ANSWER_KEY, engine::CONSENT_DONT_ALLOW);
+    engine::PlayerPrefs::Close();
   }
 
   // Distinct colours in a picture: a blank or failed frame has one.
@@ -61,6 +72,7 @@ TEST_F(WindowRunTest, FramesWithScreenshotWritesTheWindowAndExits) {
 TEST_F(WindowRunTest, SceneAtAFixedStepAndAChosenSize) {
   // Frame 1 runs "Init" and loads the scene at its end; frame 2 is the screen's first:
   // the red ball 400 units right of the centre on the dark backdrop.
+  ConsentAnswered();
   const std::string shot = (dir / "eye.png").string();
   RunResult r = Run({"--scene", "EyeTraining", "--screenshot", shot, "--frames", "2", "--hz", "60"},
                     {"SDL_VIDEODRIVER=offscreen"});

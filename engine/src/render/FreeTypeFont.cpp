@@ -14,10 +14,17 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Draw2D.h"
+#include "render/FontAtlases.h"
 
 namespace engine {
 
 namespace {
+
+// Never destroyed: fonts held by function statics may go after other statics.
+std::vector<const Sprite*>& Atlases() {
+  static auto* atlases = new std::vector<const Sprite*>();
+  return *atlases;
+}
 
 constexpr int BASE_SIZE = 64;     // pixels per em in the atlas
 constexpr int ATLAS_SIZE = 1024;  // pixels on each side
@@ -101,6 +108,8 @@ Vec2 MeasureLines(std::string_view text, float lineHeight, AdvanceFn advance) {
 class FreeTypeFont final : public Font {
  public:
   ~FreeTypeFont() override {
+    auto& atlases = Atlases();
+    atlases.erase(std::remove(atlases.begin(), atlases.end(), &_atlas), atlases.end());
     if (_face) FT_Done_Face(_face);
     if (_library) FT_Done_FreeType(_library);
   }
@@ -124,6 +133,7 @@ class FreeTypeFont final : public Font {
     for (std::size_t i = 3; i < font->_atlas.rgba.size(); i += 4) font->_atlas.rgba[i] = 0;
     for (char32_t c = 32; c < 127; ++c) font->Find(c);
     font->_atlas.version = 1;
+    Atlases().push_back(&font->_atlas);
     return std::shared_ptr<Font>(font);
   }
 
@@ -279,6 +289,8 @@ class MissingFont final : public Font {
 };
 
 }  // namespace
+
+const std::vector<const Sprite*>& LoadedFontAtlases() { return Atlases(); }
 
 Result<std::shared_ptr<Font>> Font::Load(const std::string& path) { return FreeTypeFont::Open(path); }
 

@@ -37,7 +37,7 @@ bool GlOverlayPass::Ready() {
   return true;
 }
 
-void GlOverlayPass::Draw(const DrawList2D& list, std::size_t first, int width, int height, long long frame) {
+void GlOverlayPass::Gather(const DrawList2D& list, std::size_t first, long long frame) {
   const auto& quads = list.quads();
   _vertices.clear();
   _batches.clear();
@@ -52,6 +52,9 @@ void GlOverlayPass::Draw(const DrawList2D& list, std::size_t first, int width, i
     for (int c = 0; c < 4; ++c) _vertices.push_back({q.corners[c], uv[c], q.color});
   }
   _sprites.Evict(frame);
+}
+
+void GlOverlayPass::Draw(int width, int height) {
   if (_batches.empty() || !Ready()) return;
 
   glDisable(GL_DEPTH_TEST);
@@ -67,7 +70,7 @@ void GlOverlayPass::Draw(const DrawList2D& list, std::size_t first, int width, i
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(_vao);
   _vertexBuffer.Upload(_vertices.data(), _vertices.size() * sizeof(Vertex));
-  _indices->BindFor(quads.size() - first);
+  _indices->BindFor(_vertices.size() / 4);
   bool textured = false;  // the plain program is in use
   for (const Batch& b : _batches) {
     if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);

@@ -25,8 +25,15 @@ class GlOverlayPass {
   void Init(bool gles, GlQuadIndices* indices);
   /// Builds the programs and buffers now rather than on the first frame with quads.
   void Prepare() { (void)Ready(); }
-  /// Draws the list's quads from index `first` on.
-  void Draw(const DrawList2D& list, std::size_t first, int width, int height, long long frame);
+  /// Sends these sprites now and keeps their textures (see GlSpriteCache::Keep).
+  void KeepSprites(const std::vector<const Sprite*>& sprites, long long frame) { _sprites.Keep(sprites, frame); }
+  /// Gathers the list's quads from index `first` on and uploads the sprites that
+  /// changed. Called before the frame's first draw: a software GL that is asked to
+  /// change a texture while draws are queued (the atlas stays bound from the last
+  /// frame) first rasterises them all, on this thread.
+  void Gather(const DrawList2D& list, std::size_t first, long long frame);
+  /// Draws what Gather took.
+  void Draw(int width, int height);
 
  private:
   struct Vertex {

@@ -17,6 +17,7 @@
 #include "engine/math/Trig.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Mesh.h"
+#include "render/FontAtlases.h"
 #include "render/FrameHash.h"
 
 namespace engine {
@@ -144,9 +145,12 @@ void GlRenderer::PrepareForScene() {
   // Called when a scene has just been built, at the end of the frame that loaded it:
   // the programs a session needs are built now, and the particle pass draws one
   // zero-area billboard so that the software rasteriser compiles its shader variant
-  // here rather than in the frame of the first shot. Nothing visible is drawn.
+  // here rather than in the frame of the first shot. The loaded fonts' atlases are
+  // sent and kept, so the first frame of a panel in another face uploads nothing.
+  // Nothing visible is drawn.
   if (!MeshesReady()) return;
   _overlay.Prepare();
+  _overlay.KeepSprites(LoadedFontAtlases(), _framesRendered);
   if (_particlesWarm || !ParticlesReady() || _drawableWidth <= 0 || _drawableHeight <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, _drawableWidth, _drawableHeight);
@@ -332,6 +336,7 @@ void GlRenderer::OnRender() {
 
   _frameWidth = width;
   _frameHeight = height;
+  _overlay.Gather(*list, firstQuad, _framesRendered);
   const bool intoScaled = scaled && SceneTargetReady(sceneWidth, sceneHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, intoScaled ? _sceneFramebuffer : 0);
   glViewport(0, 0, intoScaled ? sceneWidth : width, intoScaled ? sceneHeight : height);
@@ -357,7 +362,7 @@ void GlRenderer::OnRender() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
-  _overlay.Draw(*list, firstQuad, _frameWidth, _frameHeight, _framesRendered);
+  _overlay.Draw(_frameWidth, _frameHeight);
 
   if (_keepLastFrame) ReadBackBuffer(_keptFrame);
   _lastFrameDrawn = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace engine {
 
@@ -11,20 +12,21 @@ GlSpriteCache::~GlSpriteCache() {
 }
 
 namespace {
-// One mipmap level from the one above it: each texel the rounded mean of a 2x2 block
-// (the last row or column repeats on odd sizes).
-void Halve(const std::vector<unsigned char>& src, int width, int height, int channels, std::vector<unsigned char>& dst,
-           int& outWidth, int& outHeight) {
-  outWidth = std::max(width / 2, 1);
-  outHeight = std::max(height / 2, 1);
-  dst.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight) *
-             static_cast<std::size_t>(channels));
+
+std::size_t Bytes(int width, int height, int channels) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels);
+}
+
+// Rows [rowBegin, rowEnd) of the mipmap level below `src` (width x height): each texel
+// the rounded mean of a 2x2 block (the last row or column repeats on odd sizes).
+void HalveRows(const unsigned char* src, int width, int height, int channels, unsigned char* dst, int outWidth,
+               int rowBegin, int rowEnd) {
   const auto at = [&](int x, int y) {
     return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
            static_cast<std::size_t>(channels);
   };
-  std::size_t o = 0;
-  for (int y = 0; y < outHeight; ++y) {
+  std::size_t o = Bytes(outWidth, rowBegin, channels);
+  for (int y = rowBegin; y < rowEnd; ++y) {
     const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
     for (int x = 0; x < outWidth; ++x) {
       const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
@@ -34,6 +36,9 @@ void Halve(const std::vector<unsigned char>& src, int width, int height, int cha
     }
   }
 }
+
+int Half(int size) { return std::max(size / 2, 1); }
+
 }  // namespace
 
 void GlSpriteCache::Upload(Entry& e, const Sprite& s, bool sameSize) {
@@ -46,37 +51,65 @@ void GlSpriteCache::Upload(Entry& e, const Sprite& s, bool sameSize) {
     // The picture's alpha, sampled as white with that alpha.
     _level.resize(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
     for (std::size_t i = 0; i < _level.size(); ++i) _level[i] = s.rgba[i * 4u + 3u];
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   } else {
-    _level.assign(s.rgba.begin(),
-                  s.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(s.width) *
-                                                               static_cast<std::size_t>(s.height) * 4u));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_RED);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_GREEN);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_BLUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ALPHA);
+    _level.assign(s.rgba.begin(), s.rgba.begin() + static_cast<std::ptrdiff_t>(Bytes(s.width, s.height, 4)));
   }
+  // A picture of the same size and kind sends only the band of rows that changed (a
+  // font atlas gains a few glyphs on one shelf), and only that band's rows of each
+  // smaller level are averaged again from the chain kept from the last upload.
+  const bool reuse = sameSize && e.alphaOnly == s.alphaOnly && !e.levels.empty();
+  int first = 0, last = s.height - 1;  // the rows of the current level to send
+  if (reuse) {
+    const std::size_t row = Bytes(s.width, 1, channels);
+    const unsigned char* now = _level.data();
+    const unsigned char* was = e.levels[0].data();
+    const auto same = [&](int y) {
+      const std::size_t at = row * static_cast<std::size_t>(y);
+      return std::equal(now + at, now + at + row, was + at);
+    };
+    while (first <= last && same(first)) ++first;
+    while (last >= first && same(last)) --last;
+    if (first > last) {  // the same pixels
+      Remember(e, s);
+      return;
+    }
+  } else {
+    e.levels.resize(1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, s.alphaOnly ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, s.alphaOnly ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, s.alphaOnly ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, s.alphaOnly ? GL_RED : GL_ALPHA);
+  }
+  e.levels[0].swap(_level);  // the old top level's buffer is the next upload's scratch
   // Rows go up top row first, so texture row t = 0 is the picture's top row. Mipmaps
   // keep glyphs of a large atlas smooth when text is drawn small.
-  const bool reuse = sameSize && e.alphaOnly == s.alphaOnly;
-  int w = s.width, h = s.height, level = 0;
+  int w = s.width, h = s.height;
+  std::size_t level = 0;
   for (;;) {
+    const unsigned char* pixels = e.levels[level].data();
+    const auto glLevel = static_cast<GLint>(level);
     if (reuse)
-      glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, GL_UNSIGNED_BYTE, _level.data());
+      glTexSubImage2D(GL_TEXTURE_2D, glLevel, 0, first, w, last - first + 1, format, GL_UNSIGNED_BYTE,
+                      pixels + Bytes(w, first, channels));
     else
-      glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, format, GL_UNSIGNED_BYTE, _level.data());
+      glTexImage2D(GL_TEXTURE_2D, glLevel, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
     if (w == 1 && h == 1) break;
-    int nw = 0, nh = 0;
-    Halve(_level, w, h, channels, _next, nw, nh);
-    _level.swap(_next);
+    const int nw = Half(w), nh = Half(h);
+    if (e.levels.size() <= level + 1) e.levels.emplace_back();
+    e.levels[level + 1].resize(Bytes(nw, nh, channels));
+    // Row y of the next level is averaged from rows 2y and 2y + 1 of this one.
+    first = std::min(first / 2, nh - 1);
+    last = std::min(last / 2, nh - 1);
+    HalveRows(e.levels[level].data(), w, h, channels, e.levels[level + 1].data(), nw, first, last + 1);
     w = nw;
     h = nh;
     ++level;
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+  if (!reuse) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(level));
+  Remember(e, s);
+}
+
+void GlSpriteCache::Remember(Entry& e, const Sprite& s) {
   e.pixels = s.rgba.data();
   e.width = s.width;
   e.height = s.height;
@@ -120,11 +153,20 @@ GLuint GlSpriteCache::Get(const Sprite* sprite, long long frame) {
   return e.texture;
 }
 
+void GlSpriteCache::Keep(const std::vector<const Sprite*>& sprites, long long frame) {
+  for (auto& e : _entries) e.kept = false;
+  for (const Sprite* sprite : sprites) {
+    (void)Get(sprite, frame);
+    for (auto& e : _entries)
+      if (e.sprite == sprite) e.kept = true;
+  }
+}
+
 void GlSpriteCache::Evict(long long frame) {
   for (std::size_t i = 0; i < _entries.size();) {
-    if (frame - _entries[i].lastUsed > EVICT_AFTER_FRAMES) {
+    if (!_entries[i].kept && frame - _entries[i].lastUsed > EVICT_AFTER_FRAMES) {
       glDeleteTextures(1, &_entries[i].texture);
-      _entries[i] = _entries.back();
+      _entries[i] = std::move(_entries.back());
       _entries.pop_back();
     } else {
       ++i;

@@ -4,7 +4,9 @@
 // buffer) changes; textures of sprites not drawn for EVICT_AFTER_FRAMES frames are
 // deleted, so sprites that went away do not pin GPU memory. Mipmaps are averaged on
 // the CPU (a software GL's glGenerateMipmap on a large atlas costs tens of
-// milliseconds); alpha-only sprites are kept as one channel.
+// milliseconds) and kept, so that a changed sprite of the same size sends only its
+// changed rows (a font atlas that gained glyphs: a whole 1024x1024 chain cost ~5 ms
+// on the frame that first shows new text); alpha-only sprites are kept as one channel.
 
 #include <epoxy/gl.h>
 
@@ -26,7 +28,10 @@ class GlSpriteCache {
 
   /// The texture of `sprite` (a 1x1 white texture for null or empty sprites), marked as used in `frame`.
   GLuint Get(const Sprite* sprite, long long frame);
-  /// Deletes textures not used since `frame - EVICT_AFTER_FRAMES`.
+  /// Sends `sprite` now if it changed and keeps its texture until the next call, used
+  /// or not: the loaded fonts' atlases, when a scene loads.
+  void Keep(const std::vector<const Sprite*>& sprites, long long frame);
+  /// Deletes textures not used since `frame - EVICT_AFTER_FRAMES` (and not kept).
   void Evict(long long frame);
   std::size_t size() const { return _entries.size(); }
   /// Uploads so far (first uploads and re-uploads), for tests.
@@ -42,12 +47,14 @@ class GlSpriteCache {
     GLuint texture;
     long long lastUsed;
     bool alphaOnly;  // uploaded as one channel
+    bool kept = false;
+    std::vector<std::vector<unsigned char>> levels = {};  // the mipmap chain as sent, largest first
   };
   void Upload(Entry& e, const Sprite& s, bool sameSize);
+  void Remember(Entry& e, const Sprite& s);
 
-  // Scratch of the CPU mipmap chain, reused between uploads.
+  // The next picture's top level, built before it is compared with the last one.
   std::vector<unsigned char> _level;
-  std::vector<unsigned char> _next;
 
   std::vector<Entry> _entries;
   GLuint _white = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Draw2D.h"
@@ -124,6 +126,49 @@ TEST_F(OverlayRenderTest, AlphaOnlySpriteLooksLikeItsWhitePicture) {
     if (size < 10.0f) {
       const Color striped = b.At(10 + static_cast<int>(size * 0.25f), top + static_cast<int>(size / 2));
       EXPECT_NEAR(striped.g, 0.5f * tint.g + 0.5f * BACKGROUND.g, 0.06f);
+    }
+  }
+}
+
+// A sprite changed in a few rows (a font atlas that gained glyphs) sends only those
+// rows and averages only their mipmap rows again: drawn at full size and shrunk, it
+// looks the same as a sprite sent whole with the same pixels, and rows outside the
+// band keep their old pixels.
+TEST_F(OverlayRenderTest, SpriteChangedInABandLooksLikeOneSentWhole) {
+  for (const bool alphaOnly : {false, true}) {
+    SCOPED_TRACE(alphaOnly);
+    Sprite changed, whole;
+    changed.width = changed.height = whole.width = whole.height = 64;
+    changed.alphaOnly = whole.alphaOnly = alphaOnly;
+    changed.rgba.assign(64u * 64u * 4u, 255);
+    for (std::size_t i = 3; i < changed.rgba.size(); i += 4) changed.rgba[i] = 0;  // clear
+    const Sprite* shown = &changed;
+    float size = 64.0f;
+    draw = [&shown, &size](DrawList2D& l) { l.AddRect(Vec2(10), Vec2(10 + size), Color(1, 0.5f, 0, 1), shown); };
+    (void)RenderFrame();           // sent whole, empty
+    for (int y = 21; y < 30; ++y)  // a band of rows, odd start: mipmap rows straddle it
+      for (int x = 8; x < 40; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * 64u + static_cast<std::size_t>(x)) * 4u;
+        changed.rgba[at] = static_cast<unsigned char>(x * 6);
+        changed.rgba[at + 3] = static_cast<unsigned char>(255 - y * 4);
+      }
+    ++changed.version;
+    whole.rgba = changed.rgba;
+    for (const float shownSize : {64.0f, 16.0f, 5.0f}) {
+      SCOPED_TRACE(shownSize);
+      size = shownSize;
+      shown = &changed;
+      const Picture a = RenderFrame();
+      shown = &whole;
+      const Picture b = RenderFrame();
+      EXPECT_EQ(Compare(a, b).differingPixels, 0);
+      EXPECT_LT(Compare(a, b).meanAbsolute, 0.01);
+      if (shownSize == 64.0f) {
+        const Color inBand = a.At(10 + 30, HEIGHT - 10 - 64 + 25);
+        const Color outside = a.At(10 + 30, HEIGHT - 10 - 64 + 40);
+        EXPECT_GT(std::fabs(inBand.r - BACKGROUND.r) + std::fabs(inBand.g - BACKGROUND.g), 0.1f);
+        EXPECT_NEAR(outside.g, BACKGROUND.g, 0.01f);
+      }
     }
   }
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The consent form as the desktop consent service shows it: a modal dialog over
+// everything that says what the ads are and what is sent, with "Allow" and
+// "Don't allow" side by side in the same size and look (refusing is as easy as
+// agreeing), and a link to the privacy notice (PRIVACY_NOTICE_URL) opened with
+// Application::OpenURL.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/services/DesktopAds.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace aimwell {
+
+inline constexpr const char* CONSENT_TITLE = "Ads between sessions";
+inline constexpr const char* CONSENT_BODY =
+    "Between some training sessions, at most once every few minutes, Aimwell can show a full-screen ad for "
+    "its own modes and exercises. You can close it at once.\n\n"
+    "To get an ad, the game asks Aimwell's ad server for one. The server sees that request and your network "
+    "address, nothing about you or your play. Nothing is asked for unless you allow it.\n\n"
+    "Change your answer at any time with Privacy options in the main menu.";
+inline constexpr const char* CONSENT_ALLOW_CAPTION = "Allow";
+inline constexpr const char* CONSENT_DENY_CAPTION = "Don't allow";
+inline constexpr const char* CONSENT_PRIVACY_CAPTION = "Privacy notice";
+
+/// Names of the dialog's objects, for tests and screenshots.
+inline constexpr const char* CONSENT_DIALOG_NAME = "ConsentDialog";
+inline constexpr const char* CONSENT_ALLOW_BUTTON = "AllowButton";
+inline constexpr const char* CONSENT_DENY_BUTTON = "DontAllowButton";
+inline constexpr const char* CONSENT_PRIVACY_BUTTON = "PrivacyLink";
+
+class ConsentDialog final : public engine::ConsentFormPresenter {
+ public:
+  ~ConsentDialog() override;
+  bool Show(std::function<void(engine::ConsentChoice)> onAnswer) override;
+
+ private:
+  void Answer(engine::ConsentChoice choice);
+
+  engine::Ref<engine::GameObject> _root;
+  std::function<void(engine::ConsentChoice)> _onAnswer;
+};
+
+}  // namespace aimwell
