@@ -40,6 +40,10 @@ std::uint64_t ChooseSeed(const Options& options) {
   return seed;
 }
 
+void ApplySessionSeconds(const Options& options) {
+  if (options.seconds && Gamedatamanager::Instance) Gamedatamanager::Instance->defaultGameDuration = *options.seconds;
+}
+
 void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode) {
   if (mode && Gamedatamanager::Instance) Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
 }

@@ -35,6 +35,7 @@ int RunHeadless(const Options& options) {
   if (options.seed) engine::Random::Seed(*options.seed);
   if (!Boot(options, engine)) return 1;
   engine::HeadlessHost host(engine, frameTime);
+  ApplySessionSeconds(options);
   EnterMode(mode);
   EnterScene(options.scene);
 

@@ -84,8 +84,10 @@ int RunWindow(const Options& options) {
   std::unique_ptr<AutoplayDriver> driver;
   if (options.autoplay)
     driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
-  else
+  else {
+    ApplySessionSeconds(options);
     EnterMode(mode);
+  }
   EnterScene(options.scene);
 
   host.pressed().Add([&overlay](engine::HostPress press) {

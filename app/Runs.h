@@ -21,6 +21,9 @@ void Shutdown(engine::Engine& engine);
 
 /// --seed when given, else a random seed, printed on stderr so the run can be repeated.
 std::uint64_t ChooseSeed(const Options& options);
+/// --seconds, when given, becomes the session manager's session length, so every
+/// session started in this run lasts that long.
+void ApplySessionSeconds(const Options& options);
 /// Goes straight into the game scene of `mode` (nothing without a mode).
 void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode);
 /// Loads a scene by name as a menu button would, at the end of the first frame

@@ -1,6 +1,7 @@
 #include "game/scenes/GameScene.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/scenes/GameHud.h"
 #include "game/scenes/GameMouseDebug.h"
 #include "game/scenes/GameSceneWiring.h"
@@ -9,6 +10,7 @@
 #include "game/session/Gamedatamanager.h"
 #include "game/targets/SpawnManager.h"
 #include "game/ui/Settings.h"
+#include "game/ui/UIManager.h"
 
 namespace aimwell {
 
@@ -23,6 +25,7 @@ void BuildGameScene() {
   hud.movement = gamescene::BuildMovement(refs, hud);
 
   GameSettingsRefs settings = BuildGameSettingsPanel(refs, hud);
+  if (hud.uiManager && settings.openButton) hud.uiManager->settingsButton = settings.openButton->gameObject();
 
   auto* wiring = engine::GameObject::Create("SceneWiring")->AddComponent<GameSceneWiring>();
   wiring->scene = refs;

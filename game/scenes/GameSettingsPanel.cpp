@@ -20,6 +20,7 @@
 #include "game/scenes/GameSceneWiring.h"
 #include "game/scenes/PanelTabs.h"
 #include "game/scenes/UiKit.h"
+#include "game/ui/PanelSlideIn.h"
 #include "game/ui/Settings.h"
 
 namespace aimwell {
@@ -134,6 +135,7 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   // crosshair at the centre stays in view.
   uikit::Place(window->rectTransform(), {0.0f, 1.0f - HUD_BAR_FRACTION}, {0.0f, 1.0f},
                {style::PADDING, -style::PADDING_SMALL}, {WINDOW_WIDTH, WINDOW_HEIGHT});
+  window->gameObject()->AddComponent<PanelSlideIn>();
   GameObject* w = window->gameObject();
 
   // Two pages under two tabs in the heading's place: the controls and the aim & view page.
@@ -146,7 +148,8 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   uikit::PlaceTopLeft(aimTab->GetComponent<RectTransform>(), style::PADDING + TAB_WIDTH + style::GAP_SMALL,
                       style::PADDING, {TAB_WIDTH, style::BUTTON_HEIGHT});
   uikit::LinkTabs({controlsTab, aimTab}, {controlsPage, aimPage});
-  engine::Button* close = uikit::PrimaryButton("CloseButton", w, "RESUME");
+  // Raised: the scene's one primary button is START, in view beside the panel before a session.
+  engine::Button* close = uikit::RaisedButton("CloseButton", w, "RESUME");
   uikit::Place(close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -style::PADDING},
                {160.0f, style::BUTTON_HEIGHT});
   close->onClick.Add([settings] { settings->ToggleSettings(); });

@@ -1,11 +1,13 @@
 #pragma once
 // The settings panel of the "Game" scene, on its own canvas above the HUD (laid out at
-// 1280 x 720, scaled to fit): a settings button at the top right (every device), and
-// "SettingsPanel" (hidden), a window at the left edge so the crosshair at the centre
-// stays in view while it changes. Two tabs: CONTROLS (look and aiming sensitivity,
-// movement speed, crosshair colour and size, fire-button side, the three gyroscope
-// switches) and AIM & VIEW (GameAimPage.h); and a close button. Escape ("Cancel") and the loss of the window's focus in
-// a session reach the Settings component too.
+// 1280 x 720, scaled to fit): a settings button at the top right (every device; the
+// results hide it), and "SettingsPanel" (hidden), a window at the left edge so the
+// crosshair at the centre stays in view while it changes; the window slides in
+// (PanelSlideIn). Two tabs: CONTROLS (look and aiming sensitivity, movement speed,
+// crosshair colour and size, fire-button side, the three gyroscope switches) and
+// AIM & VIEW (GameAimPage.h); and a raised RESUME button (START stays the screen's one
+// primary button). Escape ("Cancel") and the loss of the window's focus in a session
+// reach the Settings component too.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

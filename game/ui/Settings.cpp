@@ -241,7 +241,12 @@ void Settings::ToggleSettings() {
 }
 
 void Settings::OnCancel(const engine::InputValue& value) {
-  if (value.isPressed) ToggleSettings();
+  if (!value.isPressed) return;
+  // The results screen offers no settings (its button is hidden there): Escape leaves
+  // the results and their buttons alone, though it still closes a panel left open.
+  const Gamedatamanager* session = Gamedatamanager::Instance.get();
+  if (!_isMenuOpen && session && session->CurrentState() == Gamedatamanager::GameState::GameOver) return;
+  ToggleSettings();
 }
 
 void Settings::OnFocusChanged(bool hasFocus) {

@@ -106,7 +106,8 @@ class Settings : public engine::Component {
   /// Opens the panel when closed, closes it when open.
   void ToggleSettings();
 
-  /// The "Cancel" action (Escape): a press toggles the panel.
+  /// The "Cancel" action (Escape): a press toggles the panel, except that it does not
+  /// open it over the results of a finished session.
   void OnCancel(const engine::InputValue& value);
 
   bool IsMenuOpen() const { return _isMenuOpen; }

@@ -113,6 +113,7 @@ void UIManager::HandleGameEnd() {
   Hide(accuracyText);
   Hide(timerText);
   if (hudBar) hudBar->SetActive(false);  // empty, it would show through the dimmed view
+  if (settingsButton) settingsButton->SetActive(false);
 
   if (characterFire) characterFire->SetEnabled(false);
   if (characterLook) characterLook->SetEnabled(false);

@@ -54,6 +54,8 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Text> recordsNotSavedText;
   /// Optional: the band behind the running labels, hidden with them by the results.
   engine::Ref<engine::GameObject> hudBar;
+  /// Optional: the on-screen settings button, hidden by the results (they offer no settings).
+  engine::Ref<engine::GameObject> settingsButton;
   engine::Color selectedTabColor{0.0f, 1.0f, 0.0f, 1.0f};
   engine::Color normalTabColor{1.0f, 1.0f, 1.0f, 1.0f};
 

@@ -105,6 +105,40 @@ TEST_F(WindowRunTest, FramesAloneRunsAndExits) {
   EXPECT_TRUE(fs::exists(dir / "data")) << "the store was opened and saved";
 }
 
+// --seconds without --autoplay sets the length of the session the player starts: the
+// HUD's timer shows it before the start. The timer area of the same frame is the same
+// for the default and for "--seconds 60", and differs for "--seconds 7".
+TEST_F(WindowRunTest, SecondsSetsTheSessionLengthOfAPlayersWindowRun) {
+  auto timerArea = [this](const std::string& name, std::vector<std::string> extra) {
+    const std::string shot = (dir / name).string();
+    std::vector<std::string> args{"--mode",   "Flicking", "--seed",       "3", "--hz", "60",
+                                  "--frames", "4",        "--screenshot", shot};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunResult r = Run(args, {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::uint8_t> area;
+    auto png = engine::ReadPng(shot);
+    if (!png.ok()) {
+      ADD_FAILURE() << png.error();
+      return area;
+    }
+    // The top centre of the 1280 x 720 window, where the timer stands.
+    for (int y = 0; y < 90; ++y)
+      for (int x = 540; x < 740; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(png->width) + x) * 4u;
+        area.insert(area.end(), png->rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                    png->rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
+      }
+    return area;
+  };
+  const std::vector<std::uint8_t> byDefault = timerArea("default.png", {});
+  const std::vector<std::uint8_t> sixty = timerArea("sixty.png", {"--seconds", "60"});
+  const std::vector<std::uint8_t> seven = timerArea("seven.png", {"--seconds", "7"});
+  ASSERT_FALSE(byDefault.empty());
+  EXPECT_EQ(byDefault, sixty);
+  EXPECT_NE(seven, sixty) << "the timer shows 7, not 60";
+}
+
 TEST_F(WindowRunTest, AutoplayInTheWindowPlaysTheSessionAndShootsTheResults) {
   const std::string shot = (dir / "results.png").string();
   RunResult r = Run(

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -24,8 +25,11 @@
 #include "game/scenes/GameHud.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSettingsPanel.h"
+#include "game/scenes/Scenes.h"
 #include "game/targets/SpawnManager.h"
+#include "game/ui/PanelSlideIn.h"
 #include "game/ui/Settings.h"
+#include "game/ui/UiStyle.h"
 #include "support/SessionFixture.h"
 
 namespace {
@@ -341,6 +345,44 @@ TEST_F(SettingsTest, EscapeTheButtonsAndTheFocusLossOpenAndClose) {
   InputSystem::Get().SetApplicationFocus(false);
   host.Step();
   EXPECT_TRUE(settings->IsMenuOpen());
+}
+
+// Before the start the panel opens beside the START button: it slides in like the
+// other panels and START stays the screen's one primary button.
+TEST_F(SettingsTest, ThePanelSlidesInAndLeavesStartTheOnePrimaryButton) {
+  LoadGame(Mode::Flicking, false);
+  settings->ToggleSettings();
+  host.Step();
+  ASSERT_TRUE(hud.startButton->gameObject()->activeInHierarchy());
+  auto* slide = panel.closeButton->gameObject()->parent()->GetComponent<aimwell::PanelSlideIn>();
+  ASSERT_NE(slide, nullptr);
+  EXPECT_TRUE(slide->IsSliding());
+
+  int primaries = 0;
+  for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+    if (b->gameObject()->activeInHierarchy() && b->colors.normalColor == aimwell::style::PRIMARY) ++primaries;
+  EXPECT_EQ(primaries, 1);
+  EXPECT_EQ(hud.startButton->colors.normalColor, aimwell::style::PRIMARY);
+}
+
+// The results offer no settings: the button goes with the running HUD, Escape leaves
+// the results alone, and their buttons still take the click.
+TEST_F(SettingsTest, TheResultsHideTheSettingsAndEscapeLeavesThemUsable) {
+  LoadGame(Mode::Flicking, false);
+  EXPECT_TRUE(panel.openButton->gameObject()->activeInHierarchy());
+  gm->defaultGameDuration = 0.1f;
+  scene.spawnManager->StartSession();
+  ASSERT_TRUE(host.StepUntil([&] { return hud.resultsPanel->activeSelf(); }, 60));
+  EXPECT_FALSE(panel.openButton->gameObject()->activeInHierarchy());
+
+  Press(aimwell::CANCEL_ACTION);
+  EXPECT_FALSE(settings->IsMenuOpen());
+  EXPECT_FALSE(panel.panel->activeSelf());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+
+  MouseClick(Centre(hud.menuButton));
+  host.Step();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
 }
 
 TEST_F(SettingsTest, ClosingOutsideASessionLeavesThePointerFreeForTheButtons) {
