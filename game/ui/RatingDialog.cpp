@@ -6,10 +6,11 @@
 #include "engine/services/DesktopOnlineServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/scenes/UiKit.h"
 
 namespace aimwell {
@@ -19,15 +20,16 @@ namespace {
 constexpr engine::Vec2 WINDOW{600.0f, 340.0f};
 constexpr float STAR = 64.0f;
 constexpr int SORTING_ORDER = 900;  // above every screen of the game
+// A one-line field: a longer comment shows its last characters, the start elided.
+constexpr std::size_t SHOWN_CHARACTERS = 26;
 
 }  // namespace
 
-const std::vector<std::string>& RatingDialog::CommentChoices() {
-  static const std::vector<std::string> choices = {
-      "No comment",      "My aim got better", "Fun to train with", "I want more modes",
-      "Too hard for me", "Too easy for me",   "Controls feel off", "Runs slowly on my machine",
-  };
-  return choices;
+std::size_t RatingDialog::CountCharacters(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++n;  // continuation bytes are not characters
+  return n;
 }
 
 void RatingDialog::Awake() {
@@ -48,12 +50,40 @@ engine::Task<engine::RatingAnswer> RatingDialog::Show() {
   _pending = std::make_unique<engine::TaskSource<engine::RatingAnswer>>();
   engine::Task<engine::RatingAnswer> task = _pending->task();
   _stars = 0;
-  if (commentDropdown) commentDropdown->SetValueWithoutNotify(0);
+  if (commentField) commentField->SetTextWithoutNotify("");
+  _commentBytes = 0;
+  _commentTooLong = false;
   Paint();
   if (panel) panel->SetActive(true);
   engine::Cursor::SetLockState(engine::CursorLockMode::None);
   engine::Cursor::SetVisible(true);
   return task;
+}
+
+void RatingDialog::LateUpdate() {
+  if (!_pending || !commentField) return;
+  const std::string& comment = commentField->text();
+  const bool focused = commentField->isFocused();
+  if (comment.size() == _commentBytes && focused == _commentFocused) return;  // measured only on a change
+  _commentBytes = comment.size();
+  _commentFocused = focused;
+  ShowCommentTail();
+  const bool tooLong = CountCharacters(comment) > COMMENT_LIMIT;
+  if (tooLong == _commentTooLong) return;
+  _commentTooLong = tooLong;
+  Paint();
+}
+
+void RatingDialog::ShowCommentTail() {
+  engine::Text* label = commentField->textComponent.get();
+  const std::string& comment = commentField->text();
+  if (!label || CountCharacters(comment) <= SHOWN_CHARACTERS) return;  // the field shows it whole
+  std::size_t start = comment.size();
+  for (std::size_t n = 0; start > 0 && n < SHOWN_CHARACTERS; ++n) {
+    --start;
+    while (start > 0 && (static_cast<unsigned char>(comment[start]) & 0xC0u) == 0x80u) --start;
+  }
+  label->text = "\xE2\x80\xA6" + comment.substr(start) + (commentField->isFocused() ? "|" : "");
 }
 
 void RatingDialog::ChooseStars(int stars) {
@@ -64,11 +94,16 @@ void RatingDialog::ChooseStars(int stars) {
 
 void RatingDialog::Send() {
   if (!_pending || _stars == 0) return;  // Send stays disabled until a star is chosen
+  const std::string comment = commentField ? commentField->text() : std::string();
+  if (CountCharacters(comment) > COMMENT_LIMIT) {  // the server would refuse it
+    _commentTooLong = true;
+    Paint();
+    return;
+  }
   engine::RatingAnswer answer;
   answer.sent = true;
   answer.stars = _stars;
-  const int choice = commentDropdown ? commentDropdown->value() : 0;
-  if (choice > 0 && choice < static_cast<int>(CommentChoices().size())) answer.comment = CommentChoices()[choice];
+  answer.comment = comment;  // empty: no comment
   Close(std::move(answer));
 }
 
@@ -85,10 +120,16 @@ void RatingDialog::Close(engine::RatingAnswer answer) {
 void RatingDialog::Paint() {
   for (int i = 0; i < 5; ++i)
     if (starTexts[i]) starTexts[i]->color = i < _stars ? style::WARNING : style::TEXT_DIM;
-  if (sendButton) sendButton->interactable = _stars > 0;
-  if (hintText)
-    hintText->text =
-        _stars == 0 ? "Choose one to five stars." : std::to_string(_stars) + (_stars == 1 ? " star" : " stars");
+  if (sendButton) sendButton->interactable = _stars > 0 && !_commentTooLong;
+  if (!hintText) return;
+  if (_commentTooLong) {
+    hintText->text = "A comment can have at most 1,000 characters.";
+    hintText->color = style::DANGER;
+    return;
+  }
+  hintText->color = style::TEXT_DIM;
+  hintText->text =
+      _stars == 0 ? "Choose one to five stars." : std::to_string(_stars) + (_stars == 1 ? " star" : " stars");
 }
 
 RatingDialog* BuildRatingDialog() {
@@ -130,10 +171,27 @@ RatingDialog* BuildRatingDialog() {
   engine::Text* commentLabel =
       uikit::Label("CommentLabel", w, "Comment (optional)", style::BODY_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM);
   uikit::PlaceTopLeft(commentLabel->rectTransform(), style::PADDING, commentY, {200.0f, style::TOUCH_TARGET});
-  engine::Dropdown* comment = uikit::StyledDropdown("Comment", w, RatingDialog::CommentChoices());
-  uikit::PlaceTopLeft(comment->GetComponent<engine::RectTransform>(), style::PADDING + 208.0f, commentY,
+  engine::Image* commentBox = engine::ui::CreateImage("Comment", w, style::RAISED);
+  uikit::PlaceTopLeft(commentBox->rectTransform(), style::PADDING + 208.0f, commentY,
                       {inner - 208.0f, style::TOUCH_TARGET});
-  dialog->commentDropdown = comment;
+  engine::Text* commentText =
+      uikit::Label("Text", commentBox->gameObject(), "", style::BODY_SIZE, TextAnchor::MiddleLeft, style::DATA);
+  commentText->rectTransform()->Stretch({style::GAP_SMALL + 4.0f, 0.0f}, {-style::GAP_SMALL, 0.0f});
+  commentText->raycastTarget = false;
+  commentText->resizeTextForBestFit = true;  // wide letters shrink rather than leave the field
+  commentText->resizeTextMinSize = 14;
+  commentText->resizeTextMaxSize = static_cast<int>(style::BODY_SIZE);
+  auto* comment = commentBox->gameObject()->AddComponent<engine::InputField>();
+  comment->textComponent = commentText;
+  comment->targetGraphic = commentBox;
+  comment->numbersOnly = false;
+  // Room for one character past the limit in any script, so an overlong comment is
+  // kept and reported rather than cut short without a word.
+  comment->characterLimit = 4 * (RatingDialog::COMMENT_LIMIT + 1);
+  comment->placeholder = "Type a comment";
+  comment->colors.highlightedColor = {1.15f, 1.15f, 1.2f, 1.0f};
+  comment->colors.pressedColor = {0.85f, 0.85f, 0.9f, 1.0f};
+  dialog->commentField = comment;
 
   engine::Button* notNow = uikit::RaisedButton("NotNowButton", w, "NOT NOW");
   engine::Button* send = uikit::PrimaryButton("SendButton", w, "SEND");

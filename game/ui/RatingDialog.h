@@ -5,8 +5,9 @@
 // RatingDialogHost); Show completes with the player's answer.
 
 #include <array>
+#include <cstddef>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,9 +16,9 @@
 
 namespace engine {
 class Button;
-class Dropdown;
 class GameObject;
 class Image;
+class InputField;
 class Text;
 }  // namespace engine
 
@@ -25,25 +26,32 @@ namespace aimwell {
 
 class RatingDialog : public engine::Component {
  public:
-  /// The optional comments the dialog offers; the first is "no comment".
-  static const std::vector<std::string>& CommentChoices();
+  /// The server keeps comments of at most this many characters (code points).
+  static constexpr std::size_t COMMENT_LIMIT = 1000;
+  /// Characters in a UTF-8 text (its code points).
+  static std::size_t CountCharacters(const std::string& text);
 
   engine::Ref<engine::GameObject> panel;  // shown while the dialog is open
   std::array<engine::Ref<engine::Button>, 5> starButtons;
   /// The stars' captions: the chosen ones in the highlight colour.
   std::array<engine::Ref<engine::Text>, 5> starTexts;
-  engine::Ref<engine::Dropdown> commentDropdown;
+  /// The typed, optional comment; empty sends none.
+  engine::Ref<engine::InputField> commentField;
   engine::Ref<engine::Button> sendButton;
   engine::Ref<engine::Button> notNowButton;
   engine::Ref<engine::Text> hintText;
 
   void Awake() override;
   void OnDestroy() override;
+  /// After the field has taken this frame's typing: reports a comment past the limit.
+  void LateUpdate() override;
 
   /// Opens the dialog with no star chosen; completes on Send (with a star chosen) or
   /// Not now. A second Show while open answers the first with Not now.
   engine::Task<engine::RatingAnswer> Show();
   bool isOpen() const { return _pending != nullptr; }
+  /// True while the typed comment is longer than the server keeps; Send is disabled.
+  bool commentTooLong() const { return _commentTooLong; }
   int stars() const { return _stars; }
 
   void ChooseStars(int stars);
@@ -55,6 +63,11 @@ class RatingDialog : public engine::Component {
   void Paint();
 
   int _stars = 0;
+  void ShowCommentTail();
+
+  std::size_t _commentBytes = 0;  // the comment's size when last measured
+  bool _commentFocused = false;
+  bool _commentTooLong = false;
   std::unique_ptr<engine::TaskSource<engine::RatingAnswer>> _pending;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/RatingDialog.h"
@@ -107,6 +108,7 @@ TEST_P(RatingDialogRenderTest, TheDialogIsDrawnOverTheMenu) {
   ASSERT_NE(dialog, nullptr);
   (void)dialog->Show();
   dialog->ChooseStars(4);
+  dialog->commentField->SetTextWithoutNotify("Smooth tracking, more modes please. WWW MMM");
   EXPECT_EQ(dialog->starTexts[3]->color, aimwell::style::WARNING);
   EXPECT_EQ(dialog->starTexts[4]->color, aimwell::style::TEXT_DIM);
   host->Step(2);
