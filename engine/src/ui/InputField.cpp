@@ -1,5 +1,8 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 
@@ -19,7 +22,8 @@ void InputField::Focus() {
   if (_focused) return;
   _focused = true;
   _focusedThisFrame = true;
-  _replaceOnType = true;  // the shown value is taken whole: typing replaces it
+  // A number is taken whole (typing replaces it); free text is continued where it ends.
+  _replaceOnType = numbersOnly;
   Refresh();
 }
 
@@ -65,14 +69,28 @@ void InputField::Update() {
     changed = !_text.empty();
     _text.clear();
   }
+  // The text is UTF-8: a backspace takes a whole character, and a character that
+  // does not fit under the limit is left out whole, never split.
   for (int i = 0; i < in.typedBackspaces() && !_text.empty(); ++i) {
+    while (_text.size() > 1 && (static_cast<unsigned char>(_text.back()) & 0xC0) == 0x80) _text.pop_back();
     _text.pop_back();
     changed = true;
   }
-  for (char c : in.typedText()) {
-    if (_text.size() >= characterLimit || !Accepts(c)) continue;
-    _text.push_back(c);
-    changed = true;
+  const std::string_view typed = in.typedText();
+  for (std::size_t at = 0; at < typed.size();) {
+    const auto lead = static_cast<unsigned char>(typed[at]);
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 1;
+    length = std::min(length, typed.size() - at);
+    const bool fits = _text.size() + length <= characterLimit;
+    if (fits && (length > 1 ? !numbersOnly : Accepts(typed[at]))) {
+      _text.append(typed.substr(at, length));
+      changed = true;
+    }
+    at += length;
   }
   if (changed) Refresh();
   if (in.typedEnter()) EndEdit();
