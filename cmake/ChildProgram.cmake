@@ -13,7 +13,7 @@ function(aimwell_child_program var target)
   foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
     string(APPEND quoted " '${word}'")
   endforeach()
-  set(launcher "${CMAKE_BINARY_DIR}/emulated/${target}")
+  set(launcher "${CMAKE_CURRENT_BINARY_DIR}/emulated/${target}")  # one per folder that asks
   file(GENERATE OUTPUT "${launcher}"
        CONTENT "#!/bin/sh\nexec${quoted} '$<TARGET_FILE:${target}>' \"$@\"\n"
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
