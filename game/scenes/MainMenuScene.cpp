@@ -16,6 +16,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DesktopAdServices.h"
+#include "game/services/ReviewRequester.h"
 #include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/CancelClosesPanels.h"
@@ -40,7 +41,7 @@ constexpr float MODE_ROWS_Y = 148.0f;
 constexpr float MODE_ROW_WIDTH = 960.0f;
 constexpr float MODE_ROW_GAP = 12.0f;
 constexpr float MODE_NAME_WIDTH = 190.0f;
-constexpr float BAR_BUTTON_WIDTH = 200.0f;
+constexpr float BAR_BUTTON_WIDTH = 176.0f;
 constexpr float BAR_Y = style::REFERENCE_HEIGHT - 40.0f - style::BUTTON_HEIGHT;
 constexpr float PRIVACY_OPTIONS_WIDTH = 176.0f;
 
@@ -76,7 +77,7 @@ Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
 }
 
 void BuildButtonBar(GameObject* frame, MainMenuController* controller, const MainMenuRefs& refs, MainMenuRefs& out) {
-  constexpr int COUNT = 3 + static_cast<int>(MENU_LINKS.size());
+  constexpr int COUNT = 4 + static_cast<int>(MENU_LINKS.size());
   const float total = COUNT * BAR_BUTTON_WIDTH + (COUNT - 1) * style::GAP;
   float x = (style::REFERENCE_WIDTH - total) * 0.5f;
   auto next = [&](Button* b) {
@@ -95,6 +96,17 @@ void BuildButtonBar(GameObject* frame, MainMenuController* controller, const Mai
   out.eyeTrainingButton->onClick.Add([controller] {
     controller->RegisterFTUEEvent(MENU_EVENT_EYE_TRAINING);
     controller->ChangeScene(EYE_TRAINING_SCENE);
+  });
+  // Rating at the player's own choice: the thank-you panel once the store's flow was
+  // started without a confirmed rating (as the review prompt would choose), else the
+  // review panel.
+  out.rateUsButton = next(uikit::RaisedButton("RateUsButton", frame, "RATE"));
+  out.rateUsButton->onClick.Add([controller] {
+    const ReviewRequester* prompt = ReviewRequester::Instance.get();
+    if (prompt && prompt->cachedFlowStarted && !prompt->cachedRated)
+      controller->ShowThankYouPanel();
+    else
+      controller->ShowReviewPanel();
   });
   for (std::size_t i = 0; i < MENU_LINKS.size(); ++i) {
     const MenuLink& link = MENU_LINKS[i];

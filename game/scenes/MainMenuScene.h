@@ -5,7 +5,8 @@
 //   and scoring (SelectMode 0..4);
 //   "Privacy options" (top right: the consent form again);
 //   a row of buttons: Statistics (toggles the statistics panel), Eye Training (the
-//   "EyeTraining" scene), the web links, Quit;
+//   "EyeTraining" scene), Rate (the review panel, or the thank-you panel once the
+//   store's flow was started without a confirmed rating), the web links, Quit;
 //   "StatisticsPanel" (hidden): mode dropdown, score and accuracy tabs, the history
 //   graph, high score, rank and its description, a close button;
 //   "ReviewPanel" and "ThankYouPanel" (hidden), shown by the review prompt;
@@ -44,6 +45,7 @@ struct MainMenuRefs {
   std::array<engine::Ref<engine::Button>, 5> modeButtons;
   engine::Ref<engine::Button> statisticsButton;
   engine::Ref<engine::Button> eyeTrainingButton;
+  engine::Ref<engine::Button> rateUsButton;
   std::array<engine::Ref<engine::Button>, 2> linkButtons;
   engine::Ref<engine::Button> quitButton;
   engine::Ref<engine::Button> privacyOptionsButton;

@@ -82,8 +82,15 @@ engine::Task<ReviewRequester::Done> ReviewRequester::StatisticsClosedAsync() {
   co_return Done{};
 }
 
+MainMenuController* ReviewRequester::MenuOfThePanels() {
+  // A panel opened by the menu's own Rate button, before any close of the statistics
+  // looked for the menu, still belongs to the menu that is loaded.
+  if (!mainMenuController) mainMenuController = engine::FindObjectOfType<MainMenuController>();
+  return mainMenuController.get();
+}
+
 void ReviewRequester::OnRateUsClicked() {
-  if (MainMenuController* menu = mainMenuController.get()) menu->HideReviewPanel();
+  if (MainMenuController* menu = MenuOfThePanels()) menu->HideReviewPanel();
   StartCoroutine(RateFlowRoutine());
 }
 
@@ -98,7 +105,7 @@ engine::Coroutine ReviewRequester::RateFlowRoutine() {
 }
 
 void ReviewRequester::OnRateAgainFromThankYou() {
-  if (MainMenuController* menu = mainMenuController.get())
+  if (MainMenuController* menu = MenuOfThePanels())
     if (engine::GameObject* panel = menu->thankYouPanel.get()) panel->SetActive(false);
   StartCoroutine(RateAgainFlowRoutine());
 }

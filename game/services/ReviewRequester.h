@@ -59,6 +59,9 @@ class ReviewRequester : public engine::Component {
   /// Runs the store's flow; sets `*ended` when it has ended, whatever its outcome.
   engine::Coroutine LaunchReviewFlow(std::shared_ptr<bool> ended);
   void RecordRated();
+  /// The main menu whose panels the buttons close: the one kept at the last close of
+  /// the statistics, else the one loaded now.
+  MainMenuController* MenuOfThePanels();
 };
 
 }  // namespace aimwell

@@ -259,3 +259,38 @@ TEST_F(MainMenuTest, EscapeClosesThePanelOnTop) {
 }
 
 }  // namespace
+
+TEST_F(MainMenuTest, TheRateButtonOpensThePanelThePromptWouldChooseAndItsButtonsCloseIt) {
+  struct Case {
+    const char* state;
+    bool flowStarted;
+    bool rated;
+    bool thankYou;  // which panel the button opens
+  };
+  const Case cases[] = {
+      {"not asked", false, false, false},
+      {"flow started", true, false, true},
+      {"rated", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    LoadMenu();
+    aimwell::ReviewRequester* prompt = aimwell::ReviewRequester::Instance.get();
+    ASSERT_NE(prompt, nullptr);
+    prompt->mainMenuController = nullptr;  // the statistics were never closed in this run
+    prompt->cachedFlowStarted = c.flowStarted;
+    prompt->cachedRated = c.rated;
+    MouseClick(Centre(menu.rateUsButton));
+    EXPECT_EQ(menu.thankYouPanel->activeSelf(), c.thankYou);
+    EXPECT_EQ(menu.reviewPanel->activeSelf(), !c.thankYou);
+
+    // The panel's rate button closes it and starts the store's flow.
+    MouseClick(Centre(c.thankYou ? menu.rateAgainButton : menu.rateButton));
+    host.Step(3);
+    EXPECT_FALSE(menu.reviewPanel->activeSelf());
+    EXPECT_FALSE(menu.thankYouPanel->activeSelf());
+    EXPECT_TRUE(c.thankYou ? prompt->cachedRated : prompt->cachedFlowStarted);
+    engine::Destroy(prompt->gameObject());
+    host.Step();
+  }
+}
