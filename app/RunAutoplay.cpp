@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "app/Runs.h"
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/services/LeaderboardHandler.h"
 
 namespace aimwell::app {
 
@@ -40,6 +42,26 @@ int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time
   return 0;
 }
 
+namespace {
+
+// The longest a headless run waits after its session for the leaderboard's upload:
+// beyond the online worker's connect and read timeouts.
+constexpr std::chrono::seconds UPLOAD_WAIT{10};
+
+// The session's end may have started an upload; its answer comes back on the main
+// thread in a later frame and stores the "synced" flag. Frames go on until it has
+// come (or UPLOAD_WAIT has passed), so the run's end does not cut it off.
+void WaitForUploads(engine::HeadlessHost& host) {
+  const auto deadline = std::chrono::steady_clock::now() + UPLOAD_WAIT;
+  while (LeaderboardHandler::Instance && LeaderboardHandler::Instance->uploadsInFlight() > 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    host.Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
+
 // --autoplay: the simulated player plays one session of --mode. Headless, frames are
 // stepped at a fixed 1/hz seconds as fast as the machine goes and the session's
 // figures are printed as one JSON line; in a window the desktop run drives the same
@@ -67,6 +89,7 @@ int RunAutoplay(const Options& options) {
     host.Step(1);
   }
   const int code = ReportAutoplay(driver, wallStart);
+  WaitForUploads(host);
   const int saved = ReportRecordsSaved();
   Shutdown(engine);
   return code != 0 ? code : saved;

@@ -138,7 +138,10 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
   const std::string board = LEADERBOARD_ID;
   engine::Task<engine::Result<engine::LeaderboardEntry>> upload =
       services->AddPlayerScore(board, static_cast<double>(score));
+  engine::Ref<LeaderboardHandler> self(this);
+  ++_uploadsInFlight;
   engine::Result<engine::LeaderboardEntry> entry = co_await upload;
+  if (self) --self->_uploadsInFlight;
   if (!entry.ok()) {
     engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
     co_return Done{};

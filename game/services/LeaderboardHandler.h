@@ -42,6 +42,10 @@ class LeaderboardHandler : public engine::Component {
 
   /// The start-up (initialise, then sign in when needed) has finished, either way.
   bool startupFinished() const { return _startupFinished; }
+  /// Uploads started by ProcessScoreSubmission whose answer has not come back yet. A
+  /// run that ends right after a session waits for them, so the flag the answer sets
+  /// is stored before the store closes.
+  int uploadsInFlight() const { return _uploadsInFlight; }
 
  private:
   struct Done {};
@@ -52,6 +56,7 @@ class LeaderboardHandler : public engine::Component {
 
   bool _isDuplicate = false;
   bool _startupFinished = false;
+  int _uploadsInFlight = 0;
 };
 
 /// The one-based rank text of a leaderboard rank counted from 0 ("Rank: 1" for 0).

@@ -8,6 +8,7 @@
 
 #include "app/AimwellProcess.h"
 #include "engine/storage/Json.h"
+#include "support/ServerProcess.h"
 
 namespace {
 
@@ -91,6 +92,35 @@ TEST_F(AutoplayCommandLineTest, AnUnknownModeIsAnError) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.out.empty());
   EXPECT_EQ(r.err, "aimwell: unknown mode 'Sniping' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n");
+}
+
+TEST_F(AutoplayCommandLineTest, TheUploadAtTheEndOfARunIsAnsweredAndItsFlagStoredBeforeTheRunEnds) {
+  testsupport::ServerProcess server;
+  ASSERT_FALSE(server.url().empty());
+  testsupport::TempDir data;
+  auto play = [&](const std::string& mode) {
+    return Aimwell("--headless --mode " + mode + " --autoplay --seconds 4 --seed 2 --server " + server.url() +
+                       " --data-dir " + data.path(),
+                   scratch);
+  };
+  for (const char* mode : {"Flicking", "Tracking", "Switching", "Headshot"}) {
+    const ProcessRun r = play(mode);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("Leaderboard:"), std::string::npos) << "nothing is uploaded before every mode: " << r.err;
+  }
+  // The fifth mode completes the set: the combined score goes up in this run.
+  const ProcessRun fifth = play("Strafing");
+  ASSERT_EQ(fifth.exitCode, 0) << fifth.err;
+  EXPECT_NE(fifth.err.find("Leaderboard: Attempting to submit score..."), std::string::npos) << fifth.err;
+  EXPECT_NE(fifth.err.find("Leaderboard: Success! Rank: 1"), std::string::npos) << fifth.err;
+
+  // The same session again sets no new high score, and the flag of the answer was kept.
+  const ProcessRun again = play("Strafing");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.err.find("Leaderboard: No update needed. Score is already synced and no new high score."),
+            std::string::npos)
+      << again.err;
+  EXPECT_EQ(again.err.find("Leaderboard: Attempting"), std::string::npos) << again.err;
 }
 
 }  // namespace
