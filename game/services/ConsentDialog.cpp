@@ -12,6 +12,8 @@
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DialogKit.h"
+#include "game/ui/DialogKeys.h"
+#include "game/ui/PanelSlideIn.h"
 #include "game/ui/UiStyle.h"
 
 namespace aimwell {
@@ -83,6 +85,10 @@ bool ConsentDialog::Show(std::function<void(engine::ConsentChoice)> onAnswer) {
 
   allow->onClick.Add([this] { Answer(engine::ConsentChoice::Allow); });
   deny->onClick.Add([this] { Answer(engine::ConsentChoice::DontAllow); });
+  // The answer must be chosen: no key picks one, and while the form is open Escape
+  // does nothing under it either.
+  root->AddComponent<DialogKeys>();
+  window->AddComponent<PanelSlideIn>();  // from where it was placed
   return true;
 }
 

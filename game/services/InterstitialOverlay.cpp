@@ -20,6 +20,8 @@
 #include "game/services/DialogKit.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/session/RecordKeys.h"
+#include "game/ui/DialogKeys.h"
+#include "game/ui/PanelSlideIn.h"
 #include "game/ui/UiStyle.h"
 
 namespace aimwell {
@@ -122,6 +124,7 @@ bool InterstitialOverlay::Show(const engine::AdCreative& creative, std::function
   uikit::Place(close->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
                {-style::PADDING, style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
   close->onClick.Add([this] { Close(); });
+  uikit::FocusOutline(close->gameObject(), style::Units(2.0f));  // Enter presses it
 
   if (!creative.url.empty()) {
     engine::Button* open = uikit::RaisedButton(INTERSTITIAL_OPEN_BUTTON, card, "Open");
@@ -133,6 +136,11 @@ bool InterstitialOverlay::Show(const engine::AdCreative& creative, std::function
       FollowAdLink(url);
     });
   }
+  // Enter and Escape both close the ad, whose Close button is there from the start.
+  auto* keys = root->AddComponent<DialogKeys>();
+  keys->onSubmit = [this] { Close(); };
+  keys->onCancel = [this] { Close(); };
+  card->AddComponent<PanelSlideIn>();  // from where it was placed
   return true;
 }
 

@@ -1,9 +1,11 @@
 #include "game/ui/CancelClosesPanels.h"
 
+#include "game/ui/DialogKeys.h"
+
 namespace aimwell {
 
 void CancelClosesPanels::OnCancel(const engine::InputValue& value) {
-  if (!value.isPressed) return;
+  if (!value.isPressed || DialogKeys::AnyOpen()) return;  // a dialog over the panels takes the key
   for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
     if (!it->object || !it->object->activeInHierarchy()) continue;
     if (it->close) it->close();

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/scenes/UiKit.h"
+#include "game/ui/DialogKeys.h"
+#include "game/ui/PanelSlideIn.h"
 
 namespace aimwell {
 
@@ -208,6 +210,20 @@ RatingDialog* BuildRatingDialog() {
   });
   dialog->sendButton = send;
   dialog->notNowButton = notNow;
+  uikit::FocusOutline(send->gameObject(), style::Units(2.0f));  // Enter presses it
+
+  // Enter sends (once Send can be pressed; in the comment field it only ends the
+  // typing), Escape is Not now.
+  auto* keys = scrim->gameObject()->AddComponent<DialogKeys>();
+  keys->onSubmit = [d] {
+    if (!d || !d->sendButton || !d->sendButton->interactable) return;
+    if (d->commentField && d->commentField->isFocused()) return;
+    d->Send();
+  };
+  keys->onCancel = [d] {
+    if (d) d->NotNow();
+  };
+  window->gameObject()->AddComponent<PanelSlideIn>();
   dialog->panel = scrim->gameObject();
   scrim->gameObject()->SetActive(false);
   return dialog;

@@ -13,6 +13,7 @@
 #include "game/player/CharacterLook.h"
 #include "game/player/CharacterMovement.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/ui/DialogKeys.h"
 #include "game/ui/NumberFormat.h"
 
 namespace aimwell {
@@ -241,7 +242,7 @@ void Settings::ToggleSettings() {
 }
 
 void Settings::OnCancel(const engine::InputValue& value) {
-  if (!value.isPressed) return;
+  if (!value.isPressed || DialogKeys::AnyOpen()) return;  // a dialog over the game takes the key
   // The results screen offers no settings (its button is hidden there): Escape leaves
   // the results and their buttons alone, though it still closes a panel left open.
   const Gamedatamanager* session = Gamedatamanager::Instance.get();
