@@ -2,10 +2,11 @@
 // InputField: a one-line text field. A click gives it the keyboard; while it has it,
 // typed and pasted text (InputSystem::typedText) is appended, Backspace removes the
 // last character and Enter ends the edit (onEndEdit with the text). A press elsewhere
-// also ends the edit. `numbersOnly` keeps digits and one decimal point ("." or ",");
-// free text keeps every printable character, and a line break or a tab (from a paste)
-// becomes a space, the field having one line. Text is UTF-8 and edited by whole
-// characters.
+// also ends the edit. `numbersOnly` keeps digits and one decimal point ("." or ","),
+// and a number shown is replaced by the first of them typed (or a Backspace), so text
+// it does not take leaves it as it was. Free text keeps every printable character, and
+// a line break or a tab (from a paste) becomes a space, the field having one line.
+// Text is UTF-8 and edited by whole characters.
 
 #include <cstddef>
 #include <string>
