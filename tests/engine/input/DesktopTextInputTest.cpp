@@ -62,7 +62,7 @@ TEST_F(DesktopTextInputTest, TextEventsAndEditingKeysReachAFocusedFieldInOrder) 
   PushKey(SDL_SCANCODE_BACKSPACE, true);
   PushKey(SDL_SCANCODE_BACKSPACE, false);
   for (int event = 0; event < 10; ++event) {
-    const std::string piece = "c\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF" "defghijklmnopqrst";  // 30 bytes
+    const std::string piece = "c\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAFuvwxyzghijklmnopq";  // 30 bytes
     PushText(piece);
     commit += piece;
   }

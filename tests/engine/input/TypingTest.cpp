@@ -112,15 +112,15 @@ TEST_F(TypingTest, BackspaceAndEnterKeepTheirPlaceInTheText) {
     std::vector<std::string> frames;
   };
   const Case cases[] = {
-      {"ab<c", {"ab", "<c"}},
-      {"<<x", {"<<x"}},
-      {"ab|", {"ab|"}},
-      {"abc|def", {"abc|", "def"}},
-      {"|<", {"|", "<"}},
-      {"||", {"|", "|"}},
-      {"a<<b<", {"a", "<<b", "<"}},
-      {a64 + "b|", {a64, "b|"}},
-      {a64 + "<c", {a64, "<c"}},
+      {"ab<c", {"ab", "<c"}},        // the backspace waits for the text before it
+      {"<<x", {"<<x"}},              // backspaces before text: one frame
+      {"ab|", {"ab|"}},              // Enter after text: one frame
+      {"abc|def", {"abc|", "def"}},  // text after Enter waits
+      {"|<", {"|", "<"}},            // a backspace after Enter waits
+      {"||", {"|", "|"}},            // one Enter a frame
+      {"a<<b<", {"a", "<<b", "<"}},  // each key in its turn
+      {a64 + "b|", {a64, "b|"}},     // a full frame: its Enter goes with the rest
+      {a64 + "<c", {a64, "<c"}},     // a full frame: the backspace stays after it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -138,11 +138,13 @@ TEST_F(TypingTest, FedTextIsCheckedAndLineBreaksCountAsOne) {
   const Case cases[] = {
       {"every kind of line break", {"a\r\nb\rc\nd"}, "a\nb\nc\nd"},
       {"carriage return and line feed fed apart", {"a\r", "\nb"}, "a\nb"},
-      {"a stray continuation byte and a cut character", {"a\x80" "b\xC3", "c"}, "abc"},
-      {"bytes that are never text", {"a\xFF\xFE" "b"}, "ab"},
-      {"overlong form and surrogate", {"a\xC0\xAF\xED\xA0\x80" "b"}, "ab"},
-      {"past the last code point", {"a\xF4\x90\x80\x80" "b"}, "ab"},
-      {"well-formed characters of every length", {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF"},
+      // (a letter past g ends a hex escape)
+      {"a stray continuation byte and a cut character", {"a\x80z\xC3", "c"}, "azc"},
+      {"bytes that are never text", {"a\xFF\xFEz"}, "az"},
+      {"overlong form and surrogate", {"a\xC0\xAF\xED\xA0\x80z"}, "az"},
+      {"past the last code point", {"a\xF4\x90\x80\x80z"}, "az"},
+      {"well-formed characters of every length",
+       {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF"},
        "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF"},
   };
   for (const Case& c : cases) {
@@ -163,8 +165,8 @@ TEST_F(TypingTest, PastTheQueuesCapacityTheEndIsDroppedWithOneWarningUntilItEmpt
   engine::LogCapture log;
   const std::string almostFull(TypingQueue::CAPACITY - 2, 'a');
   In().TypeText(almostFull);
-  In().TypeText("b\xE2\x82\xAC" "c");  // 'b' fits; the euro sign does not, nor what follows
-  In().TypeText("d");                   // fed after the loss: dropped too, no hole in the text
+  In().TypeText("b\xE2\x82\xACz");  // 'b' fits; the euro sign does not, nor what follows
+  In().TypeText("d");               // fed after the loss: dropped too, no hole in the text
   In().TypeBackspace();
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 

@@ -30,8 +30,8 @@ TEST_F(InputFieldAllocationTest, TypingAndPastingIntoAFocusedFieldAllocateNothin
   host.Step();
 
   InputSystem& in = InputSystem::Get();
-  const std::string burst(150, 'a');           // more than a frame takes
-  const std::string paste(1500, 'b');          // many frames' worth
+  const std::string burst(150, 'a');   // more than a frame takes
+  const std::string paste(1500, 'b');  // many frames' worth
   const long long before = benchsupport::Allocations();
   for (int frame = 0; frame < 120; ++frame) {  // typing, a few keys a frame
     in.TypeText("x\xC3\xA9");

@@ -91,24 +91,14 @@ TEST_F(InputFieldTest, APasteObeysTheFieldsRulesAsTypingDoes) {
       {"free text continues", false, 64, "good ", "aim", "good aim"},
       {"line breaks and tabs become spaces, a trailing break goes", false, 64, "", "first\r\nsecond\tthird\n",
        "first second third"},
-      {"control characters are left out", false, 64, "",
-       "a\x01"
-       "b\x7F"
-       "c",
-       "abc"},
+      {"control characters are left out", false, 64, "", "a\x01x\x7Fy", "axy"},
       {"a number replaces the number", true, 12, "800", "1600\n", "1600"},
       {"a number keeps what a number may hold", true, 12, "800", " 0.75 cm", "0.75"},
       {"a second decimal point is left out", true, 12, "1.5", "2,5.5", "2,55"},
       {"words leave a number as it was", true, 12, "800", "fast", "800"},
-      {"a number field takes no letters of other scripts", true, 12, "",
-       "4\xC3\xA9"
-       "2",
-       "42"},
+      {"a number field takes no letters of other scripts", true, 12, "", "4\u00E92", "42"},
       {"the limit cuts the paste at its end", false, 8, "ab", "cdefghijkl", "abcdefgh"},
-      {"a character past the limit stops the paste, no hole", false, 5, "ab",
-       "c\xE2\x82\xAC"
-       "de",
-       "abc"},
+      {"a character past the limit stops the paste, no hole", false, 5, "ab", "c\u20ACde", "abc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -61,7 +61,7 @@ class TypingQueue {
 
   std::array<char, CAPACITY> _bytes{};
   std::size_t _size = 0;
-  bool _dropping = false;  // overflowed: everything is dropped until the queue is empty
+  bool _dropping = false;             // overflowed: everything is dropped until the queue is empty
   bool _afterCarriageReturn = false;  // the last byte fed was a "\r" (kept as "\n")
 };
 
