@@ -56,6 +56,8 @@ TEST_F(InputFieldTest, FreeTextIsEditedByWholeCharacters) {
   Type("", 1);
   Type("\xF0\x9F\x8E\xAF");  // a 4-byte character does not fit beside "a\xC3\xA9" (3 + 4 > 6)
   EXPECT_EQ(field->text(), "a\xC3\xA9");
+  field->SetTextWithoutNotify("abcde\u20AC");  // a stored text is cut to the limit the same way
+  EXPECT_EQ(field->text(), "abcde");
 }
 
 TEST_F(InputFieldTest, FreeTextContinuesOnASecondVisitWhileANumberIsReplaced) {
