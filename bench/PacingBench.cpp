@@ -9,11 +9,15 @@
 //     session and the frame of the first shot;
 //   results_cores: CPU time of the whole process (every thread) per wall second while
 //     the results are up, whose cap is the display's refresh (60 without one).
+// With range(1) = 1 (uncapped) every playing frame is followed by a bare clear-and-swap
+// (colour and depth) in the same window, timed the same way: bare_ms (median) and
+// work_x_bare, the real game's mid-session frame against it, side by side in one run.
 //
 // Run with SDL_VIDEODRIVER=offscreen (set here when unset) and SDL_AUDIODRIVER=dummy.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -61,6 +65,19 @@ double ProcessCpuSeconds() {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// A bare frame as a real one begins: whatever state the game's frame left, colour and
+// depth are written, cleared and swapped.
+void BareFrame(SDL_Window* window) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.45f, 0.55f, 0.68f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(window);
+  glFinish();
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -71,6 +88,7 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
   PrepareEnvironment();
   const char* secondsEnv = std::getenv("AIMWELL_PACING_SECONDS");
   const float sessionSeconds = secondsEnv ? static_cast<float>(std::atof(secondsEnv)) : 60.0f;
+  const bool interleaveBare = state.range(1) != 0;
   using FinishFn = void (*)();
   for (auto _ : state) {
     engine::Engine engine;
@@ -95,9 +113,10 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     config.sessionSeconds = sessionSeconds;
     aimwell::AutoplayDriver driver(config);
 
-    std::vector<double> intervals, work;
+    std::vector<double> intervals, work, bares;
     intervals.reserve(20000);
     work.reserve(20000);
+    bares.reserve(interleaveBare ? 100000 : 0);
     Clock::time_point frameStart{}, lastEnd{};
     bool wasPlaying = false, ended = false;
     double sessionEnd = 0.0, firstShot = 0.0;
@@ -117,6 +136,11 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
         intervals.push_back(Seconds(end - lastEnd));
         work.push_back(took);
         if (firstShot == 0.0 && gm && gm->TotalShots() > 0) firstShot = took;
+        if (interleaveBare) {
+          const Clock::time_point bareStart = Clock::now();
+          BareFrame(SDL_GL_GetCurrentWindow());
+          bares.push_back(Seconds(Clock::now() - bareStart));
+        }
       }
       if (wasPlaying && !playing && !ended) {
         ended = true;
@@ -163,9 +187,21 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     state.counters["first_shot_ms"] = firstShot * 1000.0;
     state.counters["first_shot_x_median"] = firstShot / medianWork;
     state.counters["results_cores"] = resultsCores;
+    if (interleaveBare) {
+      const double bare = Median(bares);
+      state.counters["bare_ms"] = bare * 1000.0;
+      state.counters["work_x_bare"] = bare > 0.0 ? medianWork / bare : 0.0;
+    }
   }
 }
-BENCHMARK(BM_ScriptedSessionPacing)->Arg(144)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ScriptedSessionPacing)
+    ->ArgNames({"cap", "bare"})
+    ->Args({144, 0})
+    ->Args({60, 0})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 double ThreadCpuSeconds() {
   rusage u{};

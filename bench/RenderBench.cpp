@@ -247,6 +247,94 @@ BENCHMARK(BM_GameLikeFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The least any picture costs: the bare clear-and-swap plus one opaque, constant-colour
+// triangle over every pixel (no depth test, no blending), interleaved with the bare
+// frame on the same context. Its ratio is the floor under BM_GameLikeFrame's ratio for
+// a view that the arena fills edge to edge, whatever the scene's shaders do.
+GLuint CompileFill(bool gles) {
+  const char* version = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  const std::string vs = std::string(version) +
+                         "void main() { vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+                         "  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }\n";
+  const std::string fs = std::string(version) + "out vec4 color; void main() { color = vec4(0.5, 0.52, 0.55, 1.0); }\n";
+  auto stage = [](GLenum kind, const std::string& source) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+  };
+  const GLuint program = glCreateProgram();
+  const GLuint v = stage(GL_VERTEX_SHADER, vs), f = stage(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glLinkProgram(program);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+void BM_OneFullScreenFill(benchmark::State& state) {
+  const bool gles = state.range(0) != 0;
+  auto gl = OffscreenGl::Create(W, H, gles);
+  if (!gl) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  const GLuint program = CompileFill(gles);
+  if (!program) {
+    state.SkipWithError("the fill program did not build");
+    return;
+  }
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(program);
+  auto fillFrame = [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, W, H);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.45f, 0.55f, 0.68f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl->Swap();
+    glFinish();
+  };
+  for (int i = 0; i < 30; ++i) {
+    fillFrame();
+    BareFrame(*gl, gles);
+  }
+  std::vector<double> fills, bares;
+  fills.reserve(100000);
+  bares.reserve(100000);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    BareFrame(*gl, gles);
+    const auto t1 = Clock::now();
+    fillFrame();
+    const auto t2 = Clock::now();
+    bares.push_back(Ms(t1 - t0));
+    fills.push_back(Ms(t2 - t1));
+  }
+  const double fillMs = Median(fills), bareMs = Median(bares);
+  state.counters["fill_ms"] = fillMs;
+  state.counters["bare_ms"] = bareMs;
+  state.counters["ratio"] = fillMs / bareMs;
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  state.counters["LP_NUM_THREADS"] = lp ? std::atof(lp) : 0.0;
+  glDeleteVertexArrays(1, &vao);
+  glDeleteProgram(program);
+}
+BENCHMARK(BM_OneFullScreenFill)->ArgName("gles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Laying out a HUD line again, as the UI does when a number changes.
 void BM_TextRelayout(benchmark::State& state) {
   auto font = Font::Default();

@@ -13,6 +13,7 @@
 #include "game/player/AimUnits.h"
 #include "game/player/HorizontalFieldOfView.h"
 #include "game/scenes/UiKit.h"
+#include "game/settings/RenderScaleSetting.h"
 #include "game/ui/AimSettings.h"
 #include "game/ui/Settings.h"
 
@@ -35,6 +36,8 @@ constexpr float FIELD_WIDTH = 110.0f;
 constexpr float READOUT_X = CONTROL_X + FIELD_WIDTH + style::GAP_SMALL;
 constexpr float READOUT_WIDTH = WINDOW_WIDTH - READOUT_X - style::PADDING;
 constexpr float WIDE_WIDTH = WINDOW_WIDTH - CONTROL_X - style::PADDING;
+constexpr float SLIDER_WIDTH = 240.0f;
+constexpr float SLIDER_VALUE_X = CONTROL_X + SLIDER_WIDTH + style::GAP_SMALL;
 
 float RowTop(int row) { return ROWS_TOP + static_cast<float>(row) * (ROW_HEIGHT + ROW_GAP); }
 
@@ -65,6 +68,19 @@ Text* Readout(GameObject* page, int row, const char* name, float x, float width)
   text->resizeTextMinSize = 12;
   text->resizeTextMaxSize = static_cast<int>(style::SMALL_SIZE);
   return text;
+}
+
+/// A slider with its value at the row's right end.
+engine::Slider* SliderRow(GameObject* page, int row, const char* name, float min, float max, engine::Ref<Text>& value) {
+  engine::Slider* slider = uikit::StyledSlider(name, page, min, max);
+  uikit::PlaceTopLeft(slider->GetComponent<engine::RectTransform>(), CONTROL_X, RowTop(row),
+                      {SLIDER_WIDTH, ROW_HEIGHT});
+  Text* text =
+      uikit::Label(std::string(name) + "Value", page, "", style::BODY_SIZE, TextAnchor::MiddleRight, style::DATA, true);
+  uikit::PlaceTopLeft(text->rectTransform(), SLIDER_VALUE_X, RowTop(row),
+                      {WINDOW_WIDTH - style::PADDING - SLIDER_VALUE_X, ROW_HEIGHT});
+  value = text;
+  return slider;
 }
 
 std::vector<std::string> UnitNames() {
@@ -115,14 +131,11 @@ GameAimPageRefs BuildAimSettingsPage(GameObject* page, Settings* settings, const
   out.fovReadout = Readout(page, row, "FovReadout", READOUT_X, READOUT_WIDTH);
   ++row;
   RowLabel(page, row, "Master volume");
-  engine::Slider* volume = uikit::StyledSlider("VolumeSlider", page, 0.0f, 1.0f);
-  uikit::PlaceTopLeft(volume->GetComponent<engine::RectTransform>(), CONTROL_X, RowTop(row), {240.0f, ROW_HEIGHT});
-  out.volumeSlider = volume;
-  Text* volumeText =
-      uikit::Label("VolumeValue", page, "", style::BODY_SIZE, TextAnchor::MiddleRight, style::DATA, true);
-  uikit::PlaceTopLeft(volumeText->rectTransform(), CONTROL_X + 240.0f + style::GAP_SMALL, RowTop(row),
-                      {WINDOW_WIDTH - style::PADDING - (CONTROL_X + 240.0f + style::GAP_SMALL), ROW_HEIGHT});
-  out.volumeValueText = volumeText;
+  out.volumeSlider = SliderRow(page, row, "VolumeSlider", 0.0f, 1.0f, out.volumeValueText);
+  ++row;
+  RowLabel(page, row, "Render scale");
+  out.renderScaleSlider = SliderRow(page, row, "RenderScaleSlider", static_cast<float>(MIN_RENDER_SCALE_PERCENT),
+                                    static_cast<float>(MAX_RENDER_SCALE_PERCENT), out.renderScaleValueText);
 
   aim->fieldOfView = out.fieldOfView;
   aim->dpiField = out.dpiField;
@@ -136,6 +149,8 @@ GameAimPageRefs BuildAimSettingsPage(GameObject* page, Settings* settings, const
   aim->fovReadout = out.fovReadout;
   aim->volumeSlider = out.volumeSlider;
   aim->volumeValueText = out.volumeValueText;
+  aim->renderScaleSlider = out.renderScaleSlider;
+  aim->renderScaleValueText = out.renderScaleValueText;
   return out;
 }
 

@@ -2,7 +2,7 @@
 // The settings panel's AIM & VIEW page: the mouse's DPI, the unit sensitivities are
 // typed in (cm/360 or a game's yaw constant), the look and aiming sensitivity in that
 // unit with their degrees per count and cm/360, a notice line, the horizontal field of
-// view with its vertical equivalent, and the master volume. It also puts the
+// view with its vertical equivalent, the master volume and the render scale. It also puts the
 // HorizontalFieldOfView component on the player's view.
 
 #include "engine/core/GameObject.h"
@@ -36,6 +36,8 @@ struct GameAimPageRefs {
   engine::Ref<engine::Text> fovReadout;
   engine::Ref<engine::Slider> volumeSlider;
   engine::Ref<engine::Text> volumeValueText;
+  engine::Ref<engine::Slider> renderScaleSlider;
+  engine::Ref<engine::Text> renderScaleValueText;
 };
 
 GameAimPageRefs BuildAimSettingsPage(engine::GameObject* page, Settings* settings, const GameSceneRefs& scene);

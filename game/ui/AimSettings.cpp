@@ -13,6 +13,7 @@
 #include "game/player/AimUnits.h"
 #include "game/player/HorizontalFieldOfView.h"
 #include "game/session/SessionSetup.h"
+#include "game/settings/RenderScaleSetting.h"
 #include "game/ui/NumberFormat.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UiStyle.h"
@@ -55,6 +56,12 @@ void AimSettings::Start() {
     volumeSlider->maxValue = 1.0f;
     volumeSlider->onValueChanged.Add([this](float v) { OnVolumeChanged(v); });
   }
+  if (renderScaleSlider) {
+    renderScaleSlider->minValue = static_cast<float>(MIN_RENDER_SCALE_PERCENT);
+    renderScaleSlider->maxValue = static_cast<float>(MAX_RENDER_SCALE_PERCENT);
+    renderScaleSlider->wholeNumbers = true;
+    renderScaleSlider->onValueChanged.Add([this](float v) { OnRenderScaleChanged(v); });
+  }
   // Dragging the Part's sliders changes the sensitivity too: the readouts follow.
   if (settings && settings->sensitivitySlider)
     _masterHandler = settings->sensitivitySlider->onValueChanged.Add([this](float) { Refresh(); });
@@ -88,6 +95,9 @@ void AimSettings::LoadAimSettings() {
   const float volume = PlayerPrefs::GetFloat(MASTER_VOLUME_KEY, DEFAULT_MASTER_VOLUME);
   if (volumeSlider) volumeSlider->SetValueWithoutNotify(volume);
   OnVolumeChanged(volume);
+  const int renderScale = StoredRenderScalePercent();
+  if (renderScaleSlider) renderScaleSlider->SetValueWithoutNotify(static_cast<float>(renderScale));
+  if (renderScaleValueText) renderScaleValueText->text = Fixed(renderScale, 0) + "%";
   SetNotice("", false);
   Refresh();
 }
@@ -229,6 +239,11 @@ void AimSettings::OnVolumeChanged(float value) {
   engine::AudioSystem::Get().SetMasterVolume(v);
   if (volumeValueText) volumeValueText->text = Fixed(std::round(v * 100.0f), 0) + "%";
   PlayerPrefs::SetFloat(MASTER_VOLUME_KEY, v);
+}
+
+void AimSettings::OnRenderScaleChanged(float percent) {
+  SetRenderScalePercent(static_cast<int>(std::lround(std::isfinite(percent) ? percent : 100.0f)));
+  if (renderScaleValueText) renderScaleValueText->text = Fixed(StoredRenderScalePercent(), 0) + "%";
 }
 
 void AimSettings::Refresh() {

@@ -6,6 +6,8 @@
 //                                   profile of aimunits::YAW_PROFILES (the game's number)
 //   "HorizontalFov" float ~91.49    degrees across the view (60 vertical at 16:9)
 //   "MasterVolume" float 1          0 mutes
+// and shows the render scale ("RenderScale", kept by game/settings/RenderScaleSetting):
+// the 3D view's resolution in percent of the window's, applied at once.
 // A typed sensitivity never is stored itself: it sets the master (or aiming) slider's
 // position so that the slider's mapping gives that mouse sensitivity, and the slider's
 // own key stays the one stored truth; touch and stick follow the slider. A value
@@ -60,6 +62,8 @@ class AimSettings : public engine::Component {
   engine::Ref<engine::Text> fovReadout;  // the vertical equivalent
   engine::Ref<engine::Slider> volumeSlider;
   engine::Ref<engine::Text> volumeValueText;
+  engine::Ref<engine::Slider> renderScaleSlider;  // whole percent, 50 to 100
+  engine::Ref<engine::Text> renderScaleValueText;
 
   // Handlers of the page's controls.
   void OnDpiEntered(const std::string& text);
@@ -68,6 +72,7 @@ class AimSettings : public engine::Component {
   void OnAimingEntered(const std::string& text);
   void OnFovEntered(const std::string& text);
   void OnVolumeChanged(float value);
+  void OnRenderScaleChanged(float percent);
 
   /// Sets the master (aiming) slider so that the mouse turns `degreesPerCount` per
   /// count; returns false when the value lay beyond the slider's range (it then takes

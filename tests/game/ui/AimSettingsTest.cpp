@@ -2,15 +2,17 @@
 // cm/360 or as a game's sensitivity number set the master and aiming sliders, the
 // mouse then turns a full circle for the typed distance, values beyond a slider's
 // range take its end and say so, the horizontal field of view holds on any window,
-// and everything survives a restart.
+// the render scale applies while the panel is open, and everything survives a restart.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/render/Render.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -23,6 +25,7 @@
 #include "game/player/HorizontalFieldOfView.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSettingsPanel.h"
+#include "game/settings/RenderScaleSetting.h"
 #include "game/ui/AimSettings.h"
 #include "game/ui/Settings.h"
 #include "support/SessionFixture.h"
@@ -202,6 +205,47 @@ TEST_F(AimSettingsTest, VolumeZeroStartsNoSound) {
   EXPECT_EQ(panel.aim.volumeValueText->text, "0%");
   EXPECT_FLOAT_EQ(engine::AudioSystem::Get().masterVolume(), 0.0f);
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(AimSettings::MASTER_VOLUME_KEY, 1.0f), 0.0f);
+}
+
+class RecordingRenderer : public engine::Renderer {
+ public:
+  void SetRenderScale(float scale) override { asked = scale; }
+  float asked = -1.0f;
+};
+
+TEST_F(AimSettingsTest, TheRenderScaleAppliesAtOnceAndIsShownAgain) {
+  auto& renderer =
+      static_cast<RecordingRenderer&>(engine.InstallService<engine::Renderer>(std::make_unique<RecordingRenderer>()));
+  LoadGame();
+  OpenAimPage();
+  ASSERT_TRUE(panel.aim.renderScaleSlider);
+  EXPECT_FLOAT_EQ(panel.aim.renderScaleSlider->value(), 100.0f);
+  EXPECT_EQ(panel.aim.renderScaleValueText->text, "100%");
+  struct Case {
+    float dragged;
+    int kept;
+    const char* shown;
+  };
+  for (Case c : {Case{75.4f, 75, "75%"}, Case{20.0f, 50, "50%"}, Case{140.0f, 100, "100%"}, Case{60.0f, 60, "60%"}}) {
+    panel.aim.renderScaleSlider->SetValue(c.dragged);
+    host.Step();
+    EXPECT_EQ(aimwell::StoredRenderScalePercent(), c.kept) << c.dragged;
+    EXPECT_EQ(panel.aim.renderScaleValueText->text, c.shown) << c.dragged;
+    EXPECT_FLOAT_EQ(renderer.asked, static_cast<float>(c.kept) / 100.0f) << c.dragged;
+  }
+
+  // Closed and opened again, the page shows the stored value, also after a restart.
+  panel.settings->ToggleSettings();
+  host.Step();
+  ASSERT_TRUE(PlayerPrefs::Save().ok());
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
+  gm->LoadGameMode(static_cast<std::int32_t>(Mode::Tracking));
+  host.Step(2);
+  panel = aimwell::FindGameSettingsRefs();
+  OpenAimPage();
+  EXPECT_FLOAT_EQ(panel.aim.renderScaleSlider->value(), 60.0f);
+  EXPECT_EQ(panel.aim.renderScaleValueText->text, "60%");
 }
 
 }  // namespace
