@@ -29,7 +29,8 @@ inline std::string SizeText(const WindowSize& s) { return std::to_string(s.width
 /// Names each instance by its size ("1280x720").
 inline std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info) { return SizeText(info.param); }
 
-// The leak exemption is the first base, so it covers the context's whole life.
+// The leak exemption is constructed before the context and ends after it, so it
+// covers the context's whole life.
 class ScreenRenderTest : public ::testing::TestWithParam<WindowSize>,
                          private IgnoreLeaksHere,
                          public OffscreenRenderer {
