@@ -44,7 +44,7 @@ TEST_P(RatingDialogRenderTest, TheDialogIsDrawnOverTheMenu) {
   dialog->commentField->SetTextWithoutNotify("Smooth tracking, more modes please. WWW MMM");
   EXPECT_EQ(dialog->starTexts[3]->color, aimwell::style::WARNING);
   EXPECT_EQ(dialog->starTexts[4]->color, aimwell::style::TEXT_DIM);
-  host->Step(2);
+  host->Step(12);  // the window has slid into its place
   picture = ReadPicture();
   const int width = picture.width, height = picture.height;
   ASSERT_EQ(width, size.width);
