@@ -100,7 +100,7 @@ TEST_F(DialogKeysTest, TheAdClosesWithEnterOrEscapeAndTheConsentFormWaitsForACho
 TEST_F(DialogKeysTest, TheRatingDialogSendsWithEnterOnceAStarIsChosenAndEscapeIsNotNow) {
   struct Case {
     const char* name;
-    int stars;  // 0: none chosen
+    int stars;    // 0: none chosen
     bool typing;  // the comment field has the keyboard
     Key key;
     bool closes;
