@@ -66,20 +66,14 @@ void InputSystem::TouchUp(std::int64_t id, Vec2 position, bool canceled) {
 
 void InputSystem::SetApplicationFocus(bool hasFocus) { _pendingFocus = hasFocus; }
 
-void InputSystem::TypeText(std::string_view utf8) {
-  const std::size_t n = std::min(utf8.size(), _pendingTyped.size() - _pendingTypedLength);
-  std::copy_n(utf8.data(), n, _pendingTyped.data() + _pendingTypedLength);
-  _pendingTypedLength += n;
+void InputSystem::PasteText(std::string_view utf8) {
+  while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r')) utf8.remove_suffix(1);
+  TypeText(utf8);
 }
 
 void InputSystem::OnFrameInput() {
-  _typed = _pendingTyped;
-  _typedLength = _pendingTypedLength;
-  _typedBackspaces = _pendingBackspaces;
-  _typedEnter = _pendingEnter;
-  _pendingTypedLength = 0;
-  _pendingBackspaces = 0;
-  _pendingEnter = false;
+  _typing.TakeFrame(_typed);
+  _textInputRequested = false;  // a focused field asks again in this frame
 
   // Touches of this frame.
   _slots.clear();

@@ -8,13 +8,27 @@
 
 namespace engine {
 
+namespace {
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
 void InputField::Awake() {
-  _text.reserve(characterLimit + 2);
+  Reserve();
   Refresh();
 }
 
+void InputField::Reserve() {
+  if (_text.capacity() < characterLimit) _text.reserve(characterLimit);
+  Text* label = textComponent.get();
+  if (label && label->text.capacity() < characterLimit + 1) label->text.reserve(characterLimit + 1);  // and the caret
+}
+
 void InputField::SetTextWithoutNotify(const std::string& text) {
-  _text.assign(text, 0, std::min(text.size(), characterLimit));
+  // Cut to the limit at a character boundary.
+  std::size_t length = std::min(text.size(), characterLimit);
+  while (length > 0 && length < text.size() && IsContinuationByte(text[length])) --length;
+  _text.assign(text, 0, length);
+  _full = false;
   Refresh();
 }
 
@@ -22,6 +36,8 @@ void InputField::Focus() {
   if (_focused) return;
   _focused = true;
   _focusedThisFrame = true;
+  _full = false;
+  Reserve();  // the limit may have been raised since the field was made
   // A number is taken whole (typing replaces it); free text is continued where it ends.
   _replaceOnType = numbersOnly;
   Refresh();
@@ -47,9 +63,10 @@ void InputField::OnDisable() {
 }
 
 bool InputField::Accepts(char c) const {
-  if (!numbersOnly) return static_cast<unsigned char>(c) >= 0x20;
+  if (!numbersOnly) return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;  // printable
   if (c >= '0' && c <= '9') return true;
-  if (c == '.' || c == ',') return _text.find_first_of(".,") == std::string::npos;
+  // One decimal point; the text being replaced has none that counts.
+  if (c == '.' || c == ',') return _replaceOnType || _text.find_first_of(".,") == std::string::npos;
   return false;
 }
 
@@ -63,21 +80,29 @@ void InputField::Update() {
     return;
   }
   _focusedThisFrame = false;
+  in.RequestTextInput();  // a paste key has somewhere to go
   bool changed = false;
-  if (_replaceOnType && (in.typedBackspaces() > 0 || !in.typedText().empty())) {
+  const int backspaces = in.typedBackspaces();
+  const std::string_view typed = in.typedText();
+  // A number being replaced goes at the first backspace or the first character it
+  // takes, so that text it refuses (a paste of words) leaves it as it was.
+  const auto replace = [&] {
+    if (!_replaceOnType) return;
     _replaceOnType = false;
-    changed = !_text.empty();
+    changed = changed || !_text.empty();
     _text.clear();
-  }
-  // The text is UTF-8: a backspace takes a whole character, and a character that
-  // does not fit under the limit is left out whole, never split.
-  for (int i = 0; i < in.typedBackspaces() && !_text.empty(); ++i) {
-    while (_text.size() > 1 && (static_cast<unsigned char>(_text.back()) & 0xC0) == 0x80) _text.pop_back();
+    _full = false;
+  };
+  if (backspaces > 0) replace();
+  // A frame's backspaces come before its text (InputSystem keeps the typing's order).
+  // A backspace takes a whole character and makes room again.
+  for (int i = 0; i < backspaces && !_text.empty(); ++i) {
+    while (_text.size() > 1 && IsContinuationByte(_text.back())) _text.pop_back();
     _text.pop_back();
     changed = true;
   }
-  const std::string_view typed = in.typedText();
-  for (std::size_t at = 0; at < typed.size();) {
+  if (backspaces > 0) _full = false;
+  for (std::size_t at = 0; at < typed.size() && !_full;) {
     const auto lead = static_cast<unsigned char>(typed[at]);
     std::size_t length = lead < 0x80           ? 1
                          : (lead >> 5) == 0x6  ? 2
@@ -85,11 +110,22 @@ void InputField::Update() {
                          : (lead >> 3) == 0x1E ? 4
                                                : 1;
     length = std::min(length, typed.size() - at);
-    const bool fits = _text.size() + length <= characterLimit;
-    if (fits && (length > 1 ? !numbersOnly : Accepts(typed[at]))) {
-      _text.append(typed.substr(at, length));
-      changed = true;
+    char c = typed[at];
+    if (c == '\n' || c == '\t') c = ' ';  // one line: a pasted line break or tab separates words
+    if (length > 1 ? numbersOnly : !Accepts(c)) {
+      at += length;  // not for this field: left out, the rest still typed
+      continue;
     }
+    replace();
+    if (_text.size() + length > characterLimit) {
+      _full = true;  // left out whole, and what follows it with it
+      break;
+    }
+    if (length == 1)
+      _text.push_back(c);
+    else
+      _text.append(typed.substr(at, length));
+    changed = true;
     at += length;
   }
   if (changed) Refresh();
@@ -99,10 +135,13 @@ void InputField::Update() {
 void InputField::Refresh() {
   Text* label = textComponent.get();
   if (!label) return;
-  if (_focused)
-    label->text = _text + "|";
-  else
-    label->text = _text.empty() ? placeholder : _text;
+  // Assigned in place: the label keeps the room Reserve gave it.
+  if (_focused) {
+    label->text.assign(_text);
+    label->text.push_back('|');
+  } else {
+    label->text.assign(_text.empty() ? placeholder : _text);
+  }
 }
 
 }  // namespace engine

@@ -16,28 +16,6 @@ namespace rendertest {
 
 using namespace engine;
 
-Color Picture::At(int x, int y) const {
-  const unsigned char* p =
-      &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u];
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-}
-
-Color Picture::Mean(int x0, int y0, int x1, int y1) const {
-  Color sum{0, 0, 0, 0};
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      Color c = At(x, y);
-      sum.r += c.r;
-      sum.g += c.g;
-      sum.b += c.b;
-      sum.a += c.a;
-      ++n;
-    }
-  if (n == 0) return sum;
-  return {sum.r / n, sum.g / n, sum.b / n, sum.a / n};
-}
-
 Box ForegroundBox(const Picture& p, Color background, int threshold) {
   Box box{p.width, p.height, -1, -1};
   const int bg[3] = {static_cast<int>(std::lround(background.r * 255)),
@@ -104,31 +82,7 @@ Difference Compare(const Picture& a, const Picture& b) {
                                        << std::filesystem::absolute(out).string();
 }
 
-RenderTest::RenderTest(bool gles) {
-  if (gles) setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-  gl = OffscreenGl::Create(WIDTH, HEIGHT, gles);
-  engine = std::make_unique<Engine>();
-  host = std::make_unique<HeadlessHost>(*engine, 1.0f / 60.0f);
-  Random::Seed(12345);
-  if (!gl) return;
-  auto r = CreateGlRenderer(gles);
-  if (!r) return;
-  r->SetDrawableSize(WIDTH, HEIGHT);
-  _renderer = &engine->InstallService<Renderer>(std::move(r));
-}
-
-RenderTest::~RenderTest() {
-  host.reset();
-  engine.reset();  // the renderer's GL objects go while the context is current
-  gl.reset();
-}
-
-Picture RenderTest::RenderFrame() {
-  host->Step(1);
-  Picture p;
-  if (_renderer) _renderer->ReadPixels(p.rgba, p.width, p.height);
-  return p;
-}
+RenderTest::RenderTest(bool gles) : OffscreenRenderer(WIDTH, HEIGHT, gles) { Random::Seed(12345); }
 
 GameObject* RenderTest::AddCamera(Vec3 position, Vec3 euler, float fov) {
   GameObject* g = GameObject::Create("Camera");

@@ -17,22 +17,15 @@
 #include "engine/platform/OffscreenGl.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Render.h"
+#include "support/OffscreenRenderer.h"
+#include "support/Picture.h"
 
 namespace rendertest {
 
 constexpr int WIDTH = 160;
 constexpr int HEIGHT = 120;
 
-/// RGBA rows, top row first, as ReadPixels gives them.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-
-  engine::Color At(int x, int y) const;  // y counted from the top row
-  /// Mean colour of the pixels in [x0, x1) x [y0, y1) (top-row coordinates).
-  engine::Color Mean(int x0, int y0, int x1, int y1) const;
-};
+using testsupport::Picture;
 
 /// Bounding box (top-row coordinates, inclusive) of the pixels that differ from
 /// `background` by more than `threshold` in any channel; empty() when there are none.
@@ -55,28 +48,17 @@ Difference Compare(const Picture& a, const Picture& b);
 /// test binary as <name>.actual.png.
 ::testing::AssertionResult MatchesGolden(const Picture& actual, const std::string& name);
 
-class RenderTest : public ::testing::Test {
+/// A WIDTH x HEIGHT context (GL 3.3 core, or GLES 3.0 when `gles`) with the random
+/// numbers seeded the same for every test.
+class RenderTest : public ::testing::Test, public testsupport::OffscreenRenderer {
  public:
-  /// The GL context comes first so the renderer (an engine service) goes before it.
   explicit RenderTest(bool gles = false);
-  ~RenderTest() override;
-
-  /// Runs one frame and reads what it drew.
-  Picture RenderFrame();
-  engine::Renderer* renderer() const { return _renderer; }
 
   // Scene pieces.
   engine::GameObject* AddCamera(engine::Vec3 position, engine::Vec3 euler = engine::Vec3(0.0f), float fov = 60.0f);
   engine::GameObject* AddLight(engine::Vec3 euler);
   engine::MeshRenderer* AddMesh(engine::PrimitiveType type, engine::Vec3 position,
                                 engine::Vec3 scale = engine::Vec3(1.0f), engine::Color color = engine::Color::White());
-
-  std::unique_ptr<engine::OffscreenGl> gl;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::HeadlessHost> host;
-
- private:
-  engine::Renderer* _renderer = nullptr;
 };
 
 }  // namespace rendertest

@@ -1,7 +1,9 @@
 // InputField: free text is edited as UTF-8 characters (a backspace takes a whole
 // character, the limit never splits one) and a second visit continues the text,
-// while a number field takes its shown value whole.
+// while a number field takes its shown value whole. A paste obeys the field's rules
+// as typing does, however long it is.
 #include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/input/InputSystem.h"
@@ -27,6 +29,19 @@ class InputFieldTest : public uitest::PointerTest {
     for (int i = 0; i < backspaces; ++i) InputSystem::Get().TypeBackspace();
     host.Step();
   }
+  /// Pastes `text` and steps the frames it takes to arrive.
+  void Paste(const std::string& text) {
+    InputSystem::Get().PasteText(text);
+    Settle();
+  }
+  /// Steps until every key fed so far has been delivered.
+  void Settle() {
+    for (int i = 0; i < 1000; ++i) {
+      host.Step();
+      const InputSystem& in = InputSystem::Get();
+      if (in.typedText().empty() && in.typedBackspaces() == 0 && !in.typedEnter()) return;
+    }
+  }
 };
 
 TEST_F(InputFieldTest, FreeTextIsEditedByWholeCharacters) {
@@ -41,6 +56,8 @@ TEST_F(InputFieldTest, FreeTextIsEditedByWholeCharacters) {
   Type("", 1);
   Type("\xF0\x9F\x8E\xAF");  // a 4-byte character does not fit beside "a\xC3\xA9" (3 + 4 > 6)
   EXPECT_EQ(field->text(), "a\xC3\xA9");
+  field->SetTextWithoutNotify("abcde\u20AC");  // a stored text is cut to the limit the same way
+  EXPECT_EQ(field->text(), "abcde");
 }
 
 TEST_F(InputFieldTest, FreeTextContinuesOnASecondVisitWhileANumberIsReplaced) {
@@ -59,6 +76,97 @@ TEST_F(InputFieldTest, FreeTextContinuesOnASecondVisitWhileANumberIsReplaced) {
     field->Focus();
     Type(c.second);
     EXPECT_EQ(field->text(), c.expected);
+    field->gameObject()->SetActive(false);
+  }
+}
+
+TEST_F(InputFieldTest, APasteObeysTheFieldsRulesAsTypingDoes) {
+  struct Case {
+    const char* name;
+    bool numbers;
+    std::size_t limit;
+    const char* shown;  // the text before the paste
+    const char* pasted;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"free text continues", false, 64, "good ", "aim", "good aim"},
+      {"line breaks and tabs become spaces, a trailing break goes", false, 64, "", "first\r\nsecond\tthird\n",
+       "first second third"},
+      {"control characters are left out", false, 64, "", "a\x01x\x7Fy", "axy"},
+      {"a number replaces the number", true, 12, "800", "1600\n", "1600"},
+      {"a number keeps what a number may hold", true, 12, "800", " 0.75 cm", "0.75"},
+      {"a second decimal point is left out", true, 12, "1.5", "2,5.5", "2,55"},
+      {"words leave a number as it was", true, 12, "800", "fast", "800"},
+      {"a number field takes no letters of other scripts", true, 12, "", "4\u00E92", "42"},
+      {"the limit cuts the paste at its end", false, 8, "ab", "cdefghijkl", "abcdefgh"},
+      {"a character past the limit stops the paste, no hole", false, 5, "ab", "c\u20ACde", "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputField* field = MakeField(c.numbers, c.limit);
+    field->SetTextWithoutNotify(c.shown);
+    field->Focus();
+    Paste(c.pasted);
+    EXPECT_EQ(field->text(), c.expected);
+    EXPECT_TRUE(field->isFocused()) << "a pasted line break does not end the edit";
+    field->gameObject()->SetActive(false);
+  }
+}
+
+TEST_F(InputFieldTest, AFullFieldTakesTypingAgainAfterABackspace) {
+  InputField* field = MakeField(false, 6);
+  field->Focus();
+  Paste("abcdefgh");
+  EXPECT_EQ(field->text(), "abcdef");
+  Type("x");
+  EXPECT_EQ(field->text(), "abcdef") << "full: later typing is left out";
+  InputSystem::Get().TypeBackspace();
+  InputSystem::Get().TypeText("x");
+  Settle();
+  EXPECT_EQ(field->text(), "abcdex");
+}
+
+TEST_F(InputFieldTest, ALongPasteArrivesWholeUnderARaisedLimit) {
+  // Made with the default limit, raised afterwards, as a dialog does for a long comment.
+  InputField* field = MakeField(false, 12);
+  field->characterLimit = 4000;
+  field->Focus();
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += i % 2 ? "\xC3\xA9" : "a";  // 750 bytes: many frames' worth
+  Paste(text);
+  EXPECT_EQ(field->text(), text);
+}
+
+TEST_F(InputFieldTest, KeysApplyInTheOrderTheyWereTyped) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // "<" is a Backspace, "|" an Enter, anything else text
+    const char* expected;
+    bool stillFocused;
+  };
+  const Case cases[] = {
+      {"a backspace between text", {"ab", "<", "c"}, "ac", true},
+      {"backspaces then text", {"abc", "<", "<", "d"}, "ad", true},
+      {"text after Enter is not the field's", {"ab", "|", "cd"}, "ab", false},
+      {"a backspace after a long burst", {std::string(150, 'a'), "<", "b"}, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputField* field = MakeField(false, 400);
+    field->Focus();
+    host.Step();
+    for (const std::string& key : c.keys) {
+      if (key == "<")
+        InputSystem::Get().TypeBackspace();
+      else if (key == "|")
+        InputSystem::Get().TypeEnter();
+      else
+        InputSystem::Get().TypeText(key);
+    }
+    Settle();
+    EXPECT_EQ(field->text(), c.expected ? std::string(c.expected) : std::string(149, 'a') + "b");
+    EXPECT_EQ(field->isFocused(), c.stillFocused);
     field->gameObject()->SetActive(false);
   }
 }

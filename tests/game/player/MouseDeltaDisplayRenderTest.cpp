@@ -6,128 +6,57 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <ostream>
 #include <string>
-#include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/platform/HeadlessHost.h"
-#include "engine/platform/OffscreenGl.h"
-#include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
-#include "support/SessionFixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/ScreenRenderFixture.h"
 
 namespace {
 
 using aimwell::Gamedatamanager;
+using testsupport::Picture;
+using testsupport::WindowSize;
 
-// Mesa keeps a few small allocations past the context's end that the leak checker
-// cannot be told to ignore by name; allocations made while this lives are not reported.
-class IgnoreLeaksHere {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreLeaksHere() { __lsan_disable(); }
-  ~IgnoreLeaksHere() { __lsan_enable(); }
-#endif
-};
-
-struct Size {
-  int width;
-  int height;
-};
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
-
-class MouseDeltaDisplayRenderTest : public ::testing::TestWithParam<Size> {
+class MouseDeltaDisplayRenderTest : public testsupport::ScreenRenderTest {
  protected:
-  MouseDeltaDisplayRenderTest() : size(GetParam()) {
-    gl = engine::OffscreenGl::Create(size.width, size.height, false);
-    engine = std::make_unique<engine::Engine>();
-    host = std::make_unique<engine::HeadlessHost>(*engine, 1.0f / 60.0f);
-    if (!gl) return;
-    auto made = engine::CreateGlRenderer(false);
-    if (!made) return;
-    made->SetDrawableSize(size.width, size.height);
-    renderer = &engine->InstallService<engine::Renderer>(std::move(made));
-    engine::InputSystem::Get().SetScreenSize(size.width, size.height);
-    engine::PlayerPrefs::Open(dataDir.path());
-  }
-  ~MouseDeltaDisplayRenderTest() override {
-    engine::PlayerPrefs::Close();
-    host.reset();
-    engine.reset();
-    gl.reset();
-  }
-
-  std::vector<unsigned char> Render(int& w, int& h) {
-    host->Step();
-    std::vector<unsigned char> rgba;
-    renderer->ReadPixels(rgba, w, h);
-    return rgba;
-  }
-
   /// Mean brightness (0..255) of a box given in layout units of the 1080-high canvas
   /// from the top-left corner.
-  double Brightness(const std::vector<unsigned char>& rgba, int w, float x0, float y0, float x1, float y1) const {
+  double Brightness(const Picture& p, float x0, float y0, float x1, float y1) const {
     const float unit = static_cast<float>(size.height) / 1080.0f;
-    double sum = 0;
-    int n = 0;
-    for (int y = static_cast<int>(y0 * unit); y < static_cast<int>(y1 * unit); ++y)
-      for (int x = static_cast<int>(x0 * unit); x < static_cast<int>(x1 * unit); ++x, ++n) {
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
-        sum += (rgba[i] + rgba[i + 1] + rgba[i + 2]) / 3.0;
-      }
-    return n ? sum / n : 0.0;
+    const engine::Color mean = p.Mean(static_cast<int>(x0 * unit), static_cast<int>(y0 * unit),
+                                      static_cast<int>(x1 * unit), static_cast<int>(y1 * unit));
+    return (mean.r + mean.g + mean.b) / 3.0 * 255.0;
   }
-
-  IgnoreLeaksHere ignoreDriverLeaks;  // first: covers the context's whole life
-  Size size;
-  testsupport::TempDir dataDir;
-  std::unique_ptr<engine::OffscreenGl> gl;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::HeadlessHost> host;
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_P(MouseDeltaDisplayRenderTest, TheDebugKeyShowsThePanelWithItsText) {
-  if (!renderer) GTEST_SKIP() << "no GL context on this machine";
-  aimwell::RegisterScenes();
-  engine->LoadSceneNow(aimwell::INIT_SCENE);
-  host->Step();
+  LoadInitScene();
   ASSERT_NE(Gamedatamanager::Instance.get(), nullptr);
   Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(Gamedatamanager::TrainingMode::Flicking));
   host->Step(2);
-  int w = 0, h = 0;
-  const std::vector<unsigned char> before = Render(w, h);
+  const Picture before = RenderFrame();
   engine::InputSystem::Get().SetButton("DebugDisplay", true);
   host->Step();
   engine::InputSystem::Get().SetButton("DebugDisplay", false);
-  const std::vector<unsigned char> shown = Render(w, h);
-  ASSERT_EQ(w, size.width);
+  const Picture shown = RenderFrame();
+  ASSERT_EQ(shown.width, size.width);
 
   // The panel (dark, 480 x 236 units at 40, 154 from the top-left) with light text
   // inside its padding; the same box held the brighter arena before.
-  const double panelEdge = Brightness(shown, w, 44.0f, 370.0f, 60.0f, 386.0f);
+  const double panelEdge = Brightness(shown, 44.0f, 370.0f, 60.0f, 386.0f);
   EXPECT_LT(panelEdge, 60.0);
-  EXPECT_GT(Brightness(before, w, 44.0f, 370.0f, 60.0f, 386.0f), panelEdge + 20.0);
-  EXPECT_GT(Brightness(shown, w, 64.0f, 178.0f, 480.0f, 366.0f), panelEdge + 5.0);  // text strokes
+  EXPECT_GT(Brightness(before, 44.0f, 370.0f, 60.0f, 386.0f), panelEdge + 20.0);
+  EXPECT_GT(Brightness(shown, 64.0f, 178.0f, 480.0f, 366.0f), panelEdge + 5.0);  // text strokes
   if (HasFailure() || std::getenv("AIMWELL_KEEP_RENDERS"))
-    (void)engine::WritePng("_debugdisplay" + std::to_string(size.width) + ".png", shown, w, h);
+    (void)engine::WritePng("_debugdisplay" + std::to_string(size.width) + ".png", shown.rgba, shown.width,
+                           shown.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MouseDeltaDisplayRenderTest, ::testing::Values(Size{1280, 720}, Size{1200, 540}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, MouseDeltaDisplayRenderTest,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1200, 540}), testsupport::WindowSizeName);
 
 }  // namespace

@@ -6,19 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
-#include <ostream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/input/Input.h"
-#include "engine/platform/HeadlessHost.h"
-#include "engine/platform/OffscreenGl.h"
-#include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -28,31 +20,13 @@
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/ui/Settings.h"
-#include "support/Process.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/ScreenRenderFixture.h"
 
 namespace {
 
 using aimwell::Gamedatamanager;
 using engine::Vec2;
-
-// Mesa keeps a few small allocations past the context's end (as in the results test).
-class IgnoreLeaksHere {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreLeaksHere() { __lsan_disable(); }
-  ~IgnoreLeaksHere() { __lsan_enable(); }
-#endif
-};
-
-struct Size {
-  int width;
-  int height;
-};
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+using testsupport::WindowSize;
 
 struct Box {
   Vec2 min, max;
@@ -68,37 +42,14 @@ Box ScreenBox(const engine::RectTransform* rt) {
   return {c[0], c[2]};
 }
 
-class SettingsPanelRenderTest : public ::testing::TestWithParam<Size> {
+class SettingsPanelRenderTest : public testsupport::ScreenRenderTest {
  protected:
-  SettingsPanelRenderTest() : size(GetParam()) {
-    gl = engine::OffscreenGl::Create(size.width, size.height, false);
-    engine = std::make_unique<engine::Engine>();
-    host = std::make_unique<engine::HeadlessHost>(*engine, 1.0f / 60.0f);
-    if (!gl) return;
-    auto made = engine::CreateGlRenderer(false);
-    if (!made) return;
-    made->SetDrawableSize(size.width, size.height);
-    renderer = &engine->InstallService<engine::Renderer>(std::move(made));
-    engine::InputSystem::Get().SetScreenSize(size.width, size.height);
-    engine::PlayerPrefs::Open(dataDir.path());
-  }
-  ~SettingsPanelRenderTest() override {
-    engine::PlayerPrefs::Close();
-    host.reset();
-    engine.reset();
-    gl.reset();
-  }
-
   void Shoot(const std::string& page) {
     host->Step();
-    const char* dir = std::getenv("AIMWELL_SCREENSHOT_DIR");
-    if (!dir) return;
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    renderer->ReadPixels(rgba, w, h);
-    const std::string name = std::string(dir) + "/settings-" + page + "-" + std::to_string(size.width) + "x" +
-                             std::to_string(size.height) + ".png";
-    EXPECT_TRUE(engine::WritePng(name, rgba, w, h).ok()) << name;
+    const std::string name = ScreenshotPath("settings-" + page);
+    if (name.empty()) return;
+    const testsupport::Picture p = ReadPicture();
+    EXPECT_TRUE(engine::WritePng(name, p.rgba, p.width, p.height).ok()) << name;
   }
 
   /// Every shown text and graphic under `page`: inside the window, rows apart.
@@ -127,21 +78,10 @@ class SettingsPanelRenderTest : public ::testing::TestWithParam<Size> {
         EXPECT_FALSE(xOverlap && yOverlap) << "elements " << i << " and " << j << " overlap";
       }
   }
-
-  IgnoreLeaksHere ignoreDriverLeaks;
-  Size size;
-  testsupport::TempDir dataDir;
-  std::unique_ptr<engine::OffscreenGl> gl;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::HeadlessHost> host;
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_P(SettingsPanelRenderTest, BothPagesFitTheWindowAndTheScreen) {
-  if (!renderer) GTEST_SKIP() << "no GL context on this machine";
-  aimwell::RegisterScenes();
-  engine->LoadSceneNow(aimwell::INIT_SCENE);
-  host->Step();
+  LoadInitScene();
   Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(Gamedatamanager::TrainingMode::Flicking));
   host->Step(2);
   aimwell::GameSettingsRefs panel = aimwell::FindGameSettingsRefs();
@@ -173,9 +113,7 @@ TEST_P(SettingsPanelRenderTest, BothPagesFitTheWindowAndTheScreen) {
   Shoot("aim-notice");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SettingsPanelRenderTest, ::testing::Values(Size{1280, 720}, Size{1200, 540}),
-                         [](const ::testing::TestParamInfo<Size>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsPanelRenderTest,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1200, 540}), testsupport::WindowSizeName);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputValue.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TypingQueue.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -64,11 +65,21 @@ class InputSystem : public EngineService {
   /// focusChanged is raised with it at the next frame's input step.
   void SetApplicationFocus(bool hasFocus);
 
-  /// Text typed on a keyboard (UTF-8), delivered as typedText() at the next input step.
-  void TypeText(std::string_view utf8);
-  /// The editing keys of a text field: Backspace removes the last character, Enter ends the edit.
-  void TypeBackspace() { ++_pendingBackspaces; }
-  void TypeEnter() { _pendingEnter = true; }
+  /// Text typed on a keyboard (UTF-8), Backspace (removes the character before the
+  /// caret) and Enter (ends the edit): queued in the order they come and delivered
+  /// from the next input step on, a frame's worth at a time (TypingQueue), none lost.
+  void TypeText(std::string_view utf8) { _typing.Text(utf8); }
+  void TypeBackspace() { _typing.Backspace(); }
+  void TypeEnter() { _typing.Enter(); }
+  /// Text pasted from the clipboard: typed as it is, except that line breaks at its end
+  /// are left out (a copied line often carries its own).
+  void PasteText(std::string_view utf8);
+  /// A text field has the keyboard: called by it every frame it does, so the host knows
+  /// whether a paste key has anywhere to go. Forgotten at the next input step.
+  void RequestTextInput() { _textInputRequested = true; }
+  /// A text field asked for the keyboard since the last input step (read by the host
+  /// while it polls its events, before that step).
+  bool textInputRequested() const { return _textInputRequested; }
 
   void SetScreenSize(int width, int height) {
     _screenWidth = width;
@@ -96,12 +107,14 @@ class InputSystem : public EngineService {
   bool cursorVisible() const { return _cursorVisible; }
   void SetCursorVisible(bool v) { _cursorVisible = v; }
 
-  /// The text typed since the previous frame (at most TYPED_TEXT_CAPACITY bytes), the
-  /// Backspace presses and whether Enter was pressed: read by a focused text field.
-  static constexpr std::size_t TYPED_TEXT_CAPACITY = 64;
-  std::string_view typedText() const { return {_typed.data(), _typedLength}; }
-  int typedBackspaces() const { return _typedBackspaces; }
-  bool typedEnter() const { return _typedEnter; }
+  /// This frame's share of the typing, in the order a text field applies it: first
+  /// typedBackspaces(), then typedText() (at most TYPED_TEXT_CAPACITY bytes of whole
+  /// UTF-8 characters, a line break as "\n"), then typedEnter(). Typing that does not
+  /// fit this frame comes in the next ones, in order.
+  static constexpr std::size_t TYPED_TEXT_CAPACITY = TypingQueue::FRAME_CAPACITY;
+  std::string_view typedText() const { return _typed.text(); }
+  int typedBackspaces() const { return _typed.backspaces; }
+  bool typedEnter() const { return _typed.enter; }
 
   int screenWidth() const { return _screenWidth; }
   int screenHeight() const { return _screenHeight; }
@@ -176,15 +189,10 @@ class InputSystem : public EngineService {
   InputBindings _inputBindings;
   unsigned _bindingsVersion = 0;
 
-  // Typed text: pending (fed by the host) and this frame's; fixed buffers, no allocation.
-  std::array<char, TYPED_TEXT_CAPACITY> _pendingTyped{};
-  std::size_t _pendingTypedLength = 0;
-  int _pendingBackspaces = 0;
-  bool _pendingEnter = false;
-  std::array<char, TYPED_TEXT_CAPACITY> _typed{};
-  std::size_t _typedLength = 0;
-  int _typedBackspaces = 0;
-  bool _typedEnter = false;
+  // Typing fed by the host, and this frame's share of it (fixed buffers, no allocation).
+  TypingQueue _typing;
+  TypingQueue::Frame _typed;
+  bool _textInputRequested = false;
 
   bool _touchscreenPresent = false;
   std::array<Finger, MAX_TOUCHES> _fingers{};

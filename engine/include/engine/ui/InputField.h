@@ -1,8 +1,12 @@
 #pragma once
 // InputField: a one-line text field. A click gives it the keyboard; while it has it,
-// typed text (InputSystem::typedText) is appended, Backspace removes the last
-// character and Enter ends the edit (onEndEdit with the text). A press elsewhere also
-// ends the edit. `numbersOnly` keeps digits and one decimal point ("." or ",").
+// typed and pasted text (InputSystem::typedText) is appended, Backspace removes the
+// last character and Enter ends the edit (onEndEdit with the text). A press elsewhere
+// also ends the edit. `numbersOnly` keeps digits and one decimal point ("." or ","),
+// and a number shown is replaced by the first of them typed (or a Backspace), so text
+// it does not take leaves it as it was. Free text keeps every printable character, and
+// a line break or a tab (from a paste) becomes a space, the field having one line.
+// Text is UTF-8 and edited by whole characters.
 
 #include <cstddef>
 #include <string>
@@ -22,6 +26,11 @@ class InputField : public Selectable, public IPointerClickHandler {
   /// Shown instead of the text while it is empty and not being edited.
   std::string placeholder;
   bool numbersOnly = true;
+  /// Most bytes of UTF-8 the text may have. A character that would pass it is left
+  /// out whole, and so is the text typed or pasted after it until a Backspace makes
+  /// room (a paste is cut at its end, never in its middle). May be raised after the
+  /// field is made: room for it is taken when the field gets the keyboard, so typing
+  /// allocates nothing.
   std::size_t characterLimit = 12;
   /// Raised when an edit ends (Enter, or a press elsewhere), with the text.
   Event<const std::string&> onEndEdit;
@@ -42,11 +51,14 @@ class InputField : public Selectable, public IPointerClickHandler {
  private:
   bool Accepts(char c) const;
   void Refresh();
+  /// Room for characterLimit in the text and the label, so that edits do not allocate.
+  void Reserve();
 
   std::string _text;
   bool _focused = false;
   bool _focusedThisFrame = false;
   bool _replaceOnType = false;
+  bool _full = false;  // a character did not fit: typing is left out until a Backspace
 };
 
 }  // namespace engine

@@ -13,6 +13,19 @@ constexpr float MAX_STICK_LENGTH = 0.9999f;
 constexpr float AXIS_RANGE = 32767.0f;
 
 float AxisUnit(Sint16 raw) { return std::clamp(static_cast<float>(raw) / AXIS_RANGE, -1.0f, 1.0f); }
+
+// The platform's paste keys: Ctrl+V (Cmd+V on macOS) and Shift+Insert. The letter is
+// the layout's V, wherever it sits.
+bool IsPasteKey(const SDL_Keysym& key) {
+#if defined(__APPLE__)
+  constexpr Uint16 COMMAND = KMOD_GUI;
+#else
+  constexpr Uint16 COMMAND = KMOD_CTRL;
+#endif
+  const bool shift = (key.mod & KMOD_SHIFT) != 0, alt = (key.mod & KMOD_ALT) != 0;
+  if (key.sym == SDLK_v) return (key.mod & COMMAND) != 0 && !shift && !alt;
+  return key.sym == SDLK_INSERT && shift && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+}
 }  // namespace
 
 SdlInput::SdlInput(SDL_Window* window, Event<HostPress>& pressed) : _window(window), _pressed(pressed) {
@@ -40,6 +53,14 @@ void SdlInput::SetSizes(int windowW, int windowH, int drawableW, int drawableH) 
   _windowH = std::max(windowH, 1);
   _drawableW = std::max(drawableW, 1);
   _drawableH = std::max(drawableH, 1);
+}
+
+void SdlInput::Paste(InputSystem& in) {
+  // Read only on the player's paste, and only while a text field has the keyboard.
+  char* text = SDL_GetClipboardText();  // "" when there is none or it is not text
+  if (!text) return;
+  in.PasteText(text);
+  SDL_free(text);
 }
 
 Vec2 SdlInput::ToPixels(float windowX, float windowY) const {
@@ -209,6 +230,7 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
       if (e.type == SDL_KEYDOWN && !e.key.repeat &&
           (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER))
         in.TypeEnter();
+      if (e.type == SDL_KEYDOWN && IsPasteKey(e.key.keysym) && in.textInputRequested()) Paste(in);
       if (e.key.repeat) break;
       const bool down = e.type == SDL_KEYDOWN;
       switch (e.key.keysym.scancode) {

@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL's events and device states into the InputSystem's actions, touches,
-// pointer and gyroscope. Which control feeds which action is the InputSystem's
+// pointer, gyroscope and typing (text events, the editing keys, and the clipboard on
+// the paste keys while a text field has the keyboard). Which control feeds which action is the InputSystem's
 // bindings (the game's data). Buttons are fed as they happen (a press and its release
 // in one frame both arrive); motion and sticks once per frame, when they change, with
 // their source: a mouse movement of any size is a pointer movement, a stick a
@@ -51,6 +52,8 @@ class SdlInput {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
   };
+  /// The clipboard's text into the InputSystem, typed as a paste.
+  static void Paste(InputSystem& in);
   void OpenController(int deviceIndex);
   void CloseController(SDL_JoystickID id);
   /// One action fed by the controls bound to it (buttons and values apart).

@@ -1,0 +1,112 @@
+#include "engine/input/TypingQueue.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool IsContinuation(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF) {
+  return b >= low && b <= high;
+}
+
+/// Length of the well-formed UTF-8 sequence that starts at `at`, or 0 when it is
+/// malformed (a stray continuation byte, a cut sequence, an overlong form, a surrogate,
+/// a code point past U+10FFFF).
+std::size_t SequenceLength(std::string_view s, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u; };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return IsContinuation(byte(1)) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const bool second = lead == 0xE0   ? IsContinuation(byte(1), 0xA0)
+                        : lead == 0xED ? IsContinuation(byte(1), 0x80, 0x9F)
+                                       : IsContinuation(byte(1));
+    return second && IsContinuation(byte(2)) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const bool second = lead == 0xF0   ? IsContinuation(byte(1), 0x90)
+                        : lead == 0xF4 ? IsContinuation(byte(1), 0x80, 0x8F)
+                                       : IsContinuation(byte(1));
+    return second && IsContinuation(byte(2)) && IsContinuation(byte(3)) ? 4 : 0;
+  }
+  return 0;
+}
+
+/// Length of the character whose (well-formed) sequence starts with `lead`.
+std::size_t LengthFromLead(char lead) {
+  const auto b = static_cast<unsigned char>(lead);
+  return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+void TypingQueue::Text(std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length = SequenceLength(utf8, at);
+    if (length == 0) {  // not text: left out
+      ++at;
+      continue;
+    }
+    const char c = utf8[at];
+    const bool lineFeedOfCrLf = c == '\n' && _afterCarriageReturn;
+    _afterCarriageReturn = c == '\r';
+    if (!lineFeedOfCrLf) {
+      const char lineFeed = '\n';
+      if (!Append(c == '\r' ? &lineFeed : utf8.data() + at, length)) return;
+    }
+    at += length;
+  }
+}
+
+void TypingQueue::Key(char key) {
+  _afterCarriageReturn = false;
+  Append(&key, 1);
+}
+
+bool TypingQueue::Append(const char* bytes, std::size_t n) {
+  if (_dropping) return false;
+  if (_size + n > _bytes.size()) {
+    StartDropping();
+    return false;
+  }
+  std::memcpy(_bytes.data() + _size, bytes, n);
+  _size += n;
+  return true;
+}
+
+void TypingQueue::StartDropping() {
+  _dropping = true;
+  Log::Warning("Typed text dropped: more than " + std::to_string(CAPACITY) +
+               " bytes of typing were waiting for the next frames");
+}
+
+void TypingQueue::TakeFrame(Frame& frame) {
+  frame.length = 0;
+  frame.backspaces = 0;
+  frame.enter = false;
+  std::size_t at = 0;
+  while (at < _size && _bytes[at] == BACKSPACE) {
+    ++frame.backspaces;
+    ++at;
+  }
+  while (at < _size && _bytes[at] != BACKSPACE && _bytes[at] != ENTER) {
+    const std::size_t length = LengthFromLead(_bytes[at]);
+    if (frame.length + length > frame.bytes.size()) break;  // the character waits whole
+    std::memcpy(frame.bytes.data() + frame.length, _bytes.data() + at, length);
+    frame.length += length;
+    at += length;
+  }
+  if (at < _size && _bytes[at] == ENTER) {
+    frame.enter = true;
+    ++at;
+  }
+  if (at == 0) return;
+  std::memmove(_bytes.data(), _bytes.data() + at, _size - at);
+  _size -= at;
+  if (_size == 0) _dropping = false;
+}
+
+}  // namespace engine
