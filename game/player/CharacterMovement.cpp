@@ -34,6 +34,14 @@ void CharacterMovement::OnEnable() {
 }
 
 void CharacterMovement::OnDisable() {
+  // A finger lifted while the component is off (the settings panel is open, say) is
+  // never reported to it: let go of the tracked finger now, so that no joystick stays
+  // on screen without one. A finger still down when the component comes back is taken
+  // afresh, with its joystick under where it was put down.
+  if (_activeFingerIndex != -1) {
+    _activeFingerIndex = -1;
+    if (joystickVisuals) joystickVisuals->DestroyJoystick();
+  }
   // Only a request this component made is withdrawn: the count is shared with the look.
   if (!_touchTrackingOn) return;
   engine::InputSystem::Get().DisableEnhancedTouch();

@@ -3,8 +3,8 @@
 // the player moves; in every other mode it switches itself off whenever it is
 // enabled. Input comes from the "Move" action and from a floating touch stick: a
 // finger put down on the left half of the screen drives the movement (drawn by
-// TouchJoystickVisuals) until it is lifted. The body's CharacterController moves it,
-// with gravity.
+// TouchJoystickVisuals) until it is lifted or the component is switched off. The
+// body's CharacterController moves it, with gravity.
 //
 // Strafing also punishes standing still: while a session is Playing, a player who has
 // not moved for more than INITIAL_WARNING_DELAY seconds sees the warning and from

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -335,5 +336,54 @@ TEST_F(MovementTest, WithoutAMoverItLogsOnceAndInputAloneCountsAsMoving) {
   EXPECT_FALSE(warning->activeSelf());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
+
+// The settings panel switches the component off and on again. A finger lifted
+// meanwhile is never reported to it; one still down is the joystick again.
+struct OffAndOnCase {
+  const char* name;
+  bool liftedWhileOff;
+};
+void PrintTo(const OffAndOnCase& c, std::ostream* os) { *os << c.name; }
+
+class MovementOffAndOnTest : public MovementTest, public ::testing::WithParamInterface<OffAndOnCase> {};
+
+TEST_P(MovementOffAndOnTest, NoJoystickOutlivesItsFinger) {
+  BuildAndPlay({.withJoystick = true});
+  InputSystem& input = InputSystem::Get();
+  input.TouchDown(1, {200, 300});
+  host.Step();
+  ASSERT_TRUE(joystick->activeJoystick());
+  const Vec2 underFirstFinger = joystick->activeBackground()->anchoredPosition;
+
+  movement->SetEnabled(false);
+  host.Step();
+  if (GetParam().liftedWhileOff) {
+    input.TouchUp(1, {200, 300});
+    host.Step(3);
+  }
+  movement->SetEnabled(true);
+  host.Step();
+
+  if (!GetParam().liftedWhileOff) {
+    ASSERT_TRUE(joystick->activeJoystick());
+    EXPECT_EQ(movement->ActiveFingerIndex(), 0);
+    EXPECT_EQ(joystick->activeBackground()->anchoredPosition, underFirstFinger);
+    return;
+  }
+  EXPECT_EQ(joystick->activeJoystick(), nullptr);
+  EXPECT_EQ(movement->ActiveFingerIndex(), -1);
+  // The next finger on the left half gets a joystick under itself, not the old one.
+  input.TouchDown(2, {400, 100});
+  host.Step();
+  ASSERT_TRUE(joystick->activeJoystick());
+  EXPECT_EQ(joystick->activeBackground()->anchoredPosition, Vec2(400.0f - 640.0f, 100.0f - 360.0f));
+  input.TouchMove(2, {475, 100});
+  host.Step();
+  EXPECT_NEAR(movement->MoveInput().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(joystick->activeHandle()->anchoredPosition.x, 75.0f * 0.6f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finger, MovementOffAndOnTest,
+                         ::testing::Values(OffAndOnCase{"LiftedWhileOff", true}, OffAndOnCase{"StillDown", false}));
 
 }  // namespace
