@@ -19,11 +19,6 @@ const char* const GLES_HEADER = "#version 300 es\nprecision mediump float;\n";
 // GL frame. On them full precision is the fast one.
 const char* const GLES_SOFTWARE_HEADER = "#version 300 es\nprecision highp float;\n";
 
-bool SoftwareRasteriser() {
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
-}
-
 // The compiler's or linker's message about a shader or a program.
 template <typename GetParameter, typename GetLog>
 std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
@@ -53,6 +48,11 @@ GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles,
 }
 
 }  // namespace
+
+bool SoftwareRasteriser() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+}
 
 GlProgram::~GlProgram() {
   if (_program) glDeleteProgram(_program);

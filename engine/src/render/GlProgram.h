@@ -26,6 +26,10 @@ class GlProgram {
   GLuint _program = 0;
 };
 
+/// True on Mesa's software rasterisers (llvmpipe, softpipe), read from the current
+/// context: they pay differently than GPUs for precision and filtering.
+bool SoftwareRasteriser();
+
 namespace shaders {
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;

@@ -169,6 +169,10 @@ bool GlRenderer::SceneTargetReady(int width, int height) {
   if (!_sceneFramebuffer) {
     glGenFramebuffers(1, &_sceneFramebuffer);
     glGenRenderbuffers(2, _sceneRenderbuffers);
+    // A GPU stretches the smaller view with bilinear filtering for free. A software
+    // rasteriser filters every window pixel on the CPU: linear there costs more than the
+    // smaller view saves (50% would be slower than 100%), so it copies the nearest pixel.
+    _upscaleFilter = SoftwareRasteriser() ? GL_NEAREST : GL_LINEAR;
   }
   glBindRenderbuffer(GL_RENDERBUFFER, _sceneRenderbuffers[0]);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -358,7 +362,7 @@ void GlRenderer::OnRender() {
   if (intoScaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, _upscaleFilter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }

@@ -126,6 +126,7 @@ class GlRenderer final : public Renderer {
   GLuint _sceneFramebuffer = 0;
   GLuint _sceneRenderbuffers[2] = {0, 0};  // colour, depth
   int _sceneWidth = 0, _sceneHeight = 0;
+  GLenum _upscaleFilter = 0;              // of the scaled view's stretch, chosen with its framebuffer
   std::vector<unsigned char> _keptFrame;  // bottom row first; filled with _keepLastFrame
 
   // Uniforms of one mesh program.
