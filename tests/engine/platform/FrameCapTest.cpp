@@ -1,11 +1,17 @@
 // The frame cap the desktop loop paces itself to: a refused vsync falls back to the
-// display's refresh rate (60 when unknown), and still screens never outrun the display.
+// display's refresh rate (60 when unknown), and still screens never outrun the display;
+// nor does a frame after one that was not swapped, nor swaps seen not to wait.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -61,6 +67,68 @@ TEST_F(HostFrameCapTest, HostAppliesTheRuleToItsWindow) {
   EXPECT_EQ(window.CurrentFrameCap(), display);
   still = false;
   EXPECT_EQ(window.CurrentFrameCap(), 0);
+}
+
+// With vsync the swap is what waits for the display. A frame whose picture had not
+// changed is not swapped, so it waited for nothing: without a cap of its own the loop
+// would spin through menus and the results as fast as the CPU allows.
+class VsyncHostTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    testsupport::EngineTest::SetUp();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::DesktopHostOptions o;
+    o.width = 160;
+    o.height = 90;
+    o.hidden = true;
+    o.audio = false;
+    o.vsync = true;
+    auto created = engine::DesktopHost::Create(engine, o);
+    ASSERT_TRUE(created.ok()) << created.error();
+    window = std::move(created.value());
+    if (!window->swapIntervalAccepted()) GTEST_SKIP() << "this driver refuses vsync";
+    display = window->displayRefreshRate() > 0 ? window->displayRefreshRate() : 60;
+    camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  }
+  void TearDown() override {
+    window.reset();
+    testsupport::EngineTest::TearDown();
+  }
+
+  std::unique_ptr<engine::DesktopHost> window;
+  engine::Camera* camera = nullptr;
+  int display = 60;
+};
+
+TEST_F(VsyncHostTest, AFrameThatWasNotSwappedIsFollowedByAPacedOne) {
+  window->RunOneFrame(1.0f / 60.0f);
+  EXPECT_EQ(window->CurrentFrameCap(), 0) << "a swapped frame: the swap paces";
+  window->RunOneFrame(1.0f / 60.0f);  // the same picture: not drawn, not swapped
+  EXPECT_EQ(window->CurrentFrameCap(), display);
+  camera->backgroundColor = engine::Color(0.9f, 0.1f, 0.1f, 1.0f);
+  window->RunOneFrame(1.0f / 60.0f);
+  if (window->swapsWait()) {
+    EXPECT_EQ(window->CurrentFrameCap(), 0) << "a changed picture is swapped again";
+  }
+}
+
+TEST_F(VsyncHostTest, SwapsThatDoNotWaitAreCappedAtTheDisplay) {
+  // The offscreen driver accepts the interval, but its swaps wait for nothing.
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (int i = 0; i < engine::DesktopHost::SWAP_RUN; ++i) {
+    camera->backgroundColor = engine::Color(static_cast<float>(i % 2), 0.2f, 0.3f, 1.0f);  // every frame is new
+    window->RunOneFrame(1.0f / 60.0f);
+  }
+  const double fps = (engine::DesktopHost::SWAP_RUN - 1) / std::chrono::duration<double>(Clock::now() - start).count();
+  // Far enough from the line on either side for the two clocks to agree.
+  if (fps > 1.5 * engine::DesktopHost::NOT_WAITING_FPS) {
+    EXPECT_FALSE(window->swapsWait());
+    EXPECT_EQ(window->CurrentFrameCap(), display);
+    EXPECT_EQ(window->PresentModeText(), "vsync not waited on, cap " + std::to_string(display) + " fps");
+  } else if (fps < 0.7 * engine::DesktopHost::NOT_WAITING_FPS) {
+    EXPECT_TRUE(window->swapsWait()) << fps << " fps is a rate a display could have";
+  }
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ struct NativeWindow;
 /// swap (vsync) or runs uncapped. A refused vsync falls back to a cap at the
 /// display's refresh rate (60 when unknown); a still screen (menus, results) never
 /// runs faster than the display either. `fpsCap` is the asked cap (0 none), a
-/// lower one than the display's is kept.
+/// lower one than the display's is kept. `vsyncAccepted` means that the swaps wait
+/// for the display: a frame that was not swapped (its picture had not changed) did not
+/// wait, so the host passes false for the frame after it, as for a swap seen not to wait.
 int ChooseFrameCap(int fpsCap, bool vsyncAsked, bool vsyncAccepted, int displayHz, bool stillScreen);
 
 class DesktopHost {
@@ -91,6 +93,12 @@ class DesktopHost {
   void SetFullscreen(bool on);
   /// Whether the driver accepted the asked swap interval.
   bool swapIntervalAccepted() const { return _swapIntervalAccepted; }
+  /// False once swaps with an accepted interval were seen not to wait for the display
+  /// (SWAP_RUN swapped frames in a row at over NOT_WAITING_FPS: no display refreshes
+  /// that fast); the loop then caps itself at the display's rate.
+  bool swapsWait() const { return _swapsWait; }
+  static constexpr int SWAP_RUN = 240;
+  static constexpr double NOT_WAITING_FPS = 480.0;
   /// The display's refresh rate in Hz, 0 when SDL does not know it.
   int displayRefreshRate() const { return _displayHz; }
   /// The cap Run paces the next frame to (ChooseFrameCap with stillScreen's answer).
@@ -128,6 +136,8 @@ class DesktopHost {
   /// Sleeps (and spins only the last fraction of a millisecond) until `period`
   /// seconds after `lastFrameStart` (steady clock nanoseconds).
   static void WaitUntil(std::int64_t lastFrameStart, double period);
+  /// Keeps the run of swapped frames that tells whether the swaps wait for the display.
+  void NoteSwap();
 
   Engine& _engine;
   DesktopHostOptions _options;
@@ -139,6 +149,10 @@ class DesktopHost {
   bool _closeRequested = false;
   bool _fullscreen = false;
   bool _swapIntervalAccepted = true;
+  bool _swapsWait = true;
+  bool _lastFrameSwapped = true;
+  int _swapRun = 0;                // swapped frames in a row, up to SWAP_RUN
+  std::int64_t _swapRunStart = 0;  // steady clock nanoseconds at the run's first swap
   float _lastFrameSeconds = 0.0f;
   float _lastInputToSwapSeconds = 0.0f;
   std::uint64_t _lastSwapEnd = 0;

@@ -221,7 +221,10 @@ void DesktopHost::PumpEvents() {
 }
 
 std::string DesktopHost::PresentModeText() const {
-  std::string text = !_options.vsync ? "vsync off" : (_swapIntervalAccepted ? "vsync on" : "vsync refused");
+  std::string text = !_options.vsync          ? "vsync off"
+                     : !_swapIntervalAccepted ? "vsync refused"
+                     : _swapsWait             ? "vsync on"
+                                              : "vsync not waited on";
   const int cap = CurrentFrameCap();
   if (cap > 0) text += ", cap " + std::to_string(cap) + " fps";
   return text;
@@ -233,7 +236,9 @@ void DesktopHost::RunOneFrame(float dt) {
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
   const Renderer* renderer = _engine.FindService<Renderer>();
-  if (!renderer || renderer->lastFrameDrawn()) _native->Swap();
+  _lastFrameSwapped = !renderer || renderer->lastFrameDrawn();
+  if (_lastFrameSwapped) _native->Swap();
+  NoteSwap();
   const std::uint64_t swapEnd = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   _lastInputToSwapSeconds = static_cast<float>(static_cast<double>(swapEnd - pollStart) / freq);
@@ -245,8 +250,27 @@ void DesktopHost::RunOneFrame(float dt) {
 }
 
 int DesktopHost::CurrentFrameCap() const {
-  return ChooseFrameCap(_options.fpsCap, _options.vsync, _swapIntervalAccepted, _displayHz,
-                        stillScreen && stillScreen());
+  return ChooseFrameCap(_options.fpsCap, _options.vsync, _swapIntervalAccepted && _swapsWait && _lastFrameSwapped,
+                        _displayHz, stillScreen && stillScreen());
+}
+
+void DesktopHost::NoteSwap() {
+  // Only an accepted interval with no cap of the player's is left to the swap to pace.
+  if (!_swapsWait || !_options.vsync || !_swapIntervalAccepted || _options.fpsCap > 0) return;
+  if (!_lastFrameSwapped) {
+    _swapRun = 0;
+    return;
+  }
+  const std::int64_t now = NowNanoseconds();
+  if (_swapRun == 0) _swapRunStart = now;
+  if (++_swapRun < SWAP_RUN) return;
+  const double seconds = static_cast<double>(now - _swapRunStart) * 1e-9;
+  _swapRun = 0;
+  if (seconds <= 0.0 || static_cast<double>(SWAP_RUN - 1) / seconds <= NOT_WAITING_FPS) return;
+  _swapsWait = false;
+  const int display = _displayHz > 0 ? _displayHz : DEFAULT_REFRESH_HZ;
+  Log::Info("Vsync was accepted but the swaps do not wait for the display; frames are capped at " +
+            std::to_string(display) + " fps");
 }
 
 void DesktopHost::WaitUntil(std::int64_t lastFrameStart, double period) {
