@@ -1,8 +1,10 @@
 #pragma once
 // Counts heap allocations by replacing the global operator new in the benchmark
 // program that includes this header (include it in exactly one .cpp per program).
+// Each thread counts its own: Allocations() is what the calling thread (the frame's)
+// allocated, so a worker committing the set-up's records in the background is not
+// taken for an allocation of the frames being measured.
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -11,17 +13,17 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace benchsupport {
-inline std::atomic<long long> g_allocations{0};
-inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+inline thread_local long long t_allocations = 0;
+inline long long Allocations() { return t_allocations; }
 }  // namespace benchsupport
 
 void* operator new(std::size_t size) {
-  benchsupport::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++benchsupport::t_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-  benchsupport::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++benchsupport::t_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

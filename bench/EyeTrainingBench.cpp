@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "AllocCounter.h"
+#include "SteadyFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -37,22 +37,9 @@ void BM_EyeTrainingFrame(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) system->NextMode();
   system->standardModeDuration = system->intenseModeDuration = 1e9f;  // the exercise never ends
   system->NextMode();
-  system->PreviousMode();          // restarted with the long duration
-  for (int i = 0; i < 120; ++i) {  // warm up: buffers and caches reach their steady size
-    host.Step();
-    engine::Overlay2D::Get().Build(1280, 720);
-  }
-  long long allocations = 0;
-  long long frames = 0;
-  for (auto _ : state) {
-    const long long before = benchsupport::Allocations();
-    host.Step();
-    benchmark::DoNotOptimize(engine::Overlay2D::Get().Build(1280, 720).size());
-    allocations += benchsupport::Allocations() - before;
-    ++frames;
-  }
+  system->PreviousMode();  // restarted with the long duration
+  benchsupport::SteadyOverlayFrames(state, host);
   state.SetLabel(std::string(EyeTrainingSystem::ModeName(system->currentMode())));
-  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   engine::PlayerPrefs::Close();
   std::filesystem::remove_all(dir);
 }

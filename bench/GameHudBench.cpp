@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "AllocCounter.h"
+#include "SteadyFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -35,20 +35,7 @@ void BM_GameHudFrame(benchmark::State& state) {
   host.Step(2);
   aimwell::FindGameSceneRefs().spawnManager->StartSession();
   engine::InputSystem::Get().SetValue("Move", {1.0f, 0.0f});
-  for (int i = 0; i < 120; ++i) {  // warm up: buffers and caches reach their steady size
-    host.Step();
-    engine::Overlay2D::Get().Build(1280, 720);
-  }
-  long long allocations = 0;
-  long long frames = 0;
-  for (auto _ : state) {
-    const long long before = benchsupport::Allocations();
-    host.Step();
-    benchmark::DoNotOptimize(engine::Overlay2D::Get().Build(1280, 720).size());
-    allocations += benchsupport::Allocations() - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  benchsupport::SteadyOverlayFrames(state, host);
   engine::PlayerPrefs::Close();
   std::filesystem::remove_all(dir);
 }

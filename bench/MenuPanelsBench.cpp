@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AllocCounter.h"
+#include "SteadyFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
@@ -39,20 +39,7 @@ void PanelFrames(benchmark::State& state, const char* dirName, Open open) {
     engine.LoadSceneNow(aimwell::INIT_SCENE);
     host.Step(2);  // on to the menu
     open(host);
-    for (int i = 0; i < 120; ++i) {  // warm up: buffers and caches reach their steady size
-      host.Step();
-      engine::Overlay2D::Get().Build(1280, 720);
-    }
-    long long allocations = 0;
-    long long frames = 0;
-    for (auto _ : state) {
-      const long long before = benchsupport::Allocations();
-      host.Step();
-      benchmark::DoNotOptimize(engine::Overlay2D::Get().Build(1280, 720).size());
-      allocations += benchsupport::Allocations() - before;
-      ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    benchsupport::SteadyOverlayFrames(state, host);
     engine::PlayerPrefs::Close();
   }
   std::filesystem::remove_all(dir);

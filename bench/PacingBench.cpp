@@ -17,7 +17,6 @@
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -27,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "BareFrame.h"
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -39,57 +40,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double RESULTS_SECONDS = 5.0;
 
-void PrepareEnvironment() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (!std::getenv("XDG_RUNTIME_DIR")) {
-    static char dir[] = "/tmp/aimwell-bench-XXXXXX";
-    if (mkdtemp(dir)) setenv("XDG_RUNTIME_DIR", dir, 0);
-  }
-}
-
 std::string DataDir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/aimwell-pacing-XXXXXX";
-    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
-  }();
+  static const std::string dir = benchsupport::NewDataDir("aimwell-pacing");
   return dir;
-}
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// A bare frame as a real one begins: whatever state the game's frame left, colour and
-// depth are written, cleared and swapped.
-void BareFrame(SDL_Window* window) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.45f, 0.55f, 0.68f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  SDL_GL_SwapWindow(window);
+// A bare clear-and-swap in the game's window, after whatever state its frame left.
+void BareFrame(engine::DesktopHost& host) {
+  benchsupport::ClearLikeAFrame(host.drawableWidth(), host.drawableHeight(), false);
+  SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
   glFinish();
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 void BM_ScriptedSessionPacing(benchmark::State& state) {
-  PrepareEnvironment();
+  benchsupport::PrepareDisplayEnvironment();
   const char* secondsEnv = std::getenv("AIMWELL_PACING_SECONDS");
   const float sessionSeconds = secondsEnv ? static_cast<float>(std::atof(secondsEnv)) : 60.0f;
   const bool interleaveBare = state.range(1) != 0;
-  using FinishFn = void (*)();
   for (auto _ : state) {
     engine::Engine engine;
     engine::PlayerPrefs::Open(DataDir());
@@ -106,7 +75,6 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
       return;
     }
     engine::DesktopHost& host = *created.value();
-    auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     host.stillScreen = [] { return !aimwell::Gamedatamanager::IsSessionPlaying(); };
 
     aimwell::AutoplayConfig config;
@@ -127,7 +95,7 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
       if (!driver.finished()) driver.Tick();
     };
     host.afterFrame = [&] {
-      finish();
+      glFinish();
       const Clock::time_point end = Clock::now();
       const double took = Seconds(end - frameStart);
       const auto& gm = aimwell::Gamedatamanager::Instance;
@@ -138,7 +106,7 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
         if (firstShot == 0.0 && gm && gm->TotalShots() > 0) firstShot = took;
         if (interleaveBare) {
           const Clock::time_point bareStart = Clock::now();
-          BareFrame(SDL_GL_GetCurrentWindow());
+          BareFrame(host);
           bares.push_back(Seconds(Clock::now() - bareStart));
         }
       }
@@ -146,10 +114,10 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
         ended = true;
         sessionEnd = took;
         resultsStart = end;
-        resultsCpuStart = ProcessCpuSeconds();
+        resultsCpuStart = benchsupport::ProcessCpuSeconds();
       }
       if (ended && Seconds(end - resultsStart) >= RESULTS_SECONDS) {
-        resultsCores = (ProcessCpuSeconds() - resultsCpuStart) / Seconds(end - resultsStart);
+        resultsCores = (benchsupport::ProcessCpuSeconds() - resultsCpuStart) / Seconds(end - resultsStart);
         host.RequestClose();
       }
       if (driver.phase() == aimwell::AutoplayDriver::Phase::Failed) host.RequestClose();
@@ -176,7 +144,7 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     const std::size_t slowest = std::max<std::size_t>(sorted.size() / 100, 1);
     double slowSum = 0.0;
     for (std::size_t i = 0; i < slowest; ++i) slowSum += sorted[i];
-    const double medianWork = Median(work);
+    const double medianWork = benchsupport::Median(work);
     state.counters["frames"] = static_cast<double>(intervals.size());
     state.counters["mean_ms"] = sum / static_cast<double>(intervals.size()) * 1000.0;
     state.counters["low1_fps"] = static_cast<double>(slowest) / slowSum;
@@ -188,7 +156,7 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     state.counters["first_shot_x_median"] = firstShot / medianWork;
     state.counters["results_cores"] = resultsCores;
     if (interleaveBare) {
-      const double bare = Median(bares);
+      const double bare = benchsupport::Median(bares);
       state.counters["bare_ms"] = bare * 1000.0;
       state.counters["work_x_bare"] = bare > 0.0 ? medianWork / bare : 0.0;
     }
@@ -215,7 +183,7 @@ double ThreadCpuSeconds() {
 // main_thread_cores, the main thread's CPU time per wall second (the cap's sleeping
 // versus spinning).
 void BM_FrameCapAlone(benchmark::State& state) {
-  PrepareEnvironment();
+  benchsupport::PrepareDisplayEnvironment();
   for (auto _ : state) {
     engine::Engine engine;
     engine::DesktopHostOptions o;

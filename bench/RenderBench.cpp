@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BareFrame.h"
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/HeadlessHost.h"
@@ -149,39 +150,14 @@ struct Rig {
   }
 };
 
-// One bare frame as a real frame begins: whatever state the last frame left (the 2D
-// pass turns the depth mask off), colour and depth are written, cleared and swapped.
+// One bare frame: cleared as a real frame begins, swapped and finished.
 void BareFrame(OffscreenGl& gl, bool gles) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, W, H);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.45f, 0.55f, 0.68f, 1.0f);
-  if (gles)
-    glClearDepthf(1.0f);
-  else
-    glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  benchsupport::ClearLikeAFrame(W, H, gles);
   gl.Swap();
   glFinish();
 }
 
-// CPU time of the whole process (llvmpipe's rasteriser threads included), seconds.
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double>& v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The game-like frame and a bare clear-and-swap on the same context, interleaved
 // (one of each per iteration) so that both see the same machine load. range(0): 1 for
@@ -212,16 +188,16 @@ void BM_GameLikeFrame(benchmark::State& state) {
   double bareCpu = 0.0, frameCpu = 0.0;
   const long long allocsBefore = benchsupport::Allocations();
   for (auto _ : state) {
-    const double c0 = ProcessCpuSeconds();
+    const double c0 = benchsupport::ProcessCpuSeconds();
     const auto t0 = Clock::now();
     BareFrame(*rig.gl, gles);
     const auto t1 = Clock::now();
-    const double c1 = ProcessCpuSeconds();
+    const double c1 = benchsupport::ProcessCpuSeconds();
     rig.host->Step(1);
     rig.gl->Swap();
     glFinish();
     const auto t2 = Clock::now();
-    const double c2 = ProcessCpuSeconds();
+    const double c2 = benchsupport::ProcessCpuSeconds();
     bareCpu += c1 - c0;
     frameCpu += c2 - c1;
     bares.push_back(Ms(t1 - t0));
@@ -229,7 +205,7 @@ void BM_GameLikeFrame(benchmark::State& state) {
   }
   const long long allocs = benchsupport::Allocations() - allocsBefore;  // before the counters allocate
   const double n = static_cast<double>(frames.empty() ? 1 : frames.size());
-  const double frameMs = Median(frames), bareMs = Median(bares);
+  const double frameMs = benchsupport::Median(frames), bareMs = benchsupport::Median(bares);
   state.counters["frame_ms"] = frameMs;
   state.counters["bare_ms"] = bareMs;
   state.counters["ratio"] = frameMs / bareMs;
@@ -299,11 +275,7 @@ void BM_OneFullScreenFill(benchmark::State& state) {
   glDisable(GL_BLEND);
   glUseProgram(program);
   auto fillFrame = [&] {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, W, H);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.45f, 0.55f, 0.68f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    benchsupport::ClearLikeAFrame(W, H, gles);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     gl->Swap();
     glFinish();
@@ -324,7 +296,7 @@ void BM_OneFullScreenFill(benchmark::State& state) {
     bares.push_back(Ms(t1 - t0));
     fills.push_back(Ms(t2 - t1));
   }
-  const double fillMs = Median(fills), bareMs = Median(bares);
+  const double fillMs = benchsupport::Median(fills), bareMs = benchsupport::Median(bares);
   state.counters["fill_ms"] = fillMs;
   state.counters["bare_ms"] = bareMs;
   state.counters["ratio"] = fillMs / bareMs;

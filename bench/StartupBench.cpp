@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -27,20 +28,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-void PrepareEnvironment() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (!std::getenv("XDG_RUNTIME_DIR")) {
-    static char dir[] = "/tmp/aimwell-bench-XXXXXX";
-    if (mkdtemp(dir)) setenv("XDG_RUNTIME_DIR", dir, 0);
-  }
-}
-
 std::string DataDir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/aimwell-startup-XXXXXX";
-    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
-  }();
+  static const std::string dir = benchsupport::NewDataDir("aimwell-startup");
   return dir;
 }
 
@@ -140,7 +129,7 @@ bool GameFirstFrames(benchmark::State& state, GameStart& out) {
 // machine load: each iteration times one bare start and one game start. Counters are
 // medians in milliseconds and their ratios to the bare window's first frame.
 void BM_StartupAgainstBareWindow(benchmark::State& state) {
-  PrepareEnvironment();
+  benchsupport::PrepareDisplayEnvironment();
   std::vector<double> bare, first, mode, arena;
   for (auto _ : state) {
     const double b = BareWindowFirstFrame(state);
@@ -172,7 +161,7 @@ BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Unit(benchmark::kMillis
 // in every frame: events, input feeding, the frame and the swap. allocs_per_frame
 // must stay 0.
 void BM_HostFrameWithInput(benchmark::State& state) {
-  PrepareEnvironment();
+  benchsupport::PrepareDisplayEnvironment();
   engine::Engine engine;
   auto started = StartGame(engine, state);
   if (!started) return;
