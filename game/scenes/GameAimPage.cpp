@@ -72,15 +72,8 @@ Text* Readout(GameObject* page, int row, const char* name, float x, float width)
 
 /// A slider with its value at the row's right end.
 engine::Slider* SliderRow(GameObject* page, int row, const char* name, float min, float max, engine::Ref<Text>& value) {
-  engine::Slider* slider = uikit::StyledSlider(name, page, min, max);
-  uikit::PlaceTopLeft(slider->GetComponent<engine::RectTransform>(), CONTROL_X, RowTop(row),
-                      {SLIDER_WIDTH, ROW_HEIGHT});
-  Text* text =
-      uikit::Label(std::string(name) + "Value", page, "", style::BODY_SIZE, TextAnchor::MiddleRight, style::DATA, true);
-  uikit::PlaceTopLeft(text->rectTransform(), SLIDER_VALUE_X, RowTop(row),
-                      {WINDOW_WIDTH - style::PADDING - SLIDER_VALUE_X, ROW_HEIGHT});
-  value = text;
-  return slider;
+  return uikit::ValueSlider(name, page, min, max, CONTROL_X, RowTop(row), {SLIDER_WIDTH, ROW_HEIGHT},
+                            WINDOW_WIDTH - style::PADDING - SLIDER_VALUE_X, value);
 }
 
 std::vector<std::string> UnitNames() {

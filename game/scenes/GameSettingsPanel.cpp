@@ -67,13 +67,7 @@ class Rows {
 
   engine::Slider* Slider(const char* label, const char* name, float min, float max, engine::Ref<Text>& value) {
     const float y = Next(label);
-    engine::Slider* slider = uikit::StyledSlider(name, _window, min, max);
-    uikit::PlaceTopLeft(slider->GetComponent<RectTransform>(), CONTROL_X, y, {CONTROL_WIDTH, ROW_HEIGHT});
-    Text* text = uikit::Label(std::string(name) + "Value", _window, "", style::BODY_SIZE, TextAnchor::MiddleRight,
-                              style::DATA, true);
-    uikit::PlaceTopLeft(text->rectTransform(), VALUE_X, y, {VALUE_WIDTH, ROW_HEIGHT});
-    value = text;
-    return slider;
+    return uikit::ValueSlider(name, _window, min, max, CONTROL_X, y, {CONTROL_WIDTH, ROW_HEIGHT}, VALUE_WIDTH, value);
   }
 
   engine::Dropdown* Dropdown(const char* label, const char* name, const std::vector<std::string>& options) {

@@ -178,6 +178,18 @@ engine::Slider* StyledSlider(std::string name, GameObject* parent, float minValu
   return slider;
 }
 
+engine::Slider* ValueSlider(std::string name, GameObject* parent, float minValue, float maxValue, float x, float y,
+                            Vec2 sliderSize, float valueWidth, engine::Ref<engine::Text>& value) {
+  const std::string valueName = name + "Value";
+  engine::Slider* slider = StyledSlider(std::move(name), parent, minValue, maxValue);
+  PlaceTopLeft(slider->GetComponent<engine::RectTransform>(), x, y, sliderSize);
+  engine::Text* text =
+      Label(valueName, parent, "", style::BODY_SIZE, engine::TextAnchor::MiddleRight, style::DATA, true);
+  PlaceTopLeft(text->rectTransform(), x + sliderSize.x + style::GAP_SMALL, y, {valueWidth, sliderSize.y});
+  value = text;
+  return slider;
+}
+
 engine::Toggle* StyledToggle(std::string name, GameObject* parent, std::string label) {
   engine::Toggle* toggle =
       engine::ui::CreateToggle(std::move(name), parent, std::move(label), static_cast<int>(style::BODY_SIZE));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/render/Draw2D.h"
 #include "game/ui/UiStyle.h"
@@ -66,6 +67,11 @@ engine::Image* PanelWindow(std::string name, engine::GameObject* parent, engine:
 engine::Image* Scrim(std::string name, engine::GameObject* parent, engine::Color color);
 
 engine::Slider* StyledSlider(std::string name, engine::GameObject* parent, float minValue, float maxValue);
+/// A settings row's slider: a StyledSlider of `sliderSize` with its top left at (x, y),
+/// and its value's label ("<name>Value", right-aligned, data colour) in the `valueWidth`
+/// after it, a small gap between; `value` is set to that label.
+engine::Slider* ValueSlider(std::string name, engine::GameObject* parent, float minValue, float maxValue, float x,
+                            float y, engine::Vec2 sliderSize, float valueWidth, engine::Ref<engine::Text>& value);
 engine::Toggle* StyledToggle(std::string name, engine::GameObject* parent, std::string label);
 engine::Dropdown* StyledDropdown(std::string name, engine::GameObject* parent, const std::vector<std::string>& options);
 

@@ -62,7 +62,7 @@ void AimSettings::Start() {
     renderScaleSlider->wholeNumbers = true;
     renderScaleSlider->onValueChanged.Add([this](float v) { OnRenderScaleChanged(v); });
   }
-  // Dragging the Part's sliders changes the sensitivity too: the readouts follow.
+  // Dragging the controls page's sliders changes the sensitivity too: the readouts follow.
   if (settings && settings->sensitivitySlider)
     _masterHandler = settings->sensitivitySlider->onValueChanged.Add([this](float) { Refresh(); });
   if (settings && settings->adsSensSlider)
@@ -95,9 +95,8 @@ void AimSettings::LoadAimSettings() {
   const float volume = PlayerPrefs::GetFloat(MASTER_VOLUME_KEY, DEFAULT_MASTER_VOLUME);
   if (volumeSlider) volumeSlider->SetValueWithoutNotify(volume);
   OnVolumeChanged(volume);
-  const int renderScale = StoredRenderScalePercent();
-  if (renderScaleSlider) renderScaleSlider->SetValueWithoutNotify(static_cast<float>(renderScale));
-  if (renderScaleValueText) renderScaleValueText->text = Fixed(renderScale, 0) + "%";
+  if (renderScaleSlider) renderScaleSlider->SetValueWithoutNotify(static_cast<float>(StoredRenderScalePercent()));
+  ShowRenderScale();
   SetNotice("", false);
   Refresh();
 }
@@ -243,6 +242,10 @@ void AimSettings::OnVolumeChanged(float value) {
 
 void AimSettings::OnRenderScaleChanged(float percent) {
   SetRenderScalePercent(static_cast<int>(std::lround(std::isfinite(percent) ? percent : 100.0f)));
+  ShowRenderScale();
+}
+
+void AimSettings::ShowRenderScale() {
   if (renderScaleValueText) renderScaleValueText->text = Fixed(StoredRenderScalePercent(), 0) + "%";
 }
 

@@ -103,6 +103,8 @@ class AimSettings : public engine::Component {
   std::string Readout(double degreesPerCount) const;
   void Refresh();
   void SetNotice(const std::string& text, bool warning);
+  /// The stored render scale in its value label.
+  void ShowRenderScale();
 
   float _dpi = 800.0f;
   std::int32_t _unit = 0;

@@ -1,11 +1,11 @@
 #pragma once
 // Turns SDL's events and device states into the InputSystem's actions, touches,
 // pointer, gyroscope and typing (text events, the editing keys, and the clipboard on
-// the paste keys while a text field has the keyboard). Which control feeds which action is the InputSystem's
-// bindings (the game's data). Buttons are fed as they happen (a press and its release
-// in one frame both arrive); motion and sticks once per frame, when they change, with
-// their source: a mouse movement of any size is a pointer movement, a stick a
-// deflection.
+// the paste keys while a text field has the keyboard). Which control feeds which
+// action is the InputSystem's bindings (the game's data). Buttons are fed as they
+// happen (a press and its release in one frame both arrive); motion and sticks once per
+// frame, when they change, with their source: a mouse movement of any size is a pointer
+// movement, a stick a deflection.
 
 #include <SDL.h>
 
