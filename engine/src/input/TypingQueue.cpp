@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
 
-bool IsContinuation(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF) {
-  return b >= low && b <= high;
-}
+// A continuation byte, within [low, high] where the lead narrows the second byte.
+bool ContinuesIn(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF) { return b >= low && b <= high; }
 
 /// Length of the well-formed UTF-8 sequence that starts at `at`, or 0 when it is
 /// malformed (a stray continuation byte, a cut sequence, an overlong form, a surrogate,
@@ -19,26 +19,20 @@ std::size_t SequenceLength(std::string_view s, std::size_t at) {
   const auto byte = [&](std::size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u; };
   const unsigned char lead = byte(0);
   if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return IsContinuation(byte(1)) ? 2 : 0;
+  if (lead >= 0xC2 && lead <= 0xDF) return ContinuesIn(byte(1)) ? 2 : 0;
   if (lead >= 0xE0 && lead <= 0xEF) {
-    const bool second = lead == 0xE0   ? IsContinuation(byte(1), 0xA0)
-                        : lead == 0xED ? IsContinuation(byte(1), 0x80, 0x9F)
-                                       : IsContinuation(byte(1));
-    return second && IsContinuation(byte(2)) ? 3 : 0;
+    const bool second = lead == 0xE0   ? ContinuesIn(byte(1), 0xA0)
+                        : lead == 0xED ? ContinuesIn(byte(1), 0x80, 0x9F)
+                                       : ContinuesIn(byte(1));
+    return second && ContinuesIn(byte(2)) ? 3 : 0;
   }
   if (lead >= 0xF0 && lead <= 0xF4) {
-    const bool second = lead == 0xF0   ? IsContinuation(byte(1), 0x90)
-                        : lead == 0xF4 ? IsContinuation(byte(1), 0x80, 0x8F)
-                                       : IsContinuation(byte(1));
-    return second && IsContinuation(byte(2)) && IsContinuation(byte(3)) ? 4 : 0;
+    const bool second = lead == 0xF0   ? ContinuesIn(byte(1), 0x90)
+                        : lead == 0xF4 ? ContinuesIn(byte(1), 0x80, 0x8F)
+                                       : ContinuesIn(byte(1));
+    return second && ContinuesIn(byte(2)) && ContinuesIn(byte(3)) ? 4 : 0;
   }
   return 0;
-}
-
-/// Length of the character whose (well-formed) sequence starts with `lead`.
-std::size_t LengthFromLead(char lead) {
-  const auto b = static_cast<unsigned char>(lead);
-  return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
 }
 
 }  // namespace
@@ -93,7 +87,7 @@ void TypingQueue::TakeFrame(Frame& frame) {
     ++at;
   }
   while (at < _size && _bytes[at] != BACKSPACE && _bytes[at] != ENTER) {
-    const std::size_t length = LengthFromLead(_bytes[at]);
+    const std::size_t length = utf8::LengthFromLead(_bytes[at]);
     if (frame.length + length > frame.bytes.size()) break;  // the character waits whole
     std::memcpy(frame.bytes.data() + frame.length, _bytes.data() + at, length);
     frame.length += length;

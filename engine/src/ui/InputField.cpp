@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/core/Utf8.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
-
-namespace {
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-}  // namespace
 
 void InputField::Awake() {
   Reserve();
@@ -26,7 +23,7 @@ void InputField::Reserve() {
 void InputField::SetTextWithoutNotify(const std::string& text) {
   // Cut to the limit at a character boundary.
   std::size_t length = std::min(text.size(), characterLimit);
-  while (length > 0 && length < text.size() && IsContinuationByte(text[length])) --length;
+  while (length > 0 && length < text.size() && utf8::IsContinuation(text[length])) --length;
   _text.assign(text, 0, length);
   _full = false;
   Refresh();
@@ -97,19 +94,13 @@ void InputField::Update() {
   // A frame's backspaces come before its text (InputSystem keeps the typing's order).
   // A backspace takes a whole character and makes room again.
   for (int i = 0; i < backspaces && !_text.empty(); ++i) {
-    while (_text.size() > 1 && IsContinuationByte(_text.back())) _text.pop_back();
+    while (_text.size() > 1 && utf8::IsContinuation(_text.back())) _text.pop_back();
     _text.pop_back();
     changed = true;
   }
   if (backspaces > 0) _full = false;
   for (std::size_t at = 0; at < typed.size() && !_full;) {
-    const auto lead = static_cast<unsigned char>(typed[at]);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 1;
-    length = std::min(length, typed.size() - at);
+    const std::size_t length = std::min(utf8::LengthFromLead(typed[at]), typed.size() - at);
     char c = typed[at];
     if (c == '\n' || c == '\t') c = ' ';  // one line: a pasted line break or tab separates words
     if (length > 1 ? numbersOnly : !Accepts(c)) {
