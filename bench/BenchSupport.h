@@ -2,12 +2,17 @@
 // What the benchmark programs share: the environment of a run without a display, a
 // fresh data folder, the process's CPU time and the median of a series.
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/DesktopHost.h"
 
 namespace benchsupport {
 
@@ -34,6 +39,23 @@ inline double ProcessCpuSeconds() {
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+/// A hidden desktop window for `engine` without vsync, paced to `fpsCap` (0 uncapped);
+/// null, with the benchmark skipped and SDL's reason given, when none can be opened.
+inline std::unique_ptr<engine::DesktopHost> OpenHiddenWindow(engine::Engine& engine, benchmark::State& state,
+                                                             int fpsCap, bool audio) {
+  engine::DesktopHostOptions o;
+  o.hidden = true;
+  o.vsync = false;
+  o.audio = audio;
+  o.fpsCap = fpsCap;
+  auto created = engine::DesktopHost::Create(engine, o);
+  if (!created.ok()) {
+    state.SkipWithError(created.error().c_str());
+    return nullptr;
+  }
+  return std::move(created.value());
 }
 
 inline double Median(std::vector<double> v) {

@@ -64,17 +64,10 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     engine::PlayerPrefs::Open(DataDir());
     aimwell::RegisterScenes();
     engine.LoadSceneNow(aimwell::INIT_SCENE);
-    engine::DesktopHostOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.audio = false;
-    o.fpsCap = static_cast<int>(state.range(0));
-    auto created = engine::DesktopHost::Create(engine, o);
-    if (!created.ok()) {
-      state.SkipWithError(created.error().c_str());
-      return;
-    }
-    engine::DesktopHost& host = *created.value();
+    std::unique_ptr<engine::DesktopHost> window =
+        benchsupport::OpenHiddenWindow(engine, state, static_cast<int>(state.range(0)), false);
+    if (!window) return;
+    engine::DesktopHost& host = *window;
     host.stillScreen = [] { return !aimwell::Gamedatamanager::IsSessionPlaying(); };
 
     aimwell::AutoplayConfig config;
@@ -126,7 +119,7 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     };
     host.Run();
     const bool failed = driver.phase() == aimwell::AutoplayDriver::Phase::Failed;
-    created.value().reset();
+    window.reset();
     engine.Quit();
     engine::PlayerPrefs::Close();
     if (failed || intervals.empty()) {
@@ -186,17 +179,10 @@ void BM_FrameCapAlone(benchmark::State& state) {
   benchsupport::PrepareDisplayEnvironment();
   for (auto _ : state) {
     engine::Engine engine;
-    engine::DesktopHostOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.audio = false;
-    o.fpsCap = static_cast<int>(state.range(0));
-    auto created = engine::DesktopHost::Create(engine, o);
-    if (!created.ok()) {
-      state.SkipWithError(created.error().c_str());
-      return;
-    }
-    engine::DesktopHost& host = *created.value();
+    std::unique_ptr<engine::DesktopHost> window =
+        benchsupport::OpenHiddenWindow(engine, state, static_cast<int>(state.range(0)), false);
+    if (!window) return;
+    engine::DesktopHost& host = *window;
     std::vector<double> intervals;
     intervals.reserve(5000);
     const Clock::time_point start = Clock::now();
@@ -210,7 +196,7 @@ void BM_FrameCapAlone(benchmark::State& state) {
     };
     host.Run();
     const double cores = (ThreadCpuSeconds() - cpuStart) / Seconds(Clock::now() - start);
-    created.value().reset();
+    window.reset();
     std::vector<double> sorted = intervals;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
     const std::size_t slowest = std::max<std::size_t>(sorted.size() / 100, 1);

@@ -39,15 +39,7 @@ std::unique_ptr<engine::DesktopHost> StartGame(engine::Engine& engine, benchmark
   engine::PlayerPrefs::Open(DataDir());
   aimwell::RegisterScenes();
   engine.LoadSceneNow(aimwell::INIT_SCENE);
-  engine::DesktopHostOptions o;
-  o.hidden = true;
-  o.vsync = false;
-  auto created = engine::DesktopHost::Create(engine, o);
-  if (!created.ok()) {
-    state.SkipWithError(created.error().c_str());
-    return nullptr;
-  }
-  return std::move(created.value());
+  return benchsupport::OpenHiddenWindow(engine, state, 0, true);
 }
 
 void StopGame(engine::Engine& engine) {

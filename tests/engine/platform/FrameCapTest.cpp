@@ -47,48 +47,21 @@ TEST(FrameCap, FollowsVsyncTheAskedCapAndStillScreens) {
         << c.what;
 }
 
-class HostFrameCapTest : public testsupport::EngineTest {};
-
-TEST_F(HostFrameCapTest, HostAppliesTheRuleToItsWindow) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::DesktopHostOptions o;
-  o.width = 160;
-  o.height = 90;
-  o.hidden = true;
-  o.audio = false;
-  o.vsync = false;
-  auto created = engine::DesktopHost::Create(engine, o);
-  ASSERT_TRUE(created.ok()) << created.error();
-  engine::DesktopHost& window = *created.value();
-  const int display = window.displayRefreshRate() > 0 ? window.displayRefreshRate() : 60;
-  EXPECT_EQ(window.CurrentFrameCap(), 0) << "no still-screen question: uncapped";
-  bool still = true;
-  window.stillScreen = [&still] { return still; };
-  EXPECT_EQ(window.CurrentFrameCap(), display);
-  still = false;
-  EXPECT_EQ(window.CurrentFrameCap(), 0);
-}
-
-// With vsync the swap is what waits for the display. A frame whose picture had not
-// changed is not swapped, so it waited for nothing: without a cap of its own the loop
-// would spin through menus and the results as fast as the CPU allows.
-class VsyncHostTest : public testsupport::EngineTest {
+// A small hidden window on the offscreen driver, with or without vsync.
+class HostFrameCapTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    testsupport::EngineTest::SetUp();
+  void OpenWindow(bool vsync) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::DesktopHostOptions o;
     o.width = 160;
     o.height = 90;
     o.hidden = true;
     o.audio = false;
-    o.vsync = true;
+    o.vsync = vsync;
     auto created = engine::DesktopHost::Create(engine, o);
     ASSERT_TRUE(created.ok()) << created.error();
     window = std::move(created.value());
-    if (!window->swapIntervalAccepted()) GTEST_SKIP() << "this driver refuses vsync";
     display = window->displayRefreshRate() > 0 ? window->displayRefreshRate() : 60;
-    camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
   }
   void TearDown() override {
     window.reset();
@@ -96,8 +69,33 @@ class VsyncHostTest : public testsupport::EngineTest {
   }
 
   std::unique_ptr<engine::DesktopHost> window;
-  engine::Camera* camera = nullptr;
   int display = 60;
+};
+
+TEST_F(HostFrameCapTest, HostAppliesTheRuleToItsWindow) {
+  OpenWindow(false);
+  EXPECT_EQ(window->CurrentFrameCap(), 0) << "no still-screen question: uncapped";
+  bool still = true;
+  window->stillScreen = [&still] { return still; };
+  EXPECT_EQ(window->CurrentFrameCap(), display);
+  still = false;
+  EXPECT_EQ(window->CurrentFrameCap(), 0);
+}
+
+// With vsync the swap is what waits for the display. A frame whose picture had not
+// changed is not swapped, so it waited for nothing: without a cap of its own the loop
+// would spin through menus and the results as fast as the CPU allows.
+class VsyncHostTest : public HostFrameCapTest {
+ protected:
+  void SetUp() override {
+    HostFrameCapTest::SetUp();
+    OpenWindow(true);
+    if (HasFatalFailure()) return;
+    if (!window->swapIntervalAccepted()) GTEST_SKIP() << "this driver refuses vsync";
+    camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  }
+
+  engine::Camera* camera = nullptr;
 };
 
 TEST_F(VsyncHostTest, AFrameThatWasNotSwappedIsFollowedByAPacedOne) {
