@@ -71,13 +71,6 @@ class EyeTrainingSceneTest : public testsupport::SessionTest {
     host.Step();  // the screen's set-up and first frame
   }
 
-  void Click(Vec2 at) {
-    InputSystem::Get().SetPointer(at, true);
-    host.Step();
-    InputSystem::Get().SetPointer(at, false);
-    host.Step();
-  }
-
   aimwell::EyeTrainingSceneRefs scene;
 };
 

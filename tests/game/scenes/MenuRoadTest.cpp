@@ -27,11 +27,7 @@ using engine::InputSystem;
 using engine::SceneManager;
 using engine::Vec2;
 
-Vec2 Centre(const engine::Ref<engine::Button>& button) {
-  Vec2 corners[4];
-  button->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
-}
+using testsupport::Centre;
 
 class MenuRoadTest : public testsupport::SessionTest {
  protected:

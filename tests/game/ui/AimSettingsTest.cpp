@@ -39,12 +39,7 @@ using engine::PlayerPrefs;
 using engine::Vec2;
 using Mode = Gamedatamanager::TrainingMode;
 
-template <typename T>
-Vec2 Centre(const engine::Ref<T>& control) {
-  Vec2 corners[4];
-  control->template GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
-}
+using testsupport::Centre;
 
 class AimSettingsTest : public testsupport::SessionTest {
  protected:
@@ -64,13 +59,6 @@ class AimSettingsTest : public testsupport::SessionTest {
     panel.settings->ToggleSettings();
     host.Step();
     Click(Centre(panel.aimTab));
-  }
-
-  void Click(Vec2 at) {
-    InputSystem::Get().SetPointer(at, true);
-    host.Step();
-    InputSystem::Get().SetPointer(at, false);
-    host.Step();
   }
 
   /// Clicks the field, types `text` and presses Enter, as a player would.

@@ -31,11 +31,7 @@ using engine::InputSystem;
 using engine::Vec2;
 using Mode = Gamedatamanager::TrainingMode;
 
-Vec2 Centre(const engine::Ref<engine::Button>& button) {
-  Vec2 corners[4];
-  button->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
-}
+using testsupport::Centre;
 
 class GameHudTest : public testsupport::SessionTest {
  protected:
@@ -50,13 +46,6 @@ class GameHudTest : public testsupport::SessionTest {
     ASSERT_TRUE(hud.uiManager);
   }
 
-  void MouseClick(Vec2 at) {
-    InputSystem::Get().SetPointer(at, true);
-    host.Step();
-    InputSystem::Get().SetPointer(at, false);
-    host.Step();
-  }
-
   Gamedatamanager* gm = nullptr;
   aimwell::GameSceneRefs scene;
   aimwell::GameHudRefs hud;
@@ -66,7 +55,7 @@ TEST_F(GameHudTest, TheStartButtonStartsTheSessionAndGoes) {
   LoadGame(Mode::Flicking, false);
   ASSERT_TRUE(hud.startButton);
   EXPECT_EQ(scene.spawnManager->StartButton.get(), hud.startButton->gameObject());
-  MouseClick(Centre(hud.startButton));
+  Click(Centre(hud.startButton));
   EXPECT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Playing);
   EXPECT_FALSE(hud.startButton->gameObject()->activeSelf());
   EXPECT_EQ(scene.fire->crosshairHitImage.get(), hud.hitMarker.get());
@@ -132,7 +121,7 @@ TEST_F(GameHudTest, TheResultsButtonsGoToTheMenuOrPlayTheSameModeAgain) {
   ASSERT_TRUE(host.StepUntil([&] { return hud.resultsPanel->activeSelf(); }, 60));
   const engine::GameObject* oldHud = hud.uiManager->gameObject();
   ASSERT_TRUE(hud.playAgainButton);
-  MouseClick(Centre(hud.playAgainButton));
+  Click(Centre(hud.playAgainButton));
   host.Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::GAME_SCENE);
   EXPECT_EQ(gm->currentMode, Mode::Headshot);
@@ -143,7 +132,7 @@ TEST_F(GameHudTest, TheResultsButtonsGoToTheMenuOrPlayTheSameModeAgain) {
 
   aimwell::FindGameSceneRefs().spawnManager->StartSession();
   ASSERT_TRUE(host.StepUntil([&] { return fresh.resultsPanel->activeSelf(); }, 60));
-  MouseClick(Centre(fresh.menuButton));
+  Click(Centre(fresh.menuButton));
   host.Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
   EXPECT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Menu);

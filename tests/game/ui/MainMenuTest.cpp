@@ -33,11 +33,7 @@ using engine::LogLevel;
 using engine::Vec2;
 using Mode = Gamedatamanager::TrainingMode;
 
-Vec2 Centre(const engine::Ref<engine::Button>& button) {
-  Vec2 corners[4];
-  button->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
-}
+using testsupport::Centre;
 
 class MainMenuTest : public testsupport::SessionTest {
  protected:
@@ -49,13 +45,6 @@ class MainMenuTest : public testsupport::SessionTest {
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
     menu = aimwell::FindMainMenuRefs();
     ASSERT_TRUE(menu.controller);
-  }
-
-  void MouseClick(Vec2 at) {
-    InputSystem::Get().SetPointer(at, true);
-    host.Step();
-    InputSystem::Get().SetPointer(at, false);
-    host.Step();
   }
 
   testsupport::RecordingAnalytics& InstallAnalytics() {
@@ -101,7 +90,7 @@ TEST_F(MainMenuTest, EachModeButtonSendsItsEventAndLoadsTheGameForItsMode) {
     SCOPED_TRACE(i);
     LoadMenu();
     analytics.events.clear();
-    MouseClick(Centre(menu.modeButtons[static_cast<std::size_t>(i)]));
+    Click(Centre(menu.modeButtons[static_cast<std::size_t>(i)]));
     host.Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::GAME_SCENE);
     EXPECT_EQ(gm->currentMode, static_cast<Mode>(i));
@@ -165,15 +154,15 @@ TEST_F(MainMenuTest, RegisterFTUEEventLogsExactlyOneEventWithTheParameter) {
 TEST_F(MainMenuTest, TheStatisticsAndEyeTrainingButtonsSendTheirEvents) {
   auto& analytics = InstallAnalytics();
   LoadMenu();
-  MouseClick(Centre(menu.statisticsButton));
+  Click(Centre(menu.statisticsButton));
   EXPECT_TRUE(menu.statisticsPanel->activeSelf());
-  MouseClick(Centre(menu.statisticsCloseButton));
+  Click(Centre(menu.statisticsCloseButton));
   EXPECT_FALSE(menu.statisticsPanel->activeSelf());
   ASSERT_EQ(analytics.events.size(), 1u);
   EXPECT_EQ(analytics.events[0].name, aimwell::MENU_EVENT_STATISTICS);
 
   testsupport::SessionTest::RegisterEmptyScene(aimwell::EYE_TRAINING_SCENE);
-  MouseClick(Centre(menu.eyeTrainingButton));
+  Click(Centre(menu.eyeTrainingButton));
   host.Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::EYE_TRAINING_SCENE);
   ASSERT_EQ(analytics.events.size(), 2u);
@@ -196,7 +185,7 @@ TEST_F(MainMenuTest, LinkButtonsHandTheirAddressToThePlatform) {
   LoadMenu();
   std::string opened;
   engine::Application::SetOpenUrlHandler([&opened](const std::string& url) { opened = url; });
-  MouseClick(Centre(menu.linkButtons[0]));
+  Click(Centre(menu.linkButtons[0]));
   engine::Application::SetOpenUrlHandler(nullptr);
   EXPECT_EQ(opened, aimwell::MENU_LINKS[0].url);
 }
@@ -204,7 +193,7 @@ TEST_F(MainMenuTest, LinkButtonsHandTheirAddressToThePlatform) {
 TEST_F(MainMenuTest, QuitAsksTheEngineToQuit) {
   LoadMenu();
   ASSERT_FALSE(engine.quitRequested());
-  MouseClick(Centre(menu.quitButton));
+  Click(Centre(menu.quitButton));
   EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -225,17 +214,17 @@ TEST_F(MainMenuTest, ConfirmingTheRatingRecordsItThenHidesTheThankYouPanel) {
   auto* review = Persistent<testsupport::FakeReviewRequester>("Review");
   aimwell::ReviewRequester::Instance = review;
   menu.controller->ShowThankYouPanel();
-  MouseClick(Centre(menu.confirmRatedButton));
+  Click(Centre(menu.confirmRatedButton));
   EXPECT_TRUE(review->rated);
   EXPECT_FALSE(menu.thankYouPanel->activeSelf());
 
   menu.controller->ShowReviewPanel();
-  MouseClick(Centre(menu.rateButton));
+  Click(Centre(menu.rateButton));
   EXPECT_EQ(review->rateUs, 1);
   menu.controller->ShowThankYouPanel();
-  MouseClick(Centre(menu.rateAgainButton));
+  Click(Centre(menu.rateAgainButton));
   EXPECT_EQ(review->rateAgain, 1);
-  MouseClick(Centre(menu.thankYouLaterButton));
+  Click(Centre(menu.thankYouLaterButton));
   EXPECT_FALSE(menu.thankYouPanel->activeSelf());
 }
 
@@ -280,12 +269,12 @@ TEST_F(MainMenuTest, TheRateButtonOpensThePanelThePromptWouldChooseAndItsButtons
     prompt->mainMenuController = nullptr;  // the statistics were never closed in this run
     prompt->cachedFlowStarted = c.flowStarted;
     prompt->cachedRated = c.rated;
-    MouseClick(Centre(menu.rateUsButton));
+    Click(Centre(menu.rateUsButton));
     EXPECT_EQ(menu.thankYouPanel->activeSelf(), c.thankYou);
     EXPECT_EQ(menu.reviewPanel->activeSelf(), !c.thankYou);
 
     // The panel's rate button closes it and starts the store's flow.
-    MouseClick(Centre(c.thankYou ? menu.rateAgainButton : menu.rateButton));
+    Click(Centre(c.thankYou ? menu.rateAgainButton : menu.rateButton));
     host.Step(3);
     EXPECT_FALSE(menu.reviewPanel->activeSelf());
     EXPECT_FALSE(menu.thankYouPanel->activeSelf());

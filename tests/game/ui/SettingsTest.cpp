@@ -50,11 +50,7 @@ void ExpectColor(Color actual, Color expected) {
   EXPECT_FLOAT_EQ(actual.a, expected.a);
 }
 
-Vec2 Centre(const engine::Ref<engine::Button>& button) {
-  Vec2 corners[4];
-  button->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
-}
+using testsupport::Centre;
 
 class SettingsTest : public testsupport::SessionTest {
  protected:
@@ -76,13 +72,6 @@ class SettingsTest : public testsupport::SessionTest {
     InputSystem::Get().SetButton(action, true);
     host.Step();
     InputSystem::Get().SetButton(action, false);
-    host.Step();
-  }
-
-  void MouseClick(Vec2 at) {
-    InputSystem::Get().SetPointer(at, true);
-    host.Step();
-    InputSystem::Get().SetPointer(at, false);
     host.Step();
   }
 
@@ -323,9 +312,9 @@ TEST_F(SettingsTest, EscapeTheButtonsAndTheFocusLossOpenAndClose) {
   Press(aimwell::CANCEL_ACTION);
   EXPECT_FALSE(settings->IsMenuOpen());
 
-  MouseClick(Centre(panel.openButton));
+  Click(Centre(panel.openButton));
   EXPECT_TRUE(settings->IsMenuOpen());
-  MouseClick(Centre(panel.closeButton));
+  Click(Centre(panel.closeButton));
   EXPECT_FALSE(settings->IsMenuOpen());
 
   // Losing the focus opens the panel only while a session is played, and never closes it.
@@ -380,7 +369,7 @@ TEST_F(SettingsTest, TheResultsHideTheSettingsAndEscapeLeavesThemUsable) {
   EXPECT_FALSE(panel.panel->activeSelf());
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 
-  MouseClick(Centre(hud.menuButton));
+  Click(Centre(hud.menuButton));
   host.Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
 }
@@ -392,7 +381,7 @@ TEST_F(SettingsTest, ClosingOutsideASessionLeavesThePointerFreeForTheButtons) {
   EXPECT_EQ(engine::Cursor::lockState(), CursorLockMode::None);
   EXPECT_TRUE(engine::Cursor::visible());
   // The start button still takes a click.
-  MouseClick(Centre(hud.startButton));
+  Click(Centre(hud.startButton));
   EXPECT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Playing);
 }
 
