@@ -58,6 +58,9 @@ class Store {
   virtual int64_t CountPlayers() = 0;
   virtual int64_t CountEntries(const std::string& board) = 0;
 
+  // Whether a write would succeed now (for /readyz); never throws.
+  virtual bool CanWrite() { return true; }
+
   // A short description for the start-up log line (no secrets).
   virtual std::string Describe() const = 0;
 };
