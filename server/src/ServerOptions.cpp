@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "Validation.h"
+#include "online/Validation.h"
 
 namespace aimwell::server {
 
@@ -78,7 +78,7 @@ const std::vector<Option>& Options() {
       {"--bind", "ADDRESS", "the address to listen on", Text(&ServerOptions::bind)},
       {"--board", "NAME", "a board served (repeatable)",
        [](ServerOptions& o, const std::string& v) {
-         if (!IsValidBoardName(v)) return "bad board name '" + v + "' (letters, digits, _ and -, at most 64)";
+         if (!online::IsValidBoardName(v)) return "bad board name '" + v + "' (letters, digits, _ and -, at most 64)";
          o.boards.push_back(v);
          return std::string();
        }},
