@@ -9,6 +9,7 @@
 #include "HttpLimits.h"
 #include "LogText.h"
 #include "RequestTarget.h"
+#include "StaticFiles.h"
 
 namespace aimwell::server {
 
@@ -201,6 +202,17 @@ void HttpSession::Dispatch() {
 
   ApiMatch match = _shared.api.Match(request->method, request->path);
   _route = match.route;
+  if (!match.found && _shared.web) {
+    _route = Route::Static;
+    SetDeadline(Clock::time_point::max());
+    asio::post(_shared.storePool, [self = shared_from_this(), request] {
+      std::optional<HttpAnswer> answer = self->_shared.web->Answer(*request);
+      asio::post(self->_socket.get_executor(),
+                 [self, answer = answer ? std::move(*answer) : ErrorAnswer(404, "not found"),
+                  head = request->method == "HEAD"]() mutable { self->Send(std::move(answer), head); });
+    });
+    return;
+  }
   if (!match.found) return Send(ErrorAnswer(404, "not found"), false);
   if (!match.methodAllowed) {
     HttpAnswer answer = ErrorAnswer(405, "method not allowed");

@@ -96,6 +96,8 @@ const std::vector<Option>& Options() {
       {"--address-rate", "R", "requests a second per client address (0: off)",
        Rate(&ServerOptions::addressRate, "--address-rate")},
       {"--creatives", "FILE", "the interstitial creatives", Text(&ServerOptions::creativesFile)},
+      {"--web", "DIR", "serves the web build in DIR at / (default: ../share/aimwell/web)",
+       Text(&ServerOptions::webDir)},
       {"--threads", "N", "network threads (0: one per core)", Whole(&ServerOptions::threads, "--threads", 0, 256)},
       {"--store-threads", "N", "threads waiting on the store",
        Whole(&ServerOptions::storeThreads, "--store-threads", 1, 1024)},

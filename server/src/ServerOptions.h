@@ -20,6 +20,7 @@ struct ServerOptions {
   double tokenRate = 10;               // requests a second per token (burst 2x); 0 = off
   double addressRate = 100;            // requests a second per client address (burst 2x); 0 = off
   std::string creativesFile;           // empty: the built-in creatives
+  std::string webDir;                  // the web build's folder; empty: the default one, if it exists
   int threads = 0;                     // network threads; 0 = one per core
   int storeThreads = 32;               // threads that wait on the store (SQLite or Redis calls)
   int idleTimeoutSeconds = 5;          // a keep-alive connection without a request is closed after this

@@ -8,6 +8,7 @@
 #include "HttpService.h"
 #include "RedisStore.h"
 #include "SqliteStore.h"
+#include "StaticFiles.h"
 
 using namespace aimwell::server;
 
@@ -59,6 +60,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::unique_ptr<StaticFiles> web;
+  std::optional<std::filesystem::path> webDir =
+      options.webDir.empty() ? StaticFiles::DefaultFolder() : std::optional<std::filesystem::path>(options.webDir);
+  if (webDir) {
+    std::string error;
+    web = StaticFiles::Open(*webDir, error);
+    if (!web) {
+      std::cerr << "aimwell-server: " << error << "\n";
+      return 2;
+    }
+  }
+
   std::unique_ptr<Store> store;
   try {
     store = OpenStore(options);
@@ -68,12 +81,13 @@ int main(int argc, char** argv) {
   }
 
   // The service takes SIGTERM and SIGINT from here on: a stop finishes what is in flight.
-  HttpService service(*store, options, std::move(*creatives));
+  HttpService service(*store, options, std::move(*creatives), web.get());
   std::string error;
   if (!service.Bind(error)) {
     std::cerr << "aimwell-server: " << error << "\n";
     return 1;
   }
+  if (web) std::cout << "aimwell-server: serving the web build from " << web->Root().string() << std::endl;
   std::cout << "aimwell-server: listening on " << options.bind << ":" << service.Port() << " (" << store->Describe()
             << ")" << std::endl;
   service.Serve();
