@@ -9,6 +9,7 @@
 #include "HttpLimits.h"
 #include "LogText.h"
 #include "RequestTarget.h"
+#include "ServerLog.h"
 #include "StaticFiles.h"
 
 namespace aimwell::server {
@@ -241,7 +242,8 @@ void HttpSession::Send(HttpAnswer answer, bool head) {
     std::string line = EscapeForLog(_address) + ' ' + EscapeForLog(_method.empty() ? "-" : _method) + ' ' +
                        EscapeForLog(_target.empty() ? "-" : _target) + ' ' + std::to_string(answer.status) + ' ' +
                        std::to_string(static_cast<long>(seconds * 1e6)) + "us\n";
-    std::cerr << line << std::flush;
+    line.pop_back();
+    Log().Line(std::move(line));
   }
   bool bodyless = answer.status == 204 || answer.status == 304;
   _head = "HTTP/1.1 " + std::to_string(answer.status) + ' ' + StatusReason(answer.status) + "\r\n";

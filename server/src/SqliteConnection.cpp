@@ -91,7 +91,7 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     Exec("PRAGMA mmap_size=1073741824");
     Exec(
         "CREATE TABLE IF NOT EXISTS players(player_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE,"
-        " created_at INTEGER NOT NULL) WITHOUT ROWID;"
+        " created_at INTEGER NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS entries(board TEXT NOT NULL, player_id TEXT NOT NULL, score INTEGER NOT NULL,"
         " updated_at INTEGER NOT NULL, PRIMARY KEY(board, player_id)) WITHOUT ROWID;"
         "CREATE INDEX IF NOT EXISTS entries_by_score ON entries(board, score DESC, player_id DESC);"
@@ -99,8 +99,11 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
         " n INTEGER NOT NULL, PRIMARY KEY(board, level, bucket)) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, name TEXT NOT NULL,"
         " params TEXT NOT NULL, created_at INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS readiness(id INTEGER PRIMARY KEY, at INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS reviews(id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, stars INTEGER NOT NULL,"
         " comment TEXT NOT NULL, created_at INTEGER NOT NULL);");
+    AddUploadedColumn();
+    Exec("CREATE INDEX IF NOT EXISTS players_never_uploaded ON players(created_at) WHERE uploaded = 0");
     begin = SqliteStatement(db, "BEGIN");
     beginImmediate = SqliteStatement(db, "BEGIN IMMEDIATE");
     commit = SqliteStatement(db, "COMMIT");
@@ -119,6 +122,12 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     page = SqliteStatement(db,
                            "SELECT player_id, score FROM entries WHERE board = ?1"
                            " ORDER BY score DESC, player_id DESC LIMIT ?2 OFFSET ?3");
+    markUploaded = SqliteStatement(db, "UPDATE players SET uploaded = 1 WHERE player_id = ?1 AND uploaded = 0");
+    expireIdle = SqliteStatement(db,
+                                 "DELETE FROM players WHERE player_id IN (SELECT player_id FROM players"
+                                 " WHERE uploaded = 0 AND created_at < ?1 LIMIT ?2)");
+    probe = SqliteStatement(
+        db, "INSERT INTO readiness(id, at) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET at = excluded.at");
     insertEvent = SqliteStatement(db, "INSERT INTO events(player_id, name, params, created_at) VALUES(?1, ?2, ?3, ?4)");
     insertReview =
         SqliteStatement(db, "INSERT INTO reviews(player_id, stars, comment, created_at) VALUES(?1, ?2, ?3, ?4)");
@@ -130,6 +139,19 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
                                  "SELECT coalesce(sum(n), 0) FROM score_counts"
                                  " WHERE board = ?1 AND level = ?2 AND bucket BETWEEN ?3 AND ?4");
   }
+}
+
+void SqliteConnection::AddUploadedColumn() {
+  // Files from before the column: every player with an entry has uploaded.
+  {
+    SqliteStatement columns(_handle.db, "SELECT 1 FROM pragma_table_info('players') WHERE name = 'uploaded'");
+    if (columns.Step()) return;
+  }
+  Exec(
+      "BEGIN IMMEDIATE;"
+      "ALTER TABLE players ADD COLUMN uploaded INTEGER NOT NULL DEFAULT 0;"
+      "UPDATE players SET uploaded = 1 WHERE player_id IN (SELECT player_id FROM entries);"
+      "COMMIT");
 }
 
 void SqliteConnection::Exec(const char* sql) {

@@ -46,6 +46,7 @@ class SqliteConnection {
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   void Exec(const char* sql);
+  void AddUploadedColumn();
   sqlite3* Db() const { return _handle.db; }
 
   // Adds delta to every score prefix bucket of score on board (levels where the prefixes
@@ -69,6 +70,9 @@ class SqliteConnection {
   SqliteStatement insertEntry;
   SqliteStatement updateEntry;
   SqliteStatement page;
+  SqliteStatement probe;  // the readiness write
+  SqliteStatement markUploaded;
+  SqliteStatement expireIdle;
   SqliteStatement insertEvent;
   SqliteStatement insertReview;
 

@@ -47,11 +47,55 @@ class SqliteStore::Lease {
   std::unique_ptr<SqliteConnection> _connection;
 };
 
-SqliteStore::SqliteStore(std::string path, bool fullSync) : _path(std::move(path)), _fullSync(fullSync) {
+SqliteStore::SqliteStore(std::string path, bool fullSync, int idlePlayerDays)
+    : _path(std::move(path)), _fullSync(fullSync), _idleSeconds(int64_t{idlePlayerDays} * 86400) {
   _writer = std::make_unique<SqliteWriter>(Open());  // creates the schema and fails early on a bad path
+  // SQLite opens a file it may not write read-only without a word: a server that could not
+  // store a single upload must not start.
+  CheckWritable();
+  if (_idleSeconds > 0) {
+    ExpireIdlePlayers(NowSeconds() - _idleSeconds);
+    _sweeper = std::thread([this] { SweepLoop(); });
+  }
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(_sweepMutex);
+    _stopping = true;
+  }
+  _sweepWake.notify_all();
+  if (_sweeper.joinable()) _sweeper.join();
+}
+
+void SqliteStore::SweepLoop() {
+  std::unique_lock lock(_sweepMutex);
+  while (!_sweepWake.wait_for(lock, std::chrono::hours(1), [&] { return _stopping; })) {
+    lock.unlock();
+    try {
+      ExpireIdlePlayers(NowSeconds() - _idleSeconds);
+    } catch (const StoreError&) {
+      // Tried again in an hour; the requests report the store's state meanwhile.
+    }
+    lock.lock();
+  }
+}
+
+int64_t SqliteStore::ExpireIdlePlayers(int64_t cutoff) {
+  // In small batches, so an upload never waits long behind the sweep.
+  constexpr int64_t BATCH = 1000;
+  int64_t removed = 0;
+  while (true) {
+    int64_t batch = 0;
+    _writer->Write([&](SqliteConnection& c) {
+      c.expireIdle.Bind(1, cutoff).Bind(2, BATCH);
+      c.expireIdle.Run();
+      batch = sqlite3_changes(c.Db());
+    });
+    removed += batch;
+    if (batch < BATCH) return removed;
+  }
+}
 
 std::unique_ptr<SqliteConnection> SqliteStore::Open() const {
   return std::make_unique<SqliteConnection>(_path, _fullSync);
@@ -91,7 +135,8 @@ std::optional<std::string> SqliteStore::FindPlayer(const std::string& tokenHash)
   return playerId;
 }
 
-BoardEntry SqliteStore::SubmitScore(const std::string& board, const std::string& playerId, int64_t score) {
+BoardEntry SqliteStore::SubmitScore(const std::string& board, const std::string& playerId, int64_t score,
+                                    const std::string&) {
   if (score < 0 || score >= SCORE_LIMIT) throw StoreError("score out of the store's range");
   BoardEntry result;
   _writer->Write([&](SqliteConnection& c) {
@@ -104,6 +149,8 @@ BoardEntry SqliteStore::SubmitScore(const std::string& board, const std::string&
       c.insertEntry.Bind(1, board).Bind(2, playerId).Bind(3, score).Bind(4, NowSeconds());
       c.insertEntry.Run();
       c.AddToCounts(board, score, +1, -1);
+      c.markUploaded.Bind(1, playerId);
+      c.markUploaded.Run();
     } else if (score > *old) {
       c.updateEntry.Bind(1, board).Bind(2, playerId).Bind(3, score).Bind(4, NowSeconds());
       c.updateEntry.Run();
@@ -179,6 +226,19 @@ int64_t SqliteStore::CountPlayers() {
 int64_t SqliteStore::CountEntries(const std::string& board) {
   Lease lease = Acquire();
   return (*lease).CountAll(board);
+}
+
+void SqliteStore::CheckWritable() {
+  _writer->Write(
+      [&](SqliteConnection& c) {
+        if (sqlite3_db_readonly(c.Db(), "main") == 1) throw StoreError(_path + " is read-only");
+        c.probe.Bind(1, NowSeconds());
+        c.probe.Run();
+      },
+      true);
+  if (_writer->RecentlyRefusedByTheDisk(std::chrono::seconds(30))) {
+    throw StoreError("writes to " + _path + " fail (disk full or read-only)");
+  }
 }
 
 std::string SqliteStore::Describe() const {
