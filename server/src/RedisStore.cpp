@@ -31,9 +31,10 @@ local score = redis.call('ZSCORE', KEYS[1], ARGV[1])
 if not score then return {} end
 return {score, redis.call('ZCOUNT', KEYS[1], '(' .. score, '+inf'), redis.call('ZCARD', KEYS[1])})";
 
-// KEYS[1] board; ARGV[1] offset, ARGV[2] limit. Returns {players, above-first, id1, score1, ...}.
+// KEYS[1] board; ARGV[1] first position, ARGV[2] last position (from the best, by index:
+// log N + the page, however deep). Returns {players, above-first, id1, score1, ...}.
 constexpr const char* PAGE_SCRIPT = R"(
-local rows = redis.call('ZRANGE', KEYS[1], '+inf', '-inf', 'BYSCORE', 'REV', 'LIMIT', ARGV[1], ARGV[2], 'WITHSCORES')
+local rows = redis.call('ZRANGE', KEYS[1], ARGV[1], ARGV[2], 'REV', 'WITHSCORES')
 local above = 0
 if #rows > 0 then above = redis.call('ZCOUNT', KEYS[1], '(' .. rows[2], '+inf') end
 local result = {redis.call('ZCARD', KEYS[1]), above}
@@ -233,13 +234,17 @@ void RedisStore::CreatePlayer(const std::string& playerId, const std::string& to
                     : c->Command({"SET", TokenKey(tokenHash), playerId, "NX"});
   if (reply->type == REDIS_REPLY_NIL) throw StoreError("token already in use");
   c->Command({"INCR", PLAYERS_KEY});
+  _tokens.Remember(tokenHash, playerId);
 }
 
 std::optional<std::string> RedisStore::FindPlayer(const std::string& tokenHash) {
+  if (std::optional<std::string> known = _tokens.Find(tokenHash)) return known;
   Lease c = Acquire();
   Reply reply = c->Command({"GET", TokenKey(tokenHash)});
-  if (reply->type != REDIS_REPLY_STRING) return std::nullopt;
-  return std::string(reply->str, reply->len);
+  if (reply->type != REDIS_REPLY_STRING) return std::nullopt;  // unknown tokens are not remembered
+  std::string player(reply->str, reply->len);
+  _tokens.Remember(tokenHash, player);
+  return player;
 }
 
 BoardEntry RedisStore::SubmitScore(const std::string& board, const std::string& playerId, int64_t score,
@@ -265,7 +270,8 @@ std::optional<BoardEntry> RedisStore::GetEntry(const std::string& board, const s
 
 BoardPage RedisStore::GetPage(const std::string& board, int64_t offset, int64_t limit) {
   Lease c = Acquire();
-  Reply reply = c->Script(PAGE_SCRIPT, c->pageDigest, {BoardKey(board), std::to_string(offset), std::to_string(limit)});
+  Reply reply = c->Script(PAGE_SCRIPT, c->pageDigest,
+                          {BoardKey(board), std::to_string(offset), std::to_string(offset + limit - 1)});
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 || reply->elements % 2 != 0) {
     throw StoreError("unexpected reply from Redis");
   }

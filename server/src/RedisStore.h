@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Store.h"
+#include "TokenCache.h"
 
 namespace aimwell::server {
 
@@ -29,6 +30,8 @@ class RedisConnection;
 
 class RedisStore final : public Store {
  public:
+  static constexpr std::size_t TOKEN_CACHE_ENTRIES = 200'000;  // about 40 MB at most
+
   // Connects once to fail early; throws StoreError.
   // idlePlayerDays: a player without an entry expires after this (0: never).
   RedisStore(RedisAddress address, int idlePlayerDays);
@@ -55,6 +58,7 @@ class RedisStore final : public Store {
 
   RedisAddress _address;
   int64_t _idleSeconds;
+  TokenCache _tokens{TOKEN_CACHE_ENTRIES, std::chrono::minutes(10)};
   std::mutex _poolMutex;
   std::vector<std::unique_ptr<RedisConnection>> _idle;
 };

@@ -89,6 +89,11 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     Exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     // Reads through a shared memory map: every connection uses the one page cache of the system.
     Exec("PRAGMA mmap_size=1073741824");
+    // No connection checkpoints by itself (the writer would fsync the database inside its
+    // commits): SqliteStore's maintenance thread does, from a connection of its own. The
+    // WAL is cut back to this size when it starts over.
+    Exec("PRAGMA wal_autocheckpoint=0");
+    Exec("PRAGMA journal_size_limit=67108864");
     Exec(
         "CREATE TABLE IF NOT EXISTS players(player_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE,"
         " created_at INTEGER NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
@@ -120,8 +125,8 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     updateEntry =
         SqliteStatement(db, "UPDATE entries SET score = ?3, updated_at = ?4 WHERE board = ?1 AND player_id = ?2");
     page = SqliteStatement(db,
-                           "SELECT player_id, score FROM entries WHERE board = ?1"
-                           " ORDER BY score DESC, player_id DESC LIMIT ?2 OFFSET ?3");
+                           "SELECT player_id, score FROM entries WHERE board = ?1 AND score <= ?2"
+                           " ORDER BY score DESC, player_id DESC LIMIT ?3 OFFSET ?4");
     markUploaded = SqliteStatement(db, "UPDATE players SET uploaded = 1 WHERE player_id = ?1 AND uploaded = 0");
     expireIdle = SqliteStatement(db,
                                  "DELETE FROM players WHERE player_id IN (SELECT player_id FROM players"
@@ -134,6 +139,9 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     _addCount = SqliteStatement(db,
                                 "INSERT INTO score_counts(board, level, bucket, n) VALUES(?1, ?2, ?3, ?4)"
                                 " ON CONFLICT(board, level, bucket) DO UPDATE SET n = n + excluded.n");
+    _bucketsDown = SqliteStatement(db,
+                                   "SELECT bucket, n FROM score_counts WHERE board = ?1 AND level = ?2"
+                                   " AND bucket BETWEEN ?3 AND ?4 ORDER BY bucket DESC");
     _getCount = SqliteStatement(db, "SELECT n FROM score_counts WHERE board = ?1 AND level = ?2 AND bucket = ?3");
     _sumCounts = SqliteStatement(db,
                                  "SELECT coalesce(sum(n), 0) FROM score_counts"
@@ -183,6 +191,28 @@ int64_t SqliteConnection::CountAbove(const std::string& board, int64_t score) {
     _sumCounts.Reset();
   }
   return above;
+}
+
+std::pair<int64_t, int64_t> SqliteConnection::ScoreAtPosition(const std::string& board, int64_t position) {
+  // From the top level down: within the bucket found so far, the sixteen buckets of the
+  // next level best first; the one that holds the position is the next prefix.
+  int64_t prefix = 0;
+  int64_t above = 0;
+  for (int level = LEVELS - 1; level >= 0; --level) {
+    int64_t low = prefix << DIGIT_BITS;
+    _bucketsDown.Bind(1, board).Bind(2, level).Bind(3, low).Bind(4, low | DIGIT_MASK);
+    int64_t next = low;
+    while (_bucketsDown.Step()) {
+      int64_t bucket = _bucketsDown.Int(0);
+      int64_t n = _bucketsDown.Int(1);
+      next = bucket;
+      if (above + n > position) break;
+      above += n;
+    }
+    _bucketsDown.Reset();
+    prefix = next;
+  }
+  return {prefix, above};
 }
 
 int64_t SqliteConnection::CountAll(const std::string& board) {

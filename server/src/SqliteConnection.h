@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace aimwell::server {
 
@@ -55,6 +56,9 @@ class SqliteConnection {
   // Entries on board with a score strictly above score.
   int64_t CountAbove(const std::string& board, int64_t score);
   int64_t CountAll(const std::string& board);
+  // The score of the row at position (from 0, best first; position < CountAll) and the
+  // number of rows with a higher score: at most sixteen counts read per level.
+  std::pair<int64_t, int64_t> ScoreAtPosition(const std::string& board, int64_t position);
 
   SqliteStatement begin;
   SqliteStatement beginImmediate;
@@ -79,6 +83,7 @@ class SqliteConnection {
  private:
   SqliteStatement _addCount;
   SqliteStatement _getCount;
+  SqliteStatement _bucketsDown;
   SqliteStatement _sumCounts;
 };
 

@@ -49,33 +49,48 @@ class SqliteStore::Lease {
 
 SqliteStore::SqliteStore(std::string path, bool fullSync, int idlePlayerDays)
     : _path(std::move(path)), _fullSync(fullSync), _idleSeconds(int64_t{idlePlayerDays} * 86400) {
+  // SQLite's global memory statistics take one mutex in every allocation of every
+  // connection; nothing here reads them. (Only possible before SQLite's first use.)
+  static std::once_flag memoryStatistics;
+  std::call_once(memoryStatistics, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   _writer = std::make_unique<SqliteWriter>(Open());  // creates the schema and fails early on a bad path
   // SQLite opens a file it may not write read-only without a word: a server that could not
   // store a single upload must not start.
   CheckWritable();
-  if (_idleSeconds > 0) {
-    ExpireIdlePlayers(NowSeconds() - _idleSeconds);
-    _sweeper = std::thread([this] { SweepLoop(); });
-  }
+  if (_idleSeconds > 0) ExpireIdlePlayers(NowSeconds() - _idleSeconds);
+  _maintenance = std::thread([this, connection = Open()]() mutable { MaintenanceLoop(*connection); });
 }
 
 SqliteStore::~SqliteStore() {
   {
-    std::lock_guard lock(_sweepMutex);
+    std::lock_guard lock(_maintenanceMutex);
     _stopping = true;
   }
-  _sweepWake.notify_all();
-  if (_sweeper.joinable()) _sweeper.join();
+  _maintenanceWake.notify_all();
+  if (_maintenance.joinable()) _maintenance.join();
 }
 
-void SqliteStore::SweepLoop() {
-  std::unique_lock lock(_sweepMutex);
-  while (!_sweepWake.wait_for(lock, std::chrono::hours(1), [&] { return _stopping; })) {
+void SqliteStore::Checkpoint(SqliteConnection& connection) {
+  // PASSIVE: copies what no reader still needs into the database and fsyncs it here, never
+  // waiting for (or holding up) the writer or a reader.
+  int walFrames = 0;
+  int copied = 0;
+  sqlite3_wal_checkpoint_v2(connection.Db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied);
+}
+
+void SqliteStore::MaintenanceLoop(SqliteConnection& connection) {
+  auto nextSweep = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  std::unique_lock lock(_maintenanceMutex);
+  while (!_maintenanceWake.wait_for(lock, CHECKPOINT_INTERVAL, [&] { return _stopping; })) {
     lock.unlock();
-    try {
-      ExpireIdlePlayers(NowSeconds() - _idleSeconds);
-    } catch (const StoreError&) {
-      // Tried again in an hour; the requests report the store's state meanwhile.
+    Checkpoint(connection);
+    if (_idleSeconds > 0 && std::chrono::steady_clock::now() >= nextSweep) {
+      nextSweep += std::chrono::hours(1);
+      try {
+        ExpireIdlePlayers(NowSeconds() - _idleSeconds);
+      } catch (const StoreError&) {
+        // Tried again in an hour; the requests report the store's state meanwhile.
+      }
     }
     lock.lock();
   }
@@ -182,7 +197,12 @@ BoardPage SqliteStore::GetPage(const std::string& board, int64_t offset, int64_t
   SqliteConnection& c = *lease;
   return InTransaction(c, c.begin, [&] {
     BoardPage result;
-    c.page.Bind(1, board).Bind(2, limit).Bind(3, offset);
+    result.players = c.CountAll(board);
+    if (offset >= result.players) return result;  // past the end: nothing to read
+    // The score at the offset's position comes from the prefix counts; the rows start
+    // there, so none of the rows before the offset are read (only the equal scores).
+    auto [score, above] = c.ScoreAtPosition(board, offset);
+    c.page.Bind(1, board).Bind(2, score).Bind(3, limit).Bind(4, offset - above);
     while (c.page.Step()) {
       BoardRow row{0, c.page.Text(0), c.page.Int(1)};
       if (result.entries.empty()) {
@@ -196,7 +216,6 @@ BoardPage SqliteStore::GetPage(const std::string& board, int64_t offset, int64_t
       result.entries.push_back(std::move(row));
     }
     c.page.Reset();
-    result.players = c.CountAll(board);
     return result;
   });
 }

@@ -9,6 +9,7 @@
 // buckets (S >> 4L) + 1 .. (S >> 4L) | 15 (same higher digits, a higher digit L): eight
 // short range reads whatever the board's size; an upload changes at most eight buckets twice.
 // Level 8 holds the board's player count. Scores must lie in [0, 2^31).
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,7 @@ class SqliteStore final : public Store {
   static constexpr int64_t SCORE_LIMIT = int64_t{1} << 31;  // exclusive
   static constexpr int COUNT_DIGIT_BITS = 4;
   static constexpr int COUNT_LEVELS = 8;  // digit levels; level COUNT_LEVELS is the total
+  static constexpr std::chrono::milliseconds CHECKPOINT_INTERVAL{250};
 
   // fullSync: PRAGMA synchronous=FULL (each commit survives a power loss) instead of
   // NORMAL (each commit survives a crash or kill of the process). Throws StoreError.
@@ -57,7 +59,8 @@ class SqliteStore final : public Store {
   class Lease;
   std::unique_ptr<SqliteConnection> Open() const;
   Lease Acquire();
-  void SweepLoop();
+  void MaintenanceLoop(SqliteConnection& connection);
+  void Checkpoint(SqliteConnection& connection);
   void Release(std::unique_ptr<SqliteConnection> connection);
 
   std::string _path;
@@ -66,10 +69,10 @@ class SqliteStore final : public Store {
   std::vector<std::unique_ptr<SqliteConnection>> _idle;
   std::unique_ptr<SqliteWriter> _writer;  // every write goes through it (group commit)
   int64_t _idleSeconds;
-  std::mutex _sweepMutex;
-  std::condition_variable _sweepWake;
+  std::mutex _maintenanceMutex;
+  std::condition_variable _maintenanceWake;
   bool _stopping = false;
-  std::thread _sweeper;
+  std::thread _maintenance;  // WAL checkpoints, and the sweep of idle players
 };
 
 }  // namespace aimwell::server
