@@ -175,7 +175,7 @@ void Gamedatamanager::OnRecordsFailed(const std::string& reason) {
   OnRecordsNotSaved.Raise(reason);
 }
 
-Gamedatamanager::ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
+ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
   const std::string key = HistoryKey(mode);
   if (!engine::PlayerPrefs::HasKey(key)) return {};
   HistoryReading reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
