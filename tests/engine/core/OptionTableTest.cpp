@@ -81,16 +81,17 @@ TEST(OptionTableTest, ManualPageListsEveryShownOptionInRoff) {
   page.sectionsBefore = {{"DESCRIPTION", "One paragraph.\n.dot starts this line\n\nA back\\slash."}};
   page.sectionsAfter = {{"FILES", "~/.local/state/aimwell/aimwell.log\n  The log."}};
   const std::string man = Table().ManText(page);
-  EXPECT_EQ(man.rfind(".TH AIMWELL 6 \"\" \"aimwell 1.0\" \"Games Manual\"\n.SH NAME\naimwell \\- first\\-person aim trainer\n", 0),
-            0u)
+  EXPECT_EQ(
+      man.rfind(
+          ".TH AIMWELL 6 \"\" \"aimwell 1.0\" \"Games Manual\"\n.SH NAME\naimwell \\- first\\-person aim trainer\n", 0),
+      0u)
       << man;
-  for (const char* expected : {".SH SYNOPSIS\naimwell [\\-\\-mode NAME]\n.br\naimwell \\-\\-help\n",
-                               ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nshow this help\n",
-                               ".TP\n\\fB\\-\\-mode\\fR \\fINAME\\fR\na mode\n",
-                               "\\fB\\-\\-export\\-stats\\fR [\\fIFILE\\fR]\n",
-                               "first line\nsecond line\n",
-                               ".SH DESCRIPTION\n.PP\nOne paragraph.\n\\&.dot starts this line\n.PP\nA back\\eslash.\n",
-                               ".SH FILES\n.TP\n\\fB~/.local/state/aimwell/aimwell.log\\fR\nThe log.\n"})
+  for (const char* expected :
+       {".SH SYNOPSIS\naimwell [\\-\\-mode NAME]\n.br\naimwell \\-\\-help\n",
+        ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nshow this help\n", ".TP\n\\fB\\-\\-mode\\fR \\fINAME\\fR\na mode\n",
+        "\\fB\\-\\-export\\-stats\\fR [\\fIFILE\\fR]\n", "first line\nsecond line\n",
+        ".SH DESCRIPTION\n.PP\nOne paragraph.\n\\&.dot starts this line\n.PP\nA back\\eslash.\n",
+        ".SH FILES\n.TP\n\\fB~/.local/state/aimwell/aimwell.log\\fR\nThe log.\n"})
     EXPECT_NE(man.find(expected), std::string::npos) << expected << "\n---\n" << man;
   EXPECT_EQ(man.find("secret"), std::string::npos);
   EXPECT_LT(man.find(".SH DESCRIPTION"), man.find(".SH OPTIONS"));

@@ -19,10 +19,10 @@ struct OptionSpec {
         alias(std::move(alias_)),
         valueOptional(valueOptional_),
         hidden(hidden_) {}
-  std::string name;   // "--data-dir"
-  std::string value;  // what the value is called in the help ("DIR"); empty: a flag
-  std::string help;   // one or more lines ('\n' between them)
-  std::string alias;  // another spelling ("-h"), or empty
+  std::string name;            // "--data-dir"
+  std::string value;           // what the value is called in the help ("DIR"); empty: a flag
+  std::string help;            // one or more lines ('\n' between them)
+  std::string alias;           // another spelling ("-h"), or empty
   bool valueOptional = false;  // the value may be left out (`--export-stats [FILE]`)
   bool hidden = false;         // accepted, but in neither the help nor the manual page
 };
@@ -54,12 +54,12 @@ class OptionTable {
   /// A manual page (man(7) macros): the sections are given as (title, body) pairs;
   /// "OPTIONS" is written from the table after `sectionsBefore`.
   struct ManPage {
-    std::string program;   // "aimwell"
-    std::string section;   // "6"
-    std::string version;   // "aimwell 0.1.0"
-    std::string manual;    // "Games Manual"
-    std::string summary;   // the NAME line's text after the dash
-    std::string synopsis;  // one line per form
+    std::string program;                                              // "aimwell"
+    std::string section;                                              // "6"
+    std::string version;                                              // "aimwell 0.1.0"
+    std::string manual;                                               // "Games Manual"
+    std::string summary;                                              // the NAME line's text after the dash
+    std::string synopsis;                                             // one line per form
     std::vector<std::pair<std::string, std::string>> sectionsBefore;  // after SYNOPSIS
     std::vector<std::pair<std::string, std::string>> sectionsAfter;   // after OPTIONS
   };
