@@ -100,6 +100,8 @@ void Gamedatamanager::StartSession() {
   _totalShots = 0;
   _totalHits = 0;
   _totalKills = 0;
+  _pointsBeforeAccuracy = 0;
+  _lastSessionSetHighScore = false;
   OnScoreChanged.Raise(_currentScore);
   OnTimerUpdated.Raise(_timeRemaining);
   OnGameStarted.Raise();
@@ -124,9 +126,11 @@ void Gamedatamanager::RegisterKill() {
 void Gamedatamanager::EndGame() {
   _timeRemaining = 0.0f;
   _currentState = GameState::GameOver;
+  _pointsBeforeAccuracy = _currentScore;
   _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
+  _lastSessionSetHighScore = didGetNewHighScore;
   if (LeaderboardHandler::Instance) LeaderboardHandler::Instance->ProcessScoreSubmission(didGetNewHighScore);
   if (AdManager::Instance) AdManager::Instance->ShowAdIfReady();
   // Handlers read the final score from CurrentScore; OnScoreChanged is not raised for it.
@@ -142,6 +146,12 @@ void Gamedatamanager::PauseGame() {
 void Gamedatamanager::ResumeGame() {
   if (_currentState != GameState::Paused) return;
   _currentState = GameState::Playing;
+  engine::Time::SetTimeScale(1.0f);
+}
+
+void Gamedatamanager::DiscardSession() {
+  if (!IsSessionUnderWay()) return;
+  _currentState = GameState::Menu;
   engine::Time::SetTimeScale(1.0f);
 }
 
