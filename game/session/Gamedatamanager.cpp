@@ -11,6 +11,7 @@
 #include "engine/storage/PrefsCompletions.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
+#include "game/session/GameplayRandom.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
@@ -100,6 +101,9 @@ void Gamedatamanager::StartSession() {
   _totalShots = 0;
   _totalHits = 0;
   _totalKills = 0;
+  // Every gameplay draw of the session comes from streams seeded here (a replay sets
+  // the seed it was recorded with).
+  GameplayRandom::BeginSession();
   OnScoreChanged.Raise(_currentScore);
   OnTimerUpdated.Raise(_timeRemaining);
   OnGameStarted.Raise();
