@@ -119,11 +119,15 @@ void CharacterFire::Shoot() {
   PlayMuzzleFlash();
   PlayGunshot();
   BotHealth* bot = CastRay();
-  if (!bot) return;
+  if (!bot) {
+    OnShot.Raise(nullptr);
+    return;
+  }
   bot->TakeDamage(_damagePerShot);
   if (manager) manager->RegisterHit();
   ShowHitMarker();
   OnShotHit.Raise();
+  OnShot.Raise(bot);
 }
 
 // Deliberately ignores the enabled flag: a press after the results are shown still
@@ -147,6 +151,7 @@ void CharacterFire::TrackingFireStep() {
     if (manager) manager->RegisterHit();
     ShowHitMarker();
   }
+  OnShot.Raise(bot);
 }
 
 BotHealth* CharacterFire::CastRay() const {

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCompletions.h"
+#include "game/analysis/SessionMeasures.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
 #include "game/session/GameplayRandom.h"
@@ -104,6 +105,7 @@ void Gamedatamanager::StartSession() {
   // Every gameplay draw of the session comes from streams seeded here (a replay sets
   // the seed it was recorded with).
   GameplayRandom::BeginSession();
+  CurrentSessionMeasures().Begin(engine::Time::timeAsDouble());
   OnScoreChanged.Raise(_currentScore);
   OnTimerUpdated.Raise(_timeRemaining);
   OnGameStarted.Raise();
@@ -128,6 +130,7 @@ void Gamedatamanager::RegisterKill() {
 void Gamedatamanager::EndGame() {
   _timeRemaining = 0.0f;
   _currentState = GameState::GameOver;
+  CurrentSessionMeasures().End();
   _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);

@@ -128,6 +128,7 @@ void SpawnManager::SpawnBot(bool enableMovement) {
   if (!bot) return;
   if (auto* movement = bot->GetComponent<BotMovement>()) movement->SetEnabled(moves);
   _activeBots.emplace_back(bot);
+  OnBotSpawned.Raise(bot);
 }
 
 void SpawnManager::HandleBotDeath(BotHealth* deadBot) {
