@@ -2,6 +2,7 @@
 #include <random>
 
 #include "app/Runs.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/DesktopOnlineServices.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -26,6 +27,7 @@ bool Boot(const Options& options, engine::Engine& engine) {
     std::fprintf(stderr, "aimwell: AIMWELL_SERVER: %s; playing offline\n", why.c_str());
     server.clear();
   }
+  if (server.empty()) engine::Log::Info("offline: no server configured");
   engine::InstallDesktopOnlineServices(engine, server, dir.value());
   RegisterScenes();
   engine.LoadSceneNow(INIT_SCENE);

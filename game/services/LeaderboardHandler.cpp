@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/CloudGameServices.h"
+#include "engine/services/OnlineServer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/RecordKeys.h"
 
@@ -94,8 +95,10 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
     }
   }
   // Nothing here catches a failed start-up: it is reported like any unhandled error
-  // of an asynchronous operation, and later calls meet failing services.
-  if (!failure.empty()) engine::Log::Error("Unhandled error in an asynchronous operation: " + failure);
+  // of an asynchronous operation, and later calls meet failing services. A run with no
+  // server configured is offline by choice, not failing: the app says so once (info).
+  if (!failure.empty() && failure != engine::NO_SERVER_MESSAGE)
+    engine::Log::Error("Unhandled error in an asynchronous operation: " + failure);
   if (self) self->_startupFinished = true;
   co_return Done{};
 }

@@ -87,6 +87,16 @@ class Gamedatamanager : public engine::Component {
   void PauseGame();
   /// `Paused` -> `Playing` with time scale 1; otherwise nothing.
   void ResumeGame();
+  /// Drops a session that has not ended (`Playing` or `Paused`) as a player leaving
+  /// it does: state `Menu`, time scale 1, no records, no upload, no OnGameEnded.
+  /// Otherwise nothing.
+  void DiscardSession();
+  /// Whether a session is under way and would be lost by leaving (`Playing` or `Paused`).
+  bool IsSessionUnderWay() const { return _currentState == GameState::Playing || _currentState == GameState::Paused; }
+  /// The last ended session's points before the accuracy scaling, and whether its
+  /// final score beat the stored high score.
+  std::int32_t PointsBeforeAccuracy() const { return _pointsBeforeAccuracy; }
+  bool LastSessionSetHighScore() const { return _lastSessionSetHighScore; }
 
   /// The stored history of a mode; reads only the store, so any state and any mode
   /// will do. An absent or unreadable record gives an empty history.
@@ -123,6 +133,8 @@ class Gamedatamanager : public engine::Component {
   std::int32_t _totalShots = 0;
   std::int32_t _totalHits = 0;
   std::int32_t _totalKills = 0;
+  std::int32_t _pointsBeforeAccuracy = 0;  // of the last ended session
+  bool _lastSessionSetHighScore = false;
 
   std::string _recordsError;
   bool _isDuplicate = false;          // a later instance, going away at the end of the frame

@@ -272,15 +272,12 @@ Result<std::shared_ptr<Font>> Font::Load(const std::string& path) { return FreeT
 
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> font = [] {
-    std::vector<std::string> candidates{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-    if (!Application::assetDir().empty()) candidates.push_back(Application::assetDir() + "/fonts/DejaVuSans.ttf");
-    std::string tried;
-    for (const std::string& path : candidates) {
-      auto loaded = FreeTypeFont::Open(path);
-      if (loaded) return loaded.value();
-      tried += (tried.empty() ? "" : "; ") + loaded.error();
-    }
-    Log::Error("No font could be loaded (" + tried + "); text will not be drawn");
+    // The font ships with the game; no system folder is searched (none exists on every
+    // platform, and a system's font may differ from the one the layouts were made with).
+    const std::string dir = Application::assetDir();
+    auto loaded = FreeTypeFont::Open((dir.empty() ? std::string(".") : dir) + "/fonts/DejaVuSans.ttf");
+    if (loaded) return loaded.value();
+    Log::Error("No font could be loaded (" + loaded.error() + "); text will not be drawn");
     return std::shared_ptr<Font>(std::make_shared<MissingFont>());
   }();
   return font;
