@@ -283,6 +283,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   TheStore().Write(key, PrefValue(std::in_place_index<2>, std::string(value)));
 }
 
+std::size_t PlayerPrefs::GetStringSize(std::string_view key) {
+  const auto& values = TheStore().values;
+  auto it = values.find(key);
+  if (it == values.end() || it->second.index() != 2) return 0;
+  return std::get<2>(it->second).size();
+}
+
 bool PlayerPrefs::HasKey(std::string_view key) {
   const auto& values = TheStore().values;
   return values.find(key) != values.end();

@@ -157,8 +157,8 @@ TEST_P(PrefsReadOnlyTest, IsReadAndShownButNeverWrittenOrMovedAside) {
 INSTANTIATE_TEST_SUITE_P(
     Stores, PrefsReadOnlyTest,
     ::testing::Values(
-        ReadOnlyCase{"WrittenByANewerGame",
-                     [](const std::string& file) { RunSql(file, "PRAGMA user_version = 7"); }, "newer version"},
+        ReadOnlyCase{"WrittenByANewerGame", [](const std::string& file) { RunSql(file, "PRAGMA user_version = 7"); },
+                     "newer version"},
         ReadOnlyCase{"NewerGameWithAnotherTableLayout",
                      [](const std::string& file) {
                        RunSql(file,
@@ -215,7 +215,7 @@ TEST_F(PrefsTest, AStoreInAReadOnlyFolderIsRead) {
     return 0;
   });
   EXPECT_EQ(game.Join(), 0);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(File().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
   EXPECT_EQ(dir.Matching("prefs.sqlite3").size(), 1u);  // no log, no index, nothing aside

@@ -10,6 +10,7 @@
 // Save waits for its commit; Update does not (the frame goes on) and reports on the
 // main thread, from DeliverCompletions. Close waits for every pending commit.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ class PlayerPrefs {
   static void SetFloat(std::string_view key, float value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   static void SetString(std::string_view key, std::string_view value);
+  /// The length in bytes of the text under `key` (0 when absent or not a text), without
+  /// copying it.
+  static std::size_t GetStringSize(std::string_view key);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   /// Empties the store, also of keys another running instance saved.
