@@ -38,7 +38,8 @@ using Clock = std::chrono::steady_clock;
 std::string HistoryText(int records) {
   std::string text = R"({"sessions":[)";
   for (int i = 1; i <= records; ++i)
-    text += (i > 1 ? "," : "") + (R"({"score":)" + std::to_string(1000 + i % 500) + R"(,"accuracy":50.5,"date":"01/02 03:04"})");
+    text += (i > 1 ? "," : "") +
+            (R"({"score":)" + std::to_string(1000 + i % 500) + R"(,"accuracy":50.5,"date":"01/02 03:04"})");
   return text + "]}";
 }
 

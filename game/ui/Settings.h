@@ -55,6 +55,16 @@ class Settings : public engine::Component {
   static constexpr float DEFAULT_CROSSHAIR_SIZE = 1.0f;
   static constexpr std::int32_t DEFAULT_FIRE_BUTTON_SIDE = 0;
 
+  /// The ranges of the sliders; a stored value outside its slider's range (or not a
+  /// finite number) is read as the default, with a warning.
+  struct Range {
+    float min, max;
+  };
+  static constexpr Range SENSITIVITY_RANGE{0.0f, 1.0f};
+  static constexpr Range ADS_SENSITIVITY_RANGE{0.1f, 1.0f};
+  static constexpr Range MOVE_SPEED_RANGE{1.0f, 10.0f};
+  static constexpr Range CROSSHAIR_SIZE_RANGE{0.5f, 2.0f};
+
   /// Crosshair colours by index: green, red, cyan, yellow, white, black; any other
   /// index is green.
   static constexpr std::array<engine::Color, 6> CROSSHAIR_COLORS{{{0.0f, 1.0f, 0.0f, 1.0f},
