@@ -51,6 +51,8 @@ void Gamedatamanager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   // The records' commits finish on the storage thread; this hands their outcome back.
   engine::Engine::Current().Service<engine::PrefsCompletions>();
+  // A history too long to read in a frame is set aside now, not at a session's end.
+  SetAsideOversizedHistories(CurrentBackupStamp());
 }
 
 void Gamedatamanager::OnEnable() {
@@ -195,7 +197,12 @@ void Gamedatamanager::OnRecordsFailed(const std::string& reason) {
 ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
   const std::string key = HistoryKey(mode);
   if (!engine::PlayerPrefs::HasKey(key)) return {};
-  HistoryReading reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
+  // An oversized text is neither copied nor parsed here.
+  HistoryReading reading;
+  if (engine::PlayerPrefs::GetStringSize(key) > MAX_HISTORY_TEXT_BYTES)
+    reading.complete = false;
+  else
+    reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
   // The stored text stays as it is; the next session of this mode keeps a copy of it
   // before it writes the history anew.
   if (!reading.complete) engine::Log::Warning(key + " could not be read in full; showing the records that could");
