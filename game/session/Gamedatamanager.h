@@ -12,33 +12,27 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/session/ModeHistory.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell {
 
 class Gamedatamanager : public engine::Component {
  public:
-  // Its value names are part of the preference keys ("HighScore_Flicking").
-  enum class TrainingMode : std::int32_t { Flicking = 0, Tracking = 1, Switching = 2, Headshot = 3, Strafing = 4 };
+  // The mode and the history records have headers of their own (TrainingMode.h,
+  // ModeHistory.h), so what needs only them does not include the manager.
+  using TrainingMode = aimwell::TrainingMode;
+  // The weapon field of the scene; nothing reads it (the weapon in hand follows the
+  // mode's row), but it is part of the manager's fields.
   enum class WeaponType : std::int32_t { Pistol = 0, SMG = 1 };
   enum class GameState : std::int32_t { Menu = 0, Playing = 1, Paused = 2, GameOver = 3 };
 
-  /// One stored history record.
-  struct SessionData {
-    std::int32_t score = 0;  // final score, after the accuracy scaling; may be negative
-    float accuracy = 0.0f;   // percent, 0 to 100; 0 when no shot was counted
-    std::string date;        // local time at the end of the session, "MM/dd HH:mm"
-  };
-  /// The stored history of one mode: oldest first, at most MAX_HISTORY_SESSIONS.
-  struct ModeHistory {
-    std::vector<SessionData> sessions;
-  };
-
-  static constexpr std::size_t MAX_HISTORY_SESSIONS = 10;
+  using SessionData = aimwell::SessionData;
+  using ModeHistory = aimwell::ModeHistory;
 
   /// The live instance; empty until one is created, and again once it is destroyed.
   /// Written only by the manager itself.
