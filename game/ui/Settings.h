@@ -52,6 +52,9 @@ class Settings : public engine::Component {
   /// Digits of the two sensitivity labels: enough that a low look speed does not read 0.0.
   static constexpr int SENSITIVITY_LABEL_DECIMALS = 3;
   static constexpr float DEFAULT_MASTER_SENSITIVITY = 0.5f;
+  /// The default mouse range (degrees per count at slider positions 0 and 1).
+  static constexpr float DEFAULT_MIN_MOUSE_SENS = 0.01f;
+  static constexpr float DEFAULT_MAX_MOUSE_SENS = 0.5f;
   static constexpr float DEFAULT_ADS_SENSITIVITY = 0.5f;
   static constexpr float DEFAULT_MOVE_SPEED = 5.0f;
   static constexpr std::int32_t DEFAULT_CROSSHAIR_COLOR = 0;
@@ -105,8 +108,8 @@ class Settings : public engine::Component {
   engine::Ref<engine::GameObject> leaveConfirmPanel;
   std::string menuSceneName;  // where MAIN MENU goes; empty: the button does nothing
   // Sensitivity ranges: the value at slider position 0 and at position 1.
-  float minMouseSens = 0.01f;
-  float maxMouseSens = 0.5f;
+  float minMouseSens = DEFAULT_MIN_MOUSE_SENS;
+  float maxMouseSens = DEFAULT_MAX_MOUSE_SENS;
   float minTouchSens = 0.01f;
   float maxTouchSens = 1.0f;
   float minStickSens = 50.0f;
