@@ -7,6 +7,7 @@
 #include "engine/services/DesktopOnlineServices.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
 #include "game/session/RecordKeys.h"
 
 namespace aimwell::app {
@@ -46,7 +47,7 @@ void ApplySessionSeconds(const Options& options) {
   if (options.seconds && Gamedatamanager::Instance) Gamedatamanager::Instance->defaultGameDuration = *options.seconds;
 }
 
-void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode) {
+void EnterMode(const std::optional<TrainingMode>& mode) {
   if (mode && Gamedatamanager::Instance) Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
 }
 

@@ -22,8 +22,8 @@ namespace {
 constexpr float MAX_SESSION_SECONDS = 86400.0f;
 
 // The named mode spelled like this in any case ("flicking" is Flicking).
-std::optional<Gamedatamanager::TrainingMode> ModeNamedAnyCase(const std::string& text) {
-  for (Gamedatamanager::TrainingMode m : ALL_TRAINING_MODES) {
+std::optional<TrainingMode> ModeNamedAnyCase(const std::string& text) {
+  for (TrainingMode m : ALL_TRAINING_MODES) {
     const std::string name = TrainingModeName(m);
     if (name.size() == text.size() && std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -36,7 +36,7 @@ std::optional<Gamedatamanager::TrainingMode> ModeNamedAnyCase(const std::string&
 // "Flicking, Tracking, ...": the modes a --mode may name.
 std::string ModeNameList() {
   std::string names;
-  for (Gamedatamanager::TrainingMode m : ALL_TRAINING_MODES) names += (names.empty() ? "" : ", ") + TrainingModeName(m);
+  for (TrainingMode m : ALL_TRAINING_MODES) names += (names.empty() ? "" : ", ") + TrainingModeName(m);
   return names;
 }
 bool ParseInt(const std::string& s, long long& out) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell::app {
 
@@ -27,9 +27,9 @@ struct Options {
   bool vsync = true;
   int fpsCap = 0;  // 0: uncapped
   bool gles = false;
-  std::string mode;                                           // a training mode name, empty for the menu
-  std::optional<Gamedatamanager::TrainingMode> trainingMode;  // the mode --mode names; none for the menu
-  std::string scene;                                          // a registered scene opened after "Init", empty for none
+  std::string mode;                          // a training mode name, empty for the menu
+  std::optional<TrainingMode> trainingMode;  // the mode --mode names; none for the menu
+  std::string scene;                         // a registered scene opened after "Init", empty for none
   bool headless = false;
   std::optional<int> frames;
   bool autoplay = false;

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# CI: the Debian packages. Configures the Release tree (build-release/, built by the
-# release step; configured and built here when missing) for packaging, makes the two
+# CI: the Debian packages. Configures the Release tree (build/, built by the test
+# step; configured and built here when missing) for packaging, makes the two
 # .deb files with CPack, unpacks them into a scratch root with dpkg-deb -x and runs the
 # unpacked game and server from there with the source and build trees hidden (a private
 # mount namespace lays an empty folder over them), then runs desktop-file-validate,
 # appstreamcli validate and lintian.
-#   scripts/ci-package.sh [TREE]     (default build-release)
+#   scripts/ci-package.sh [TREE]     (default build, the test step's Release tree)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-tree="${1:-build-release}"
+tree="${1:-build}"
 jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
 

@@ -104,7 +104,7 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
 }
 
 bool LeaderboardHandler::HasCompletedAllModes() const {
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES)
+  for (TrainingMode mode : ALL_TRAINING_MODES)
     if (engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0) <= 0) return false;
   return true;
 }
@@ -113,7 +113,7 @@ std::int32_t LeaderboardHandler::GetTotalCombinedScore() {
   // Unsigned addition wraps by definition; the sum is read back as a 32-bit signed
   // integer, as a wrapping 32-bit signed sum would give.
   std::uint32_t sum = 0;
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES)
+  for (TrainingMode mode : ALL_TRAINING_MODES)
     sum += static_cast<std::uint32_t>(engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0));
   return static_cast<std::int32_t>(sum);
 }
