@@ -27,8 +27,7 @@ ReplayStart CaptureReplayStart(const Gamedatamanager& manager) {
 void RestoreReplayStart(const ReplayStart& start) {
   if (auto* look = engine::FindObjectOfType<CharacterLook>()) look->RestoreReplayStart(start.look);
   if (auto* fire = engine::FindObjectOfType<CharacterFire>()) fire->RestoreReplayStart(start.fire);
-  if (auto* movement = engine::FindObjectOfType<CharacterMovement>(true))
-    movement->RestoreReplayStart(start.movement);
+  if (auto* movement = engine::FindObjectOfType<CharacterMovement>(true)) movement->RestoreReplayStart(start.movement);
 }
 
 }  // namespace aimwell

@@ -27,8 +27,8 @@ struct FireStart {
   engine::Vec3 currentRecoil{0.0f};
   engine::Vec3 targetRecoil{0.0f};
   bool fireHeld = false;
-  float lastFireTime = 0.0f;           // game clock
-  float lastTrackingStatTime = 0.0f;   // game clock
+  float lastFireTime = 0.0f;          // game clock
+  float lastTrackingStatTime = 0.0f;  // game clock
 };
 
 /// CharacterMovement and the player's body when the session started.
@@ -42,11 +42,11 @@ struct MovementStart {
 };
 
 struct ReplayStart {
-  std::int32_t mode = 0;             // the TrainingMode's number
-  float sessionLength = 60.0f;       // seconds
-  std::uint64_t seed = 0;            // GameplayRandom's session seed
-  double clockAtStart = 0.0;         // the game clock when the session started
-  double clockOfFirstFrame = 0.0;    // the game clock in the session's first frame
+  std::int32_t mode = 0;           // the TrainingMode's number
+  float sessionLength = 60.0f;     // seconds
+  std::uint64_t seed = 0;          // GameplayRandom's session seed
+  double clockAtStart = 0.0;       // the game clock when the session started
+  double clockOfFirstFrame = 0.0;  // the game clock in the session's first frame
   LookStart look;
   FireStart fire;
   MovementStart movement;

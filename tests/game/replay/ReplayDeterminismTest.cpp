@@ -14,6 +14,7 @@
 #include "game/analysis/SessionMeasures.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/replay/ReplayDriver.h"
+#include "game/replay/ReplayFile.h"
 #include "game/replay/SessionReplay.h"
 #include "game/session/RecordKeys.h"
 #include "support/SessionFixture.h"
@@ -80,9 +81,12 @@ TEST_P(ReplayDeterminismTest, TheReplayEndsAsTheSessionDidWithTheSameMeasures) {
   const aimwell::SessionBreakdown before = aimwell::SummarizeSession(aimwell::CurrentSessionMeasures());
   ASSERT_GT(before.shots, 0);
 
-  // The cosmetic stream is drawn from unevenly while the replay runs.
+  // Played from its file form, while the cosmetic stream is drawn from unevenly.
+  const std::vector<std::uint8_t> file = aimwell::EncodeReplay(recording, {});
+  auto decoded = aimwell::DecodeReplay(file.data(), file.size());
+  ASSERT_TRUE(decoded.ok()) << decoded.error();
   int frame = 0;
-  ReplayDriver driver(recording);
+  ReplayDriver driver(decoded->replay);
   Play(driver, [&frame] {
     for (int k = 0; k < frame % 7; ++k) engine::Random::Cosmetic().NextU32();
     ++frame;
@@ -115,15 +119,15 @@ TEST_P(ReplayMismatchTest, AReplayThatEndsOtherwiseIsReportedAsADeterminismFault
 
 INSTANTIATE_TEST_SUITE_P(Flicking, ReplayMismatchTest, ::testing::Values(ReplayCase{Mode::Flicking, 60}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ReplayDeterminismTest,
-    ::testing::Values(ReplayCase{Mode::Flicking, 60}, ReplayCase{Mode::Flicking, 240}, ReplayCase{Mode::Tracking, 60},
-                      ReplayCase{Mode::Tracking, 240}, ReplayCase{Mode::Switching, 60},
-                      ReplayCase{Mode::Switching, 240}, ReplayCase{Mode::Headshot, 60},
-                      ReplayCase{Mode::Headshot, 240}, ReplayCase{Mode::Strafing, 60},
-                      ReplayCase{Mode::Strafing, 240}),
-    [](const auto& info) {
-      return std::string(aimwell::TrainingModeName(info.param.mode)) + std::to_string(info.param.hz);
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, ReplayDeterminismTest,
+                         ::testing::Values(ReplayCase{Mode::Flicking, 60}, ReplayCase{Mode::Flicking, 240},
+                                           ReplayCase{Mode::Tracking, 60}, ReplayCase{Mode::Tracking, 240},
+                                           ReplayCase{Mode::Switching, 60}, ReplayCase{Mode::Switching, 240},
+                                           ReplayCase{Mode::Headshot, 60}, ReplayCase{Mode::Headshot, 240},
+                                           ReplayCase{Mode::Strafing, 60}, ReplayCase{Mode::Strafing, 240}),
+                         [](const auto& info) {
+                           return std::string(aimwell::TrainingModeName(info.param.mode)) +
+                                  std::to_string(info.param.hz);
+                         });
 
 }  // namespace
