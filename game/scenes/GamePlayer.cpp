@@ -19,7 +19,6 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
-#include "game/session/Gamedatamanager.h"
 #include "game/session/ModeRules.h"
 
 namespace aimwell::gamescene {

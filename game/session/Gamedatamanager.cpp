@@ -106,6 +106,8 @@ void Gamedatamanager::StartSession() {
   _totalShots = 0;
   _totalHits = 0;
   _totalKills = 0;
+  _pointsBeforeAccuracy = 0;
+  _lastSessionSetHighScore = false;
   // Every gameplay draw of the session comes from streams seeded here (a replay sets
   // the seed it was recorded with).
   GameplayRandom::BeginSession();
@@ -135,6 +137,7 @@ void Gamedatamanager::RegisterKill() {
 void Gamedatamanager::EndGame() {
   _timeRemaining = 0.0f;
   _currentState = GameState::GameOver;
+  _pointsBeforeAccuracy = _currentScore;
   CurrentSessionMeasures().End();
   _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
   SessionReplay& replay = SessionReplay::Get();
@@ -148,6 +151,7 @@ void Gamedatamanager::EndGame() {
   replay.SessionEnded({_currentScore, _totalKills, _totalShots, _totalHits});
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
+  _lastSessionSetHighScore = didGetNewHighScore;
   if (LeaderboardHandler::Instance) LeaderboardHandler::Instance->ProcessScoreSubmission(didGetNewHighScore);
   if (AdManager::Instance) AdManager::Instance->ShowAdIfReady();
   // Handlers read the final score from CurrentScore; OnScoreChanged is not raised for it.
@@ -163,6 +167,12 @@ void Gamedatamanager::PauseGame() {
 void Gamedatamanager::ResumeGame() {
   if (_currentState != GameState::Paused) return;
   _currentState = GameState::Playing;
+  engine::Time::SetTimeScale(1.0f);
+}
+
+void Gamedatamanager::DiscardSession() {
+  if (!IsSessionUnderWay()) return;
+  _currentState = GameState::Menu;
   engine::Time::SetTimeScale(1.0f);
 }
 
@@ -196,7 +206,7 @@ void Gamedatamanager::OnRecordsFailed(const std::string& reason) {
   OnRecordsNotSaved.Raise(reason);
 }
 
-Gamedatamanager::ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
+ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
   const std::string key = HistoryKey(mode);
   if (!engine::PlayerPrefs::HasKey(key)) return {};
   HistoryReading reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));

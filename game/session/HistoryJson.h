@@ -11,22 +11,22 @@
 #include <string_view>
 
 #include "engine/storage/Json.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/ModeHistory.h"
 
 namespace aimwell {
 
-engine::JsonValue ModeHistoryToJson(const Gamedatamanager::ModeHistory& history);
-std::string WriteModeHistory(const Gamedatamanager::ModeHistory& history);
+engine::JsonValue ModeHistoryToJson(const ModeHistory& history);
+std::string WriteModeHistory(const ModeHistory& history);
 
 /// Nothing when the text is not a ModeHistory: malformed JSON, no "sessions" array,
 /// or a record without its three members of the right types.
-std::optional<Gamedatamanager::ModeHistory> ReadModeHistory(std::string_view text);
+std::optional<ModeHistory> ReadModeHistory(std::string_view text);
 
 /// A history read as far as it goes: the records that read well, in their order, and
 /// whether anything was left out (records that could not be read, or text that is no
 /// history at all, which gives an empty list).
 struct HistoryReading {
-  Gamedatamanager::ModeHistory history;
+  ModeHistory history;
   bool complete = true;
 };
 HistoryReading ReadModeHistoryLenient(std::string_view text);

@@ -51,13 +51,12 @@ void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
       if (text) reading = ReadModeHistoryLenient(*text);
       if (!text || !reading.complete) KeepUnreadable(edit, key, record.backupStamp);
     }
-    Gamedatamanager::ModeHistory& history = reading.history;
+    ModeHistory& history = reading.history;
     const std::size_t before = history.sessions.size();
     history.sessions.push_back({record.score, record.accuracy, record.date});
     // Oldest go first. One per save keeps a well-formed history at ten; a longer
     // stored list (written by hand) is cut back to ten as well.
-    while (history.sessions.size() > Gamedatamanager::MAX_HISTORY_SESSIONS)
-      history.sessions.erase(history.sessions.begin());
+    while (history.sessions.size() > MAX_HISTORY_SESSIONS) history.sessions.erase(history.sessions.begin());
     edit.SetString(key, WriteModeHistory(history));
     AppendSessionSetup(edit, record.mode, before, history.sessions.size(), record.setup);
   }

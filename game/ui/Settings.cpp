@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Dropdown.h"
@@ -57,12 +58,12 @@ Settings::Sensitivities Settings::MapSensitivity(float p) const {
 
 void Settings::Start() {
   if (sensitivitySlider) {
-    sensitivitySlider->minValue = 0.0f;
+    sensitivitySlider->minValue = SENSITIVITY_SLIDER_MIN;
     sensitivitySlider->maxValue = 1.0f;
     _sensitivityHandler = sensitivitySlider->onValueChanged.Add([this](float v) { OnSensitivityChanged(v); });
   }
   if (adsSensSlider) {
-    adsSensSlider->minValue = 0.1f;
+    adsSensSlider->minValue = SENSITIVITY_SLIDER_MIN;
     adsSensSlider->maxValue = 1.0f;
     _adsHandler = adsSensSlider->onValueChanged.Add([this](float v) { OnAdsSensitivityChanged(v); });
   }
@@ -161,7 +162,8 @@ void Settings::OnSensitivityChanged(float value) {
     look->stickSensitivity = s.stick;
     look->RefreshSensitivity();
   }
-  if (sensitivityValueText && sensitivitySlider) SetLabel(sensitivityValueText, sensitivitySlider->value(), 1);
+  if (sensitivityValueText && sensitivitySlider)
+    SetLabel(sensitivityValueText, sensitivitySlider->value(), SENSITIVITY_LABEL_DECIMALS);
   PlayerPrefs::SetFloat(MASTER_SENSITIVITY_KEY, value);
 }
 
@@ -173,7 +175,7 @@ void Settings::OnAdsSensitivityChanged(float value) {
     look->adsStickSensitivity = s.stick;
     look->UpdateSensitivityForAds();
   }
-  SetLabel(adsSensValueText, value, 1);
+  SetLabel(adsSensValueText, value, SENSITIVITY_LABEL_DECIMALS);
   PlayerPrefs::SetFloat(ADS_SENSITIVITY_KEY, value);
 }
 
@@ -239,6 +241,34 @@ void Settings::ToggleSettings() {
   engine::Time::SetTimeScale(1.0f);
   if (characterLookScript) characterLookScript->SetEnabled(true);
   if (characterMoveScript) characterMoveScript->SetEnabled(true);
+}
+
+void Settings::OnMainMenuClicked() {
+  const Gamedatamanager* session = Gamedatamanager::Instance.get();
+  if (leaveConfirmPanel && session && session->IsSessionUnderWay()) {
+    leaveConfirmPanel->SetActive(true);
+    return;
+  }
+  LeaveToMenu();
+}
+
+void Settings::ConfirmLeave() {
+  if (leaveConfirmPanel) leaveConfirmPanel->SetActive(false);
+  LeaveToMenu();
+}
+
+void Settings::CancelLeave() {
+  if (leaveConfirmPanel) leaveConfirmPanel->SetActive(false);
+}
+
+void Settings::LeaveToMenu() {
+  if (menuSceneName.empty()) return;
+  // The session ends here without records or an upload; the menu frees the pointer.
+  if (Gamedatamanager* session = Gamedatamanager::Instance.get()) session->DiscardSession();
+  engine::Time::SetTimeScale(1.0f);
+  engine::Cursor::SetLockState(engine::CursorLockMode::None);
+  engine::Cursor::SetVisible(true);
+  engine::SceneManager::LoadScene(menuSceneName);
 }
 
 void Settings::OnCancel(const engine::InputValue& value) {

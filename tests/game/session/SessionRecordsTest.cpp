@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -147,6 +149,32 @@ TEST_F(SessionRecordsTest, EleventhSessionKeepsTheSecondToEleventh) {
   for (const auto& s : history.sessions) scores.push_back(s.score);
   EXPECT_EQ(scores, (std::vector<int>{200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100}));
   EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 1100);
+}
+
+// Twelve sessions ended one right after the other, a frame between them delivering
+// the finished commits: after each one the history holds the last ten so far, and
+// after the store is closed so does the file.
+TEST_F(SessionRecordsTest, TwelveSessionsBackToBackAreAllRecorded) {
+  const auto scores = [] {
+    std::vector<int> out;
+    for (const auto& s : Gamedatamanager::LoadHistory(TrainingMode::Flicking).sessions) out.push_back(s.score);
+    return out;
+  };
+  std::vector<int> expected;
+  for (int i = 1; i <= 12; ++i) {
+    PlaySession(i * 100, 1, 1);
+    expected.push_back(i * 100);
+    if (expected.size() > aimwell::MAX_HISTORY_SESSIONS) expected.erase(expected.begin());
+    // A frame of varying length: the commits finish before, between and after frames.
+    std::this_thread::sleep_for(std::chrono::microseconds((i % 5) * 400));
+    host.Step(1);
+    ASSERT_EQ(scores(), expected) << "after session " << i;
+  }
+  ASSERT_TRUE(PlayerPrefs::Close().ok());
+  PlayerPrefs::DeleteAll();
+  ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
+  EXPECT_EQ(scores(), expected);
+  EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 1200);
 }
 
 TEST_F(SessionRecordsTest, ModesNeverMix) {

@@ -59,6 +59,7 @@ class SettingsTest : public testsupport::SessionTest {
     gm = LoadInit();
     ASSERT_NE(gm, nullptr);
     InputSystem::Get().SetTouchscreenPresent(touchscreen);
+    InputSystem::Get().SetGyroscopePresent(touchscreen);  // a phone: the touch and gyroscope rows
     gm->LoadGameMode(static_cast<std::int32_t>(mode));
     host.Step(2);
     scene = aimwell::FindGameSceneRefs();
@@ -102,8 +103,8 @@ TEST_F(SettingsTest, AnEmptyStoreStartsTheSceneWithTheDefaults) {
   EXPECT_FALSE(look.gyroInvertX);
   EXPECT_FALSE(look.gyroInvertY);
 
-  EXPECT_EQ(panel.sensitivityValueText->text, "0.5");
-  EXPECT_EQ(panel.adsSensValueText->text, "0.5");
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.500");
+  EXPECT_EQ(panel.adsSensValueText->text, "0.500");
   EXPECT_EQ(panel.moveValueText->text, "5");
   EXPECT_EQ(panel.crosshairSizeValueText->text, "1.0");
   EXPECT_FLOAT_EQ(panel.sensitivitySlider->value(), 0.5f);
@@ -170,7 +171,14 @@ TEST_F(SettingsTest, AMasterChangeWhileAimingTakesEffectWhenAimingEnds) {
 TEST_F(SettingsTest, TheSliderLabelsShowTheirValues) {
   LoadGame();
   panel.sensitivitySlider->SetValue(0.26f);
-  EXPECT_EQ(panel.sensitivityValueText->text, "0.3");
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.260");
+  // A slow look (30 cm/360 at 1600 DPI, position 0.0185) does not read 0.0, and the
+  // aiming slider goes as low as the look's.
+  panel.sensitivitySlider->SetValue(0.0185f);
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.019");
+  panel.adsSensSlider->SetValue(0.0185f);
+  EXPECT_EQ(panel.adsSensValueText->text, "0.019");
+  EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.0185f);
   panel.moveSpeedSlider->SetValue(7.6f);
   EXPECT_EQ(panel.moveValueText->text, "8");
   EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 7.6f);
@@ -302,7 +310,7 @@ TEST_F(SettingsTest, OpeningReloadsTheStoredValuesIntoTheControls) {
   PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, 0.9f);
   settings->ToggleSettings();
   EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.9f);
-  EXPECT_EQ(panel.adsSensValueText->text, "0.9");
+  EXPECT_EQ(panel.adsSensValueText->text, "0.900");
 }
 
 TEST_F(SettingsTest, EscapeTheButtonsAndTheFocusLossOpenAndClose) {
@@ -395,6 +403,32 @@ TEST_F(SettingsTest, WhileOpenEveryPressLandsOnThePanelNotOnTheGame) {
   // The desktop host turns no press over the UI into "Fire".
   for (Vec2 p : {beside, Vec2{w * 0.5f, h * 0.5f}, Vec2{2.0f, 2.0f}, Vec2{w - 2.0f, h - 2.0f}})
     EXPECT_TRUE(engine::EventSystem::IsScreenPointOverUI(p)) << p.x << ", " << p.y;
+}
+
+// A desktop shows no phone rows, and no SETTINGS button that cannot be clicked: it is
+// hidden while the pointer is locked (Escape is the way in then) and on the results.
+TEST_F(SettingsTest, TheDesktopHidesThePhoneRowsAndTheButtonWhileThePointerIsLocked) {
+  LoadGame(Mode::Flicking, false);
+  EXPECT_FALSE(panel.fireSideDropdown);
+  EXPECT_FALSE(panel.gyroToggle);
+  EXPECT_FALSE(panel.gyroInvertXToggle);
+  PlayerPrefs::SetInt(Settings::GYRO_ENABLED_KEY, 1);  // a stored value still applies
+  settings->ToggleSettings();
+  EXPECT_TRUE(scene.look->enableGyro);
+  settings->ToggleSettings();
+
+  EXPECT_TRUE(panel.openButton->gameObject()->activeSelf());
+  Click(Centre(hud.startButton));
+  ASSERT_EQ(engine::Cursor::lockState(), CursorLockMode::Locked);
+  host.Step();
+  EXPECT_FALSE(panel.openButton->gameObject()->activeSelf());
+  Press(aimwell::CANCEL_ACTION);  // the panel frees the pointer; its scrim covers the button
+  ASSERT_TRUE(settings->IsMenuOpen());
+  host.Step();
+  EXPECT_TRUE(panel.openButton->gameObject()->activeSelf());
+  Press(aimwell::CANCEL_ACTION);
+  host.Step();
+  EXPECT_FALSE(panel.openButton->gameObject()->activeSelf());
 }
 
 }  // namespace
