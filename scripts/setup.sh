@@ -6,14 +6,21 @@
 #                              versions of every library below (Debian multiarch)
 #   scripts/setup.sh --ci      also the tools of the CI's checks (clang, clang-tidy,
 #                              clang-format)
+#   scripts/setup.sh --web     also emscripten, chromium (the browser tests) and node, a
+#                              deb-src entry if there is none, and the web build's four
+#                              libraries built from Debian's source packages into
+#                              ${AIMWELL_CACHE:-$HOME/.cache/aimwell}/web (once; see
+#                              scripts/web-libs.sh)
 set -euo pipefail
 
 arm64=0
 ci=0
+web=0
 for arg in "$@"; do
   case "$arg" in
     --arm64) arm64=1 ;;
     --ci) ci=1 ;;
+    --web) web=1 ;;
     *) echo "setup: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -56,17 +63,40 @@ if [ $arm64 -eq 1 ]; then
   done
 fi
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ $web -eq 1 ]; then
+  # tcl: SQLite's amalgamation is generated natively; dpkg-dev unpacks the sources.
+  for p in emscripten chromium tcl dpkg-dev; do
+    installed "$p" || missing+=("$p")
+  done
+  # node and npm (the browser tests): a node installed another way also counts.
+  command -v node >/dev/null 2>&1 || installed nodejs || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || installed npm || missing+=(npm)
+fi
+
+# The web libraries are built from Debian's source packages: apt needs a deb-src entry.
+deb_src_file=/etc/apt/sources.list.d/aimwell-deb-src.sources
+need_deb_src=0
+if [ $web -eq 1 ] && ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
+  need_deb_src=1
+fi
+
+web_libs() {
+  [ $web -eq 1 ] || return 0
+  "$(dirname "$0")/web-libs.sh"
+}
+
+if [ ${#missing[@]} -eq 0 ] && [ $need_deb_src -eq 0 ]; then
+  web_libs
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] || echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
 elif command -v sudo >/dev/null 2>&1; then
   SUDO=(sudo)
 else
-  echo "setup: need root or sudo to install: ${missing[*]}" >&2
+  echo "setup: need root or sudo to install: ${missing[*]} (or to add $deb_src_file)" >&2
   exit 1
 fi
 if [ $arm64 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
@@ -74,5 +104,16 @@ if [ $arm64 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; th
 fi
 # Other package installs may hold the lock for a while: wait instead of failing.
 apt=(apt-get -o DPkg::Lock::Timeout=600)
+if [ $need_deb_src -eq 1 ]; then
+  # The same mirror and suites as the binary entries, for source packages only.
+  echo "Adding $deb_src_file (source packages for the web libraries)"
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
+    "Suites: $(. /etc/os-release && echo "$VERSION_CODENAME") $(. /etc/os-release && echo "$VERSION_CODENAME")-updates" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+    "${SUDO[@]}" tee "$deb_src_file" >/dev/null
+fi
 "${SUDO[@]}" "${apt[@]}" update
-DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+fi
+web_libs
