@@ -8,14 +8,21 @@
 #                              cache (scripts/arm64-libs.sh; once)
 #   scripts/setup.sh --ci      also the tools of the CI's checks (clang, clang-tidy,
 #                              clang-format, ccache, python3)
+#   scripts/setup.sh --web     also emscripten, chromium (the browser tests) and node, a
+#                              deb-src entry if there is none, and the web build's four
+#                              libraries built from Debian's source packages into
+#                              ${AIMWELL_CACHE:-$HOME/.cache/aimwell}/web (once; see
+#                              scripts/web-libs.sh)
 set -euo pipefail
 
 arm64=0
 ci=0
+web=0
 for arg in "$@"; do
   case "$arg" in
     --arm64) arm64=1 ;;
     --ci) ci=1 ;;
+    --web) web=1 ;;
     *) echo "setup: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -58,16 +65,27 @@ if [ $arm64 -eq 1 ]; then
   done
 fi
 
+if [ $web -eq 1 ]; then
+  # tcl: SQLite's amalgamation is generated natively; dpkg-dev unpacks the sources.
+  for p in emscripten chromium tcl dpkg-dev; do
+    installed "$p" || missing+=("$p")
+  done
+  # node and npm (the browser tests): a node installed another way also counts.
+  command -v node >/dev/null 2>&1 || installed nodejs || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || installed npm || missing+=(npm)
+fi
+
 # Libraries built from Debian's source packages need a deb-src entry.
 need_deb_src=0
-if [ $arm64 -eq 1 ] && ! apt-cache showsrc bullet 2>/dev/null | grep -q '^Package:'; then
-  need_deb_src=1
+if [ $arm64 -eq 1 ] || [ $web -eq 1 ]; then
+  apt-cache showsrc bullet 2>/dev/null | grep -q '^Package:' || need_deb_src=1
 fi
 deb_src_file=/etc/apt/sources.list.d/aimwell-deb-src.sources
 
 # The libraries built from source, each into its cache once (later runs find them).
 build_libs() {
   if [ $arm64 -eq 1 ]; then "$(dirname "$0")/arm64-libs.sh" >/dev/null; fi
+  if [ $web -eq 1 ]; then "$(dirname "$0")/web-libs.sh"; fi
 }
 
 if [ ${#missing[@]} -eq 0 ] && [ $need_deb_src -eq 0 ]; then
@@ -81,7 +99,7 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   SUDO=(sudo)
 else
-  echo "setup: need root or sudo to install: ${missing[*]}" >&2
+  echo "setup: need root or sudo to install: ${missing[*]} (or to add $deb_src_file)" >&2
   exit 1
 fi
 if [ $arm64 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
