@@ -30,7 +30,7 @@ constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 // sound. --frames N stops after N frames (and --screenshot writes the last one);
 // --autoplay lets the simulated player play the session of --mode in the window.
 int RunWindow(const Options& options) {
-  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
+  const std::optional<TrainingMode>& mode = options.trainingMode;
   // RunAutoplay has made sure an --autoplay run has a mode.
 
   engine::Engine engine;

@@ -5,7 +5,7 @@
 #   scripts/setup.sh --arm64   also the 64-bit ARM cross toolchain, qemu and the arm64
 #                              versions of every library below (Debian multiarch)
 #   scripts/setup.sh --ci      also the tools of the CI's checks (clang, clang-tidy,
-#                              clang-format)
+#                              clang-format, ccache, python3)
 set -euo pipefail
 
 arm64=0
@@ -36,7 +36,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ $ci -eq 1 ]; then
-  for p in clang clang-tidy clang-format; do
+  for p in clang clang-tidy clang-format ccache python3; do
     installed "$p" || missing+=("$p")
   done
 fi

@@ -30,6 +30,9 @@ class CharacterFire : public engine::Component {
  public:
   /// Raised after a shot (not a tracking tick) hit a bot and its hit marker showed.
   engine::Event<> OnShotHit;
+  /// Raised for every shot the weapon counts (a press, a held shot, a tracking tick),
+  /// after its effects, with the bot part it hit (nullptr for a miss).
+  engine::Event<BotHealth*> OnShot;
 
   /// Length of the line of fire, world units.
   static constexpr float RAY_LENGTH = 100.0f;

@@ -52,7 +52,7 @@ class MainMenuRefsHolder : public engine::Component {
 };
 
 Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
-  const auto mode = static_cast<Gamedatamanager::TrainingMode>(index);
+  const auto mode = static_cast<TrainingMode>(index);
   Button* row = uikit::RaisedButton("Mode" + TrainingModeName(mode), frame, "");
   uikit::PlaceTopLeft(row->GetComponent<RectTransform>(), (style::REFERENCE_WIDTH - MODE_ROW_WIDTH) * 0.5f,
                       MODE_ROWS_Y + static_cast<float>(index) * (style::BUTTON_HEIGHT + MODE_ROW_GAP),

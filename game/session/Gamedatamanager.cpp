@@ -9,8 +9,10 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCompletions.h"
+#include "game/analysis/SessionMeasures.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
+#include "game/session/GameplayRandom.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
@@ -102,6 +104,12 @@ void Gamedatamanager::StartSession() {
   _totalShots = 0;
   _totalHits = 0;
   _totalKills = 0;
+  _pointsBeforeAccuracy = 0;
+  _lastSessionSetHighScore = false;
+  // Every gameplay draw of the session comes from streams seeded here (a replay sets
+  // the seed it was recorded with).
+  GameplayRandom::BeginSession();
+  CurrentSessionMeasures().Begin(engine::Time::timeAsDouble());
   OnScoreChanged.Raise(_currentScore);
   OnTimerUpdated.Raise(_timeRemaining);
   OnGameStarted.Raise();
@@ -126,9 +134,12 @@ void Gamedatamanager::RegisterKill() {
 void Gamedatamanager::EndGame() {
   _timeRemaining = 0.0f;
   _currentState = GameState::GameOver;
+  _pointsBeforeAccuracy = _currentScore;
+  CurrentSessionMeasures().End();
   _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
+  _lastSessionSetHighScore = didGetNewHighScore;
   if (LeaderboardHandler::Instance) LeaderboardHandler::Instance->ProcessScoreSubmission(didGetNewHighScore);
   if (AdManager::Instance) AdManager::Instance->ShowAdIfReady();
   // Handlers read the final score from CurrentScore; OnScoreChanged is not raised for it.
@@ -144,6 +155,12 @@ void Gamedatamanager::PauseGame() {
 void Gamedatamanager::ResumeGame() {
   if (_currentState != GameState::Paused) return;
   _currentState = GameState::Playing;
+  engine::Time::SetTimeScale(1.0f);
+}
+
+void Gamedatamanager::DiscardSession() {
+  if (!IsSessionUnderWay()) return;
+  _currentState = GameState::Menu;
   engine::Time::SetTimeScale(1.0f);
 }
 
@@ -177,7 +194,7 @@ void Gamedatamanager::OnRecordsFailed(const std::string& reason) {
   OnRecordsNotSaved.Raise(reason);
 }
 
-Gamedatamanager::ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
+ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
   const std::string key = HistoryKey(mode);
   if (!engine::PlayerPrefs::HasKey(key)) return {};
   // An oversized text is neither copied nor parsed here.

@@ -12,16 +12,16 @@
 #include <string_view>
 
 #include "engine/storage/Json.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/ModeHistory.h"
 
 namespace aimwell {
 
-engine::JsonValue ModeHistoryToJson(const Gamedatamanager::ModeHistory& history);
-std::string WriteModeHistory(const Gamedatamanager::ModeHistory& history);
+engine::JsonValue ModeHistoryToJson(const ModeHistory& history);
+std::string WriteModeHistory(const ModeHistory& history);
 
 /// Nothing when the text is not a ModeHistory: malformed JSON, no "sessions" array,
 /// or a record without its three members of the right types.
-std::optional<Gamedatamanager::ModeHistory> ReadModeHistory(std::string_view text);
+std::optional<ModeHistory> ReadModeHistory(std::string_view text);
 
 /// The longest stored history text that is read (bytes). Ten records take well under
 /// a kilobyte; a longer text (a history grown by hand or by another program) is not
@@ -34,7 +34,7 @@ constexpr std::size_t MAX_HISTORY_TEXT_BYTES = std::size_t{1} << 20;
 /// which gives an empty list). Older readable records beyond the last ten are dropped
 /// without counting as left out: a save keeps only ten anyway.
 struct HistoryReading {
-  Gamedatamanager::ModeHistory history;
+  ModeHistory history;
   bool complete = true;
 };
 HistoryReading ReadModeHistoryLenient(std::string_view text);

@@ -16,13 +16,13 @@
 #include <string_view>
 
 #include "engine/storage/PlayerPrefs.h"
-#include "game/session/Gamedatamanager.h"
 #include "game/session/SessionSetup.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell {
 
 struct SessionRecord {
-  Gamedatamanager::TrainingMode mode = Gamedatamanager::TrainingMode::Flicking;
+  TrainingMode mode = TrainingMode::Flicking;
   std::int32_t score = 0;
   float accuracy = 0.0f;
   std::string date;         // "MM/dd HH:mm"

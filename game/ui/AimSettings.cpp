@@ -25,8 +25,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-constexpr float ADS_SLIDER_MIN = 0.1f;
-
 std::string Fixed(double value, int decimals) { return FormatFixed(static_cast<float>(value), decimals); }
 
 }  // namespace
@@ -139,7 +137,7 @@ bool AimSettings::SetSlider(bool aiming, double degreesPerCount) {
   if (!settings) return false;
   Settings& s = *settings;
   const aimunits::SliderFit fit = aimunits::SliderPositionFor(degreesPerCount, s.minMouseSens, s.maxMouseSens,
-                                                              aiming ? ADS_SLIDER_MIN : 0.0f, 1.0f);
+                                                              Settings::SENSITIVITY_SLIDER_MIN, 1.0f);
   // The slider shows the position; the handler, called with it, applies and stores it.
   if (aiming) {
     if (s.adsSensSlider) s.adsSensSlider->SetValueWithoutNotify(fit.position);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Dropdown.h"
@@ -58,13 +59,13 @@ Settings::Sensitivities Settings::MapSensitivity(float p) const {
 
 void Settings::Start() {
   if (sensitivitySlider) {
-    sensitivitySlider->minValue = SENSITIVITY_RANGE.min;
-    sensitivitySlider->maxValue = SENSITIVITY_RANGE.max;
+    sensitivitySlider->minValue = SENSITIVITY_SLIDER_MIN;
+    sensitivitySlider->maxValue = 1.0f;
     _sensitivityHandler = sensitivitySlider->onValueChanged.Add([this](float v) { OnSensitivityChanged(v); });
   }
   if (adsSensSlider) {
-    adsSensSlider->minValue = ADS_SENSITIVITY_RANGE.min;
-    adsSensSlider->maxValue = ADS_SENSITIVITY_RANGE.max;
+    adsSensSlider->minValue = SENSITIVITY_SLIDER_MIN;
+    adsSensSlider->maxValue = 1.0f;
     _adsHandler = adsSensSlider->onValueChanged.Add([this](float v) { OnAdsSensitivityChanged(v); });
   }
   if (moveSpeedSlider) {
@@ -166,7 +167,8 @@ void Settings::OnSensitivityChanged(float value) {
     look->stickSensitivity = s.stick;
     look->RefreshSensitivity();
   }
-  if (sensitivityValueText && sensitivitySlider) SetLabel(sensitivityValueText, sensitivitySlider->value(), 1);
+  if (sensitivityValueText && sensitivitySlider)
+    SetLabel(sensitivityValueText, sensitivitySlider->value(), SENSITIVITY_LABEL_DECIMALS);
   PlayerPrefs::SetFloat(MASTER_SENSITIVITY_KEY, value);
 }
 
@@ -178,7 +180,7 @@ void Settings::OnAdsSensitivityChanged(float value) {
     look->adsStickSensitivity = s.stick;
     look->UpdateSensitivityForAds();
   }
-  SetLabel(adsSensValueText, value, 1);
+  SetLabel(adsSensValueText, value, SENSITIVITY_LABEL_DECIMALS);
   PlayerPrefs::SetFloat(ADS_SENSITIVITY_KEY, value);
 }
 
@@ -244,6 +246,34 @@ void Settings::ToggleSettings() {
   engine::Time::SetTimeScale(1.0f);
   if (characterLookScript) characterLookScript->SetEnabled(true);
   if (characterMoveScript) characterMoveScript->SetEnabled(true);
+}
+
+void Settings::OnMainMenuClicked() {
+  const Gamedatamanager* session = Gamedatamanager::Instance.get();
+  if (leaveConfirmPanel && session && session->IsSessionUnderWay()) {
+    leaveConfirmPanel->SetActive(true);
+    return;
+  }
+  LeaveToMenu();
+}
+
+void Settings::ConfirmLeave() {
+  if (leaveConfirmPanel) leaveConfirmPanel->SetActive(false);
+  LeaveToMenu();
+}
+
+void Settings::CancelLeave() {
+  if (leaveConfirmPanel) leaveConfirmPanel->SetActive(false);
+}
+
+void Settings::LeaveToMenu() {
+  if (menuSceneName.empty()) return;
+  // The session ends here without records or an upload; the menu frees the pointer.
+  if (Gamedatamanager* session = Gamedatamanager::Instance.get()) session->DiscardSession();
+  engine::Time::SetTimeScale(1.0f);
+  engine::Cursor::SetLockState(engine::CursorLockMode::None);
+  engine::Cursor::SetVisible(true);
+  engine::SceneManager::LoadScene(menuSceneName);
 }
 
 void Settings::OnCancel(const engine::InputValue& value) {

@@ -130,10 +130,10 @@ void UIManager::SwitchGraphMode(bool scoreMode) {
     windowGraph->ShowGraph(nullptr, !scoreMode);
     return;
   }
-  const Gamedatamanager::ModeHistory history = Gamedatamanager::LoadHistory(_session->currentMode);
+  const ModeHistory history = Gamedatamanager::LoadHistory(_session->currentMode);
   std::vector<float> values;
   values.reserve(history.sessions.size());
-  for (const Gamedatamanager::SessionData& record : history.sessions)
+  for (const SessionData& record : history.sessions)
     values.push_back(scoreMode ? static_cast<float>(record.score) : record.accuracy);
   windowGraph->ShowGraph(&values, !scoreMode);
 }

@@ -164,7 +164,7 @@ TEST_F(SessionRecordsTest, TwelveSessionsBackToBackAreAllRecorded) {
   for (int i = 1; i <= 12; ++i) {
     PlaySession(i * 100, 1, 1);
     expected.push_back(i * 100);
-    if (expected.size() > Gamedatamanager::MAX_HISTORY_SESSIONS) expected.erase(expected.begin());
+    if (expected.size() > aimwell::MAX_HISTORY_SESSIONS) expected.erase(expected.begin());
     // A frame of varying length: the commits finish before, between and after frames.
     std::this_thread::sleep_for(std::chrono::microseconds((i % 5) * 400));
     host.Step(1);

@@ -62,6 +62,7 @@ class SettingsTest : public testsupport::SessionTest {
     gm = LoadInit();
     ASSERT_NE(gm, nullptr);
     InputSystem::Get().SetTouchscreenPresent(touchscreen);
+    InputSystem::Get().SetGyroscopePresent(touchscreen);  // a phone: the touch and gyroscope rows
     gm->LoadGameMode(static_cast<std::int32_t>(mode));
     host.Step(2);
     scene = aimwell::FindGameSceneRefs();
@@ -105,8 +106,8 @@ TEST_F(SettingsTest, AnEmptyStoreStartsTheSceneWithTheDefaults) {
   EXPECT_FALSE(look.gyroInvertX);
   EXPECT_FALSE(look.gyroInvertY);
 
-  EXPECT_EQ(panel.sensitivityValueText->text, "0.5");
-  EXPECT_EQ(panel.adsSensValueText->text, "0.5");
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.500");
+  EXPECT_EQ(panel.adsSensValueText->text, "0.500");
   EXPECT_EQ(panel.moveValueText->text, "5");
   EXPECT_EQ(panel.crosshairSizeValueText->text, "1.0");
   EXPECT_FLOAT_EQ(panel.sensitivitySlider->value(), 0.5f);
@@ -173,7 +174,14 @@ TEST_F(SettingsTest, AMasterChangeWhileAimingTakesEffectWhenAimingEnds) {
 TEST_F(SettingsTest, TheSliderLabelsShowTheirValues) {
   LoadGame();
   panel.sensitivitySlider->SetValue(0.26f);
-  EXPECT_EQ(panel.sensitivityValueText->text, "0.3");
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.260");
+  // A slow look (30 cm/360 at 1600 DPI, position 0.0185) does not read 0.0, and the
+  // aiming slider goes as low as the look's.
+  panel.sensitivitySlider->SetValue(0.0185f);
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.019");
+  panel.adsSensSlider->SetValue(0.0185f);
+  EXPECT_EQ(panel.adsSensValueText->text, "0.019");
+  EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.0185f);
   panel.moveSpeedSlider->SetValue(7.6f);
   EXPECT_EQ(panel.moveValueText->text, "8");
   EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 7.6f);
@@ -284,13 +292,13 @@ TEST_P(BadSettingTest, IsReplacedByItsDefaultWithAWarning) {
 void ExpectDefaultLook(const aimwell::GameSceneRefs& scene, const aimwell::GameHudRefs&,
                        const aimwell::GameSettingsRefs& panel) {
   EXPECT_FLOAT_EQ(scene.look->BaseMouseSensitivity(), 0.255f);
-  EXPECT_EQ(panel.sensitivityValueText->text, "0.5");
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.500");
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Settings::MASTER_SENSITIVITY_KEY), 0.5f);
 }
 void ExpectDefaultAiming(const aimwell::GameSceneRefs& scene, const aimwell::GameHudRefs&,
                          const aimwell::GameSettingsRefs& panel) {
   EXPECT_FLOAT_EQ(scene.look->adsMouseSensitivity, 0.255f);
-  EXPECT_EQ(panel.adsSensValueText->text, "0.5");
+  EXPECT_EQ(panel.adsSensValueText->text, "0.500");
 }
 void ExpectDefaultSpeed(const aimwell::GameSceneRefs&, const aimwell::GameHudRefs& hud,
                         const aimwell::GameSettingsRefs& panel) {
@@ -326,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingCase{"MasterAsText", "MasterSensitivity",
                        [] { PlayerPrefs::SetString(Settings::MASTER_SENSITIVITY_KEY, "fast"); }, ExpectDefaultLook},
         BadSettingCase{"AimingBelowRange", "AdsSensitivity",
-                       [] { PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, 0.05f); }, ExpectDefaultAiming},
+                       [] { PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, -0.05f); }, ExpectDefaultAiming},
         BadSettingCase{"AimingInfinite", "AdsSensitivity",
                        [] { PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, -INF_VALUE); }, ExpectDefaultAiming},
         BadSettingCase{"SpeedHuge", "MoveSpeed", [] { PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, 3e38f); },
@@ -398,7 +406,7 @@ TEST_F(SettingsTest, OpeningReloadsTheStoredValuesIntoTheControls) {
   PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, 0.9f);
   settings->ToggleSettings();
   EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.9f);
-  EXPECT_EQ(panel.adsSensValueText->text, "0.9");
+  EXPECT_EQ(panel.adsSensValueText->text, "0.900");
 }
 
 TEST_F(SettingsTest, EscapeTheButtonsAndTheFocusLossOpenAndClose) {
@@ -491,6 +499,32 @@ TEST_F(SettingsTest, WhileOpenEveryPressLandsOnThePanelNotOnTheGame) {
   // The desktop host turns no press over the UI into "Fire".
   for (Vec2 p : {beside, Vec2{w * 0.5f, h * 0.5f}, Vec2{2.0f, 2.0f}, Vec2{w - 2.0f, h - 2.0f}})
     EXPECT_TRUE(engine::EventSystem::IsScreenPointOverUI(p)) << p.x << ", " << p.y;
+}
+
+// A desktop shows no phone rows, and no SETTINGS button that cannot be clicked: it is
+// hidden while the pointer is locked (Escape is the way in then) and on the results.
+TEST_F(SettingsTest, TheDesktopHidesThePhoneRowsAndTheButtonWhileThePointerIsLocked) {
+  LoadGame(Mode::Flicking, false);
+  EXPECT_FALSE(panel.fireSideDropdown);
+  EXPECT_FALSE(panel.gyroToggle);
+  EXPECT_FALSE(panel.gyroInvertXToggle);
+  PlayerPrefs::SetInt(Settings::GYRO_ENABLED_KEY, 1);  // a stored value still applies
+  settings->ToggleSettings();
+  EXPECT_TRUE(scene.look->enableGyro);
+  settings->ToggleSettings();
+
+  EXPECT_TRUE(panel.openButton->gameObject()->activeSelf());
+  Click(Centre(hud.startButton));
+  ASSERT_EQ(engine::Cursor::lockState(), CursorLockMode::Locked);
+  host.Step();
+  EXPECT_FALSE(panel.openButton->gameObject()->activeSelf());
+  Press(aimwell::CANCEL_ACTION);  // the panel frees the pointer; its scrim covers the button
+  ASSERT_TRUE(settings->IsMenuOpen());
+  host.Step();
+  EXPECT_TRUE(panel.openButton->gameObject()->activeSelf());
+  Press(aimwell::CANCEL_ACTION);
+  host.Step();
+  EXPECT_FALSE(panel.openButton->gameObject()->activeSelf());
 }
 
 }  // namespace
