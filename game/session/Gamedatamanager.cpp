@@ -10,6 +10,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCompletions.h"
 #include "game/analysis/SessionMeasures.h"
+#include "game/replay/ReplayCapture.h"
+#include "game/replay/SessionReplay.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
 #include "game/session/GameplayRandom.h"
@@ -72,12 +74,14 @@ void Gamedatamanager::OnSceneLoaded(const std::string& sceneName) {
   // The game scene carries a running session on; any other scene drops it without
   // records or OnGameEnded.
   if (sceneName == gameSceneName) return;
+  if (_currentState == GameState::Playing || _currentState == GameState::Paused) SessionReplay::Get().SessionDropped();
   _currentState = GameState::Menu;
   engine::Time::SetTimeScale(1.0f);
 }
 
 void Gamedatamanager::Update() {
   if (_currentState != GameState::Playing) return;
+  SessionReplay::Get().BeginFrame(engine::Time::deltaTime(), engine::Time::timeAsDouble());
   // The clock counts the time played in double precision and derives the remaining
   // time from it: subtracting each frame time from a float would round small steps
   // away (1e-5 s from 300 s changes nothing) and drift over long sessions.
@@ -110,6 +114,7 @@ void Gamedatamanager::StartSession() {
   // the seed it was recorded with).
   GameplayRandom::BeginSession();
   CurrentSessionMeasures().Begin(engine::Time::timeAsDouble());
+  SessionReplay::Get().SessionStarted(CaptureReplayStart(*this));
   OnScoreChanged.Raise(_currentScore);
   OnTimerUpdated.Raise(_timeRemaining);
   OnGameStarted.Raise();
@@ -137,6 +142,15 @@ void Gamedatamanager::EndGame() {
   _pointsBeforeAccuracy = _currentScore;
   CurrentSessionMeasures().End();
   _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
+  SessionReplay& replay = SessionReplay::Get();
+  if (replay.playing()) {
+    // A replay is not a new session: it is checked against the one it replays and
+    // leaves the records, the leaderboard and the ads alone.
+    replay.SessionEnded({_currentScore, _totalKills, _totalShots, _totalHits});
+    OnGameEnded.Raise();
+    return;
+  }
+  replay.SessionEnded({_currentScore, _totalKills, _totalShots, _totalHits});
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
   _lastSessionSetHighScore = didGetNewHighScore;

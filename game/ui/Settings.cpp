@@ -59,13 +59,13 @@ Settings::Sensitivities Settings::MapSensitivity(float p) const {
 
 void Settings::Start() {
   if (sensitivitySlider) {
-    sensitivitySlider->minValue = SENSITIVITY_SLIDER_MIN;
-    sensitivitySlider->maxValue = 1.0f;
+    sensitivitySlider->minValue = SENSITIVITY_RANGE.min;
+    sensitivitySlider->maxValue = SENSITIVITY_RANGE.max;
     _sensitivityHandler = sensitivitySlider->onValueChanged.Add([this](float v) { OnSensitivityChanged(v); });
   }
   if (adsSensSlider) {
-    adsSensSlider->minValue = SENSITIVITY_SLIDER_MIN;
-    adsSensSlider->maxValue = 1.0f;
+    adsSensSlider->minValue = ADS_SENSITIVITY_RANGE.min;
+    adsSensSlider->maxValue = ADS_SENSITIVITY_RANGE.max;
     _adsHandler = adsSensSlider->onValueChanged.Add([this](float v) { OnAdsSensitivityChanged(v); });
   }
   if (moveSpeedSlider) {

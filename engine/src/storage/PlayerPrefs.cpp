@@ -60,7 +60,8 @@ struct Store {
   bool readOnly = false;  // opened for reading only: `values` came from the file, `db` is not kept
   std::uint64_t nextJob = 1;
   std::map<std::uint64_t, std::function<void(const Status&)>> callbacks;
-  std::deque<PrefsJobResult> finished;  // taken from the worker, or made here while no store is open
+  std::function<void()> commitListener;  // SetCommitListener
+  std::deque<PrefsJobResult> finished;   // taken from the worker, or made here while no store is open
 
   // Leaving the process without Close still counts as quitting: commit what is pending.
   // Nothing is logged here, the log may already be gone.
@@ -129,6 +130,9 @@ struct Store {
   Status Deliver(std::uint64_t watched = 0, Status* watchedStatus = nullptr) {
     if (worker) worker->TakeFinished(finished);
     Status first;
+    bool committed = false;
+    for (const PrefsJobResult& result : finished) committed = committed || result.status.ok();
+    if (committed && commitListener) commitListener();
     while (!finished.empty()) {
       PrefsJobResult result = std::move(finished.front());
       finished.pop_front();
@@ -366,6 +370,8 @@ Status PlayerPrefs::WaitForWrites() {
 }
 
 void PlayerPrefs::DeliverCompletions() { TheStore().Deliver(); }
+
+void PlayerPrefs::SetCommitListener(std::function<void()> listener) { TheStore().commitListener = std::move(listener); }
 
 std::string PlayerPrefs::openError() { return TheStore().openError; }
 

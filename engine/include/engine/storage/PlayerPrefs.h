@@ -100,6 +100,10 @@ class PlayerPrefs {
   /// `onDone`. Cheap when nothing finished (the engine calls it every frame through
   /// PrefsCompletions).
   static void DeliverCompletions();
+  /// Called on the main thread once commits were delivered and at least one of them
+  /// succeeded, before their `onDone` (the web build copies the store to the browser's
+  /// persistent storage then). Empty: none.
+  static void SetCommitListener(std::function<void()> listener);
   /// Why the store is not open after a failed Open ("" when it is, or never was asked).
   static std::string openError();
   /// The last Open found a store it could only read (see Open).
