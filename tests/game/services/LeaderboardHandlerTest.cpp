@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
+#include "engine/core/Time.h"
 #include "game/scenes/Scenes.h"
 #include "support/OnlineFixture.h"
 
@@ -46,6 +48,30 @@ TEST_F(LeaderboardHandlerTest, AFailedStartUpIsLoggedOnceAndLaterCallsFail) {
   host.Step(3);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard Upload Failed: not signed in to the online server"));
   EXPECT_EQ(Synced(), 0);
+}
+
+// While the start-up fails it is tried again in real time: after 1 s, 2 s, 4 s, ...,
+// at most a minute apart; once it succeeds it stops.
+TEST_F(LeaderboardHandlerTest, AFailedStartUpIsRetriedWithAGrowingPause) {
+  fakes.cloud.initializeError = "the online server cannot be reached";
+  StartOnline();
+  std::vector<float> at{engine::Time::realtimeSinceStartup()};
+  while (fakes.cloud.initializeCalls < 9 && engine::Time::realtimeSinceStartup() < 200.0f) {
+    host.Step();
+    if (fakes.cloud.initializeCalls > static_cast<int>(at.size())) at.push_back(engine::Time::realtimeSinceStartup());
+  }
+  ASSERT_EQ(at.size(), 9u);
+  const float expected[] = {1, 2, 4, 8, 16, 32, 60, 60};
+  for (std::size_t i = 1; i < at.size(); ++i)
+    EXPECT_NEAR(at[i] - at[i - 1], expected[i - 1], 0.1f) << "pause before attempt " << i + 1;
+  EXPECT_EQ(fakes.cloud.signInCalls, 0);
+
+  fakes.cloud.initializeError.clear();  // the server is back
+  host.Step(static_cast<int>(61.0f / host.frameTime()));
+  EXPECT_EQ(fakes.cloud.initializeCalls, 10);
+  EXPECT_EQ(fakes.cloud.signInCalls, 1);
+  host.Step(static_cast<int>(130.0f / host.frameTime()));
+  EXPECT_EQ(fakes.cloud.initializeCalls, 10);  // signed in: no more attempts
 }
 
 TEST_F(LeaderboardHandlerTest, FourModesOnlyClearTheFlagAndDoNothingElse) {
