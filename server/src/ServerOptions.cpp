@@ -65,9 +65,16 @@ std::function<std::string(ServerOptions&, const std::string&)> Rate(double Serve
 
 const std::vector<Option>& Options() {
   static const std::vector<Option> OPTIONS{
-      {"--db", "FILE", "the SQLite file (created when missing)", Text(&ServerOptions::db)},
-      {"--redis", "redis://[[USER]:PASSWORD@]HOST[:PORT][/DB]", "keep everything in Redis instead of SQLite",
-       Text(&ServerOptions::redisUrl)},
+      {"--db", "FILE", "the SQLite file (created when missing)",
+       [](ServerOptions& o, const std::string& v) {
+         o.db = v;
+         o.dbGiven = true;
+         return std::string();
+       }},
+      {"--redis", "redis://[[USER]:PASSWORD@]HOST[:PORT][/DB]",
+       "keep everything in Redis instead of SQLite (or REDIS_URL in the environment)", Text(&ServerOptions::redisUrl)},
+      {"--redis-password-file", "FILE", "the Redis password, from the file's first line",
+       Text(&ServerOptions::redisPasswordFile)},
       {"--sync", "normal|full", "SQLite synchronous setting",
        [](ServerOptions& o, const std::string& v) {
          if (v != "normal" && v != "full") return std::string("--sync takes normal or full");
@@ -95,7 +102,20 @@ const std::vector<Option>& Options() {
        Rate(&ServerOptions::tokenRate, "--token-rate")},
       {"--address-rate", "R", "requests a second per client address (0: off)",
        Rate(&ServerOptions::addressRate, "--address-rate")},
+      {"--signup-rate", "N", "new players a minute per client address, burst 4N (0: off)",
+       [](ServerOptions& o, const std::string& v) {
+         double r = 0;
+         if (!ParseNumber(v, r) || !std::isfinite(r) || r < 0 || r > 1e6) {
+           return std::string("--signup-rate must be a number of new players a minute, 0 to turn it off");
+         }
+         o.signupRate = r;
+         return std::string();
+       }},
+      {"--idle-player-days", "N", "removes players that never uploaded after N days (0: never)",
+       Whole(&ServerOptions::idlePlayerDays, "--idle-player-days", 0, 100'000)},
       {"--creatives", "FILE", "the interstitial creatives", Text(&ServerOptions::creativesFile)},
+      {"--web", "DIR", "serves the web build in DIR at / (default: ../share/aimwell/web)",
+       Text(&ServerOptions::webDir)},
       {"--threads", "N", "network threads (0: one per core)", Whole(&ServerOptions::threads, "--threads", 0, 256)},
       {"--store-threads", "N", "threads waiting on the store",
        Whole(&ServerOptions::storeThreads, "--store-threads", 1, 1024)},

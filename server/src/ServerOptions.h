@@ -11,7 +11,9 @@ namespace aimwell::server {
 
 struct ServerOptions {
   std::string db = "aimwell-server.sqlite3";
-  std::string redisUrl;  // empty: the embedded SQLite store
+  bool dbGiven = false;           // --db on the command line (REDIS_URL in the environment is then not used)
+  std::string redisUrl;           // empty: the embedded SQLite store
+  std::string redisPasswordFile;  // the Redis password, read from this file (not the command line)
   bool fullSync = false;
   std::string bind = "127.0.0.1";
   int port = 8080;
@@ -19,7 +21,10 @@ struct ServerOptions {
   int64_t maxScore = 10'000'000;
   double tokenRate = 10;               // requests a second per token (burst 2x); 0 = off
   double addressRate = 100;            // requests a second per client address (burst 2x); 0 = off
+  double signupRate = 5;               // new players a minute per client address (burst 4x); 0 = off
+  int idlePlayerDays = 30;             // a player that never uploaded is removed after this; 0 = never
   std::string creativesFile;           // empty: the built-in creatives
+  std::string webDir;                  // the web build's folder; empty: the default one, if it exists
   int threads = 0;                     // network threads; 0 = one per core
   int storeThreads = 32;               // threads that wait on the store (SQLite or Redis calls)
   int idleTimeoutSeconds = 5;          // a keep-alive connection without a request is closed after this
