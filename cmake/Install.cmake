@@ -51,7 +51,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # CMAKE_SKIP_INSTALL_ALL_DEPENDENCY builds only this before cpack.
   add_custom_target(aimwell_install_inputs DEPENDS aimwell aimwell_man)
   if(TARGET aimwell-server)
-    add_dependencies(aimwell_install_inputs aimwell-server)
+    aimwell_man_page(aimwell-server 8 server)
+    add_dependencies(aimwell_install_inputs aimwell-server aimwell-server_man)
     configure_file(${pkg}/aimwell-server.service.in ${CMAKE_CURRENT_BINARY_DIR}/aimwell-server.service @ONLY)
     # Relative to the prefix: /usr/lib/systemd/system for a package (merged /usr).
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/aimwell-server.service DESTINATION lib/systemd/system COMPONENT server)

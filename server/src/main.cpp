@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
     std::cout << "aimwell-server " << AIMWELL_VERSION << "\n";
     return 0;
   }
+  if (options.man) {
+    std::cout << ServerManualPage(AIMWELL_VERSION);
+    return 0;
+  }
   signal(SIGPIPE, SIG_IGN);
   RaiseOpenFileLimit();
 
