@@ -37,9 +37,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # The manual pages are written by the programs themselves (--man), from the table that
   # also prints their --help; a cross build runs them through its emulator.
   function(aimwell_man_page target section component)
+    # The emulator's words travel as one argument, '|' between them.
+    string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
     set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${target}.${section}.gz)
     add_custom_command(OUTPUT ${page}
-      COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+      COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DEMULATOR=${emulator}"
               -DOUTPUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/WriteManPage.cmake
       DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/WriteManPage.cmake
       COMMENT "Writing the manual page ${target}(${section})" VERBATIM)
