@@ -14,6 +14,7 @@
 #include "game/services/LeaderboardHandler.h"
 #include "game/session/GameplayRandom.h"
 #include "game/session/HistoryJson.h"
+#include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
 #include "game/session/SessionRecords.h"
@@ -134,7 +135,7 @@ void Gamedatamanager::EndGame() {
   _currentState = GameState::GameOver;
   _pointsBeforeAccuracy = _currentScore;
   CurrentSessionMeasures().End();
-  _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
+  if (RulesFor(currentMode).scoring.scaledByAccuracy) _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
   _lastSessionSetHighScore = didGetNewHighScore;
