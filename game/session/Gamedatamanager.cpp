@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -41,15 +42,12 @@ float Gamedatamanager::Accuracy() const {
 }
 
 void Gamedatamanager::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!engine::ClaimSingleInstance(Instance, this)) {
     // The scene holding the manager was loaded again: the first instance keeps its
     // state and handlers, this one goes with its object.
     _isDuplicate = true;
-    engine::Destroy(gameObject());
     return;
   }
-  Instance = this;
-  engine::DontDestroyOnLoad(gameObject());
   // The records' commits finish on the storage thread; this hands their outcome back.
   engine::Engine::Current().Service<engine::PrefsCompletions>();
 }
