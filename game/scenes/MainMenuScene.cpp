@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/scenes/FirstLookDialog.h"
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
@@ -20,6 +21,7 @@
 #include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/CancelClosesPanels.h"
+#include "game/ui/FirstLookSetup.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/StatisticsUI.h"
 
@@ -174,6 +176,9 @@ void BuildMainMenuScene() {
   engine::InputSystem::Get().SetBindings(MenuBindings());
   auto* input = controllerObject->AddComponent<engine::PlayerInput>();
   input->Bind(CANCEL_ACTION, cancel, &CancelClosesPanels::OnCancel);
+
+  // The desktop's first start asks for the look speed once, over the menu.
+  if (FirstLookSetup::ShouldAsk()) out.firstLook = BuildFirstLookDialog();
 
   root->AddComponent<MainMenuRefsHolder>()->refs = out;
 }

@@ -1,9 +1,11 @@
 #include "game/session/HistoryJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace aimwell {
 namespace {
@@ -80,20 +82,30 @@ std::optional<SessionData> ReadRecord(const engine::JsonValue& record) {
 
 HistoryReading ReadModeHistoryLenient(std::string_view text) {
   HistoryReading reading;
+  if (text.size() > MAX_HISTORY_TEXT_BYTES) {
+    reading.complete = false;
+    return reading;
+  }
   engine::Result<engine::JsonValue> parsed = engine::ParseJson(text);
   const engine::JsonValue* sessions = parsed.ok() && parsed->isObject() ? parsed->Find("sessions") : nullptr;
   if (!sessions || !sessions->isArray()) {
     reading.complete = false;
     return reading;
   }
-  reading.history.sessions.reserve(sessions->size());
-  for (std::size_t i = 0; i < sessions->size(); ++i) {
-    if (std::optional<SessionData> record = ReadRecord((*sessions)[i])) {
-      reading.history.sessions.push_back(std::move(*record));
+  // Every record is checked, only the last ten readable ones are kept.
+  std::vector<SessionData>& kept = reading.history.sessions;
+  kept.reserve(MAX_HISTORY_SESSIONS);
+  for (std::size_t i = sessions->size(); i-- > 0;) {
+    const engine::JsonValue& item = (*sessions)[i];
+    if (kept.size() == MAX_HISTORY_SESSIONS) {
+      if (!ReadRecord(item)) reading.complete = false;
+    } else if (std::optional<SessionData> record = ReadRecord(item)) {
+      kept.push_back(std::move(*record));
     } else {
       reading.complete = false;
     }
   }
+  std::reverse(kept.begin(), kept.end());
   return reading;
 }
 
