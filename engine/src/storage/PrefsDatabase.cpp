@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TimeStamp.h"
 
 namespace engine::storage {
 namespace {
@@ -146,14 +147,7 @@ bool DecodeRow(sqlite3_stmt* stmt, PrefValue& out) {
   }
 }
 
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
+std::string Timestamp() { return LocalTimeStamp("%Y%m%d-%H%M%S"); }
 
 std::string RowText(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
