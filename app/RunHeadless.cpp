@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell::app {
 namespace {
@@ -22,7 +22,7 @@ void RequestStop(int) { g_stopRequested = 1; }
 // runs at real-time pace until it quits by itself or gets SIGINT/SIGTERM; either way
 // the store is saved on the way out.
 int RunHeadless(const Options& options) {
-  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
+  const std::optional<TrainingMode>& mode = options.trainingMode;
 
   // Handlers go in before anything is opened, so a stop request always saves the store.
   const bool untilStopped = !options.frames.has_value();

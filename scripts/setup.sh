@@ -3,9 +3,11 @@
 # Idempotent: does nothing when everything is present. Works as root or via sudo.
 #   scripts/setup.sh           the native packages
 #   scripts/setup.sh --arm64   also the 64-bit ARM cross toolchain, qemu and the arm64
-#                              versions of every library below (Debian multiarch)
+#                              versions of every library below (Debian multiarch), and
+#                              Bullet built for it from Debian's source package into a
+#                              cache (scripts/arm64-libs.sh; once)
 #   scripts/setup.sh --ci      also the tools of the CI's checks (clang, clang-tidy,
-#                              clang-format)
+#                              clang-format, ccache, python3)
 #   scripts/setup.sh --web     also emscripten, chromium (the browser tests) and node, a
 #                              deb-src entry if there is none, and the web build's four
 #                              libraries built from Debian's source packages into
@@ -43,7 +45,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ $ci -eq 1 ]; then
-  for p in clang clang-tidy clang-format; do
+  for p in clang clang-tidy clang-format ccache python3; do
     installed "$p" || missing+=("$p")
   done
 fi
@@ -51,7 +53,7 @@ fi
 if [ $arm64 -eq 1 ]; then
   # The cross build links the arm64 builds of the same libraries; packages that are
   # the same on every architecture (headers only) are shared with the native build.
-  for p in g++-aarch64-linux-gnu qemu-user-static; do
+  for p in g++-aarch64-linux-gnu qemu-user-static dpkg-dev; do
     installed "$p" || missing+=("$p")
   done
   for p in "${PACKAGES[@]}"; do
@@ -73,20 +75,21 @@ if [ $web -eq 1 ]; then
   command -v npm >/dev/null 2>&1 || installed npm || missing+=(npm)
 fi
 
-# The web libraries are built from Debian's source packages: apt needs a deb-src entry.
-deb_src_file=/etc/apt/sources.list.d/aimwell-deb-src.sources
+# Libraries built from Debian's source packages need a deb-src entry.
 need_deb_src=0
-if [ $web -eq 1 ] && ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
-  need_deb_src=1
+if [ $arm64 -eq 1 ] || [ $web -eq 1 ]; then
+  apt-cache showsrc bullet 2>/dev/null | grep -q '^Package:' || need_deb_src=1
 fi
+deb_src_file=/etc/apt/sources.list.d/aimwell-deb-src.sources
 
-web_libs() {
-  [ $web -eq 1 ] || return 0
-  "$(dirname "$0")/web-libs.sh"
+# The libraries built from source, each into its cache once (later runs find them).
+build_libs() {
+  if [ $arm64 -eq 1 ]; then "$(dirname "$0")/arm64-libs.sh" >/dev/null; fi
+  if [ $web -eq 1 ]; then "$(dirname "$0")/web-libs.sh"; fi
 }
 
 if [ ${#missing[@]} -eq 0 ] && [ $need_deb_src -eq 0 ]; then
-  web_libs
+  build_libs
   exit 0
 fi
 
@@ -106,14 +109,14 @@ fi
 apt=(apt-get -o DPkg::Lock::Timeout=600)
 if [ $need_deb_src -eq 1 ]; then
   # The same mirror and suites as the binary entries, for source packages only.
-  echo "Adding $deb_src_file (source packages for the web libraries)"
+  echo "Adding $deb_src_file (source packages of the libraries built here)"
+  . /etc/os-release
   printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
-    "Suites: $(. /etc/os-release && echo "$VERSION_CODENAME") $(. /etc/os-release && echo "$VERSION_CODENAME")-updates" \
-    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
-    "${SUDO[@]}" tee "$deb_src_file" >/dev/null
+    "Suites: $VERSION_CODENAME $VERSION_CODENAME-updates" "Components: main" \
+    "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | "${SUDO[@]}" tee "$deb_src_file" >/dev/null
 fi
 "${SUDO[@]}" "${apt[@]}" update
 if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
-web_libs
+build_libs

@@ -133,7 +133,8 @@ inline ParseResult FromChars(const char* first, const char* last, double& value,
   }
   const std::string text(first, end);
   errno = 0;
-  const double parsed = asFloat ? static_cast<double>(std::strtof(text.c_str(), nullptr)) : std::strtod(text.c_str(), nullptr);
+  const double parsed =
+      asFloat ? static_cast<double>(std::strtof(text.c_str(), nullptr)) : std::strtod(text.c_str(), nullptr);
   // The C library also reports a subnormal result as out of range; only an overflow,
   // or an underflow to zero, is one.
   if (errno == ERANGE && (parsed == 0.0 || std::isinf(parsed))) return {end, false, true};
