@@ -13,12 +13,41 @@
 
 namespace {
 
-const std::vector<double> VALUES = {
-    0.0,     -0.0,    1.0,     -1.0,       0.1,   0.2,      1.0 / 3.0, 2.5,      100.0,   1e5,
-    123456.0, 1e15,   1e16,    1.5e17,     1e21,  1e22,     0.0001,    0.001,    1e-5,    1.25e-7,
-    3.14159, 1e300,   1e-300,  5e-324,     2.2250738585072014e-308,   std::numeric_limits<double>::max(),
-    0.30000000000000004,       9007199254740993.0, 42.75, -1234.5678, 16777216.0, 60.0,   0.5,
-    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+const std::vector<double> VALUES = {0.0,
+                                    -0.0,
+                                    1.0,
+                                    -1.0,
+                                    0.1,
+                                    0.2,
+                                    1.0 / 3.0,
+                                    2.5,
+                                    100.0,
+                                    1e5,
+                                    123456.0,
+                                    1e15,
+                                    1e16,
+                                    1.5e17,
+                                    1e21,
+                                    1e22,
+                                    0.0001,
+                                    0.001,
+                                    1e-5,
+                                    1.25e-7,
+                                    3.14159,
+                                    1e300,
+                                    1e-300,
+                                    5e-324,
+                                    2.2250738585072014e-308,
+                                    std::numeric_limits<double>::max(),
+                                    0.30000000000000004,
+                                    9007199254740993.0,
+                                    42.75,
+                                    -1234.5678,
+                                    16777216.0,
+                                    60.0,
+                                    0.5,
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity()};
 
 std::string Shortest(double v, bool asFloat) {
   char buf[64];
@@ -47,7 +76,8 @@ TEST(FloatCharsTest, ShortestFormMatchesTheStandardLibrary) {
 TEST(FloatCharsTest, FixedAndScientificWithAPrecisionMatch) {
   for (double v : VALUES) {
     for (int precision : {0, 1, 2, 6, 17}) {
-      for (auto [format, letter] : {std::pair{std::chars_format::fixed, 'f'}, {std::chars_format::scientific, 'e'},
+      for (auto [format, letter] : {std::pair{std::chars_format::fixed, 'f'},
+                                    {std::chars_format::scientific, 'e'},
                                     {std::chars_format::general, 'g'}}) {
         char want[400], got[400];
         auto w = std::to_chars(want, want + sizeof want, v, format, precision);
@@ -67,10 +97,11 @@ TEST(FloatCharsTest, TooSmallABufferFails) {
 }
 
 TEST(FloatCharsTest, ReadingMatchesTheStandardLibrary) {
-  const std::vector<std::string> texts = {"0",     "-0",   "1.5",  "-2.25e3", "1e-5",  ".5",     "5.",    "1e",
-                                          "1e+",   "abc",  "+1",   " 1",      "inf",   "-Infinity", "nan",
-                                          "nan(1)", "1e400", "-",   "12abc",   "0x10",  "3.14159265358979323846",
-                                          "1E5",   "",      "1.2.3"};
+  const std::vector<std::string> texts = {
+      "0",   "-0",     "1.5",   "-2.25e3", "1e-5",  ".5",   "5.",
+      "1e",  "1e+",    "abc",   "+1",      " 1",    "inf",  "-Infinity",
+      "nan", "nan(1)", "1e400", "-",       "12abc", "0x10", "3.14159265358979323846",
+      "1E5", "",       "1.2.3"};
   for (const std::string& t : texts) {
     double want = -7.0, got = -7.0;
     auto w = std::from_chars(t.data(), t.data() + t.size(), want);
