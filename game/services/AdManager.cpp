@@ -80,6 +80,7 @@ void AdManager::InitializeAds() {
   engine::Ref<AdManager> self = this;
   ads->Initialize([self](const engine::AdInitializationStatus&) {
     if (!self) return;
+    self->_adsInitialized = true;
     engine::Log::Info("Ads Initialized");
     self->LoadInterstitialAd();
   });
@@ -110,7 +111,13 @@ void AdManager::LoadInterstitialAd() {
           return;
         }
         if (error || !ad) {
-          engine::Log::Error("Ad failed to load: " + (error ? engine::ToString(*error) : std::string()));
+          // Without the player's consent the service was never started: a load that
+          // fails then is expected, and only information.
+          const std::string message = "Ad failed to load: " + (error ? engine::ToString(*error) : std::string());
+          if (self->_adsInitialized)
+            engine::Log::Error(message);
+          else
+            engine::Log::Info(message);
           if (ad) ad->Destroy();
           return;
         }

@@ -71,6 +71,7 @@ class AdManager : public engine::Component {
   engine::Subscription _closedSubscription;
   engine::Subscription _failedSubscription;
   bool _isDuplicate = false;
+  bool _adsInitialized = false;  // consent allowed ads and the service was started
 };
 
 }  // namespace aimwell
