@@ -166,7 +166,11 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
   engine::Result<engine::LeaderboardEntry> entry = co_await upload;
   if (self) --self->_uploadsInFlight;
   if (!entry.ok()) {
-    engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
+    // Offline by choice (no server configured) is information, not a failure.
+    if (entry.error() == engine::NO_SERVER_MESSAGE)
+      engine::Log::Info("Leaderboard Upload Failed: " + entry.error());
+    else
+      engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
     co_return Done{};
   }
   engine::Log::Info("Leaderboard: Success! " + RankText(entry->rank));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/services/OnlineServer.h"
+
 #include <climits>
 #include <vector>
 
@@ -27,6 +29,22 @@ TEST_F(LeaderboardHandlerTest, StartUpInitialisesThenSignsInOnlyWhenNeeded) {
   host.Step(4);
   EXPECT_EQ(fakes.cloud.initializeCalls, 1);
   EXPECT_EQ(engine::FindObjectsOfType<LeaderboardHandler>().size(), 1u);
+}
+
+// Playing offline is a choice: the start-up and every upload after a session say so
+// as information, never as an error.
+TEST_F(LeaderboardHandlerTest, OfflineByChoiceLogsNoError) {
+  fakes.cloud.initializeError = engine::NO_SERVER_MESSAGE;
+  fakes.cloud.uploadError = engine::NO_SERVER_MESSAGE;
+  engine::LogCapture log;
+  StartOnline();
+  SetHighScores({100, 200, 300, 150, 50});
+  for (int session = 0; session < 2; ++session) {
+    LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+    host.Step(3);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Leaderboard Upload Failed: "));
 }
 
 TEST_F(LeaderboardHandlerTest, ASignedInPlayerIsNotSignedInAgain) {
