@@ -7,9 +7,9 @@
 // crosshair colour and size; the fire-button side on a touch screen and the three
 // gyroscope switches where there is a gyroscope) and
 // AIM & VIEW (GameAimPage.h); a raised MAIN MENU button (during a session it asks
-// "Leave this session?" first; leaving drops the session without records) and a raised RESUME button (START stays the screen's one
-// primary button). Escape ("Cancel") and the loss of the window's focus in a session
-// reach the Settings component too.
+// "Leave this session?" first; leaving drops the session without records) and a raised RESUME button (START stays the
+// screen's one primary button). Escape ("Cancel") and the loss of the window's focus in a session reach the Settings
+// component too.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -36,7 +36,7 @@ struct GameSettingsRefs {
   engine::Ref<engine::Button> openButton;
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::Button> closeButton;
-  engine::Ref<engine::Button> mainMenuButton;        // leaves the mode (asks first in a session)
+  engine::Ref<engine::Button> mainMenuButton;         // leaves the mode (asks first in a session)
   engine::Ref<engine::GameObject> leaveConfirmPanel;  // "Leave this session?", hidden
   engine::Ref<engine::Button> leaveButton;
   engine::Ref<engine::Button> stayButton;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "game/session/AllTimeHistory.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 
@@ -59,6 +60,15 @@ void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
     while (history.sessions.size() > MAX_HISTORY_SESSIONS) history.sessions.erase(history.sessions.begin());
     edit.SetString(key, WriteModeHistory(history));
     AppendSessionSetup(edit, record.mode, before, history.sessions.size(), record.setup);
+    AllTimeSession session;
+    session.mode = record.mode;
+    session.score = record.score;
+    session.accuracy = record.accuracy;
+    session.date = record.date;
+    session.endedAt = record.endedAt;
+    session.setup = record.setup;
+    session.breakdown = record.breakdown;
+    AppendAllTimeSession(edit, session, record.replay);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "PrefsDatabase.h"
 #include "PrefsWorker.h"
+#include "StoreTables.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -67,9 +68,9 @@ struct Store {
     worker.reset();  // finishes the queued commits
     if (db && (clearPending || !pending.empty() || !retry.empty())) {
       PrefsJob job = TakeJob();
-      db->Commit(job.clearFirst, job.changes, [&](PrefChanges& more) {
+      db->Commit(job.clearFirst, job.changes, [&](PrefChanges& more, std::vector<storage::TableRow>& rows) {
         std::vector<std::string> warnings;
-        for (const PrefsUpdate& update : job.updates) RunPrefsUpdate(update, ReadFrom(*db), more, warnings);
+        for (const PrefsUpdate& update : job.updates) RunPrefsUpdate(update, ReadFrom(*db), more, warnings, &rows);
       });
     }
   }
@@ -351,5 +352,15 @@ Status PlayerPrefs::WaitForWrites() {
 void PlayerPrefs::DeliverCompletions() { TheStore().Deliver(); }
 
 std::string PlayerPrefs::openError() { return TheStore().openError; }
+
+}  // namespace engine
+
+namespace engine {
+
+Result<TableRows> PlayerPrefs::QueryTable(const TableSchema& table, const TableQuery& query) {
+  const Store& s = TheStore();
+  if (!s.db) return TableRows{};
+  return storage::ReadTableRows(s.path, table, query);
+}
 
 }  // namespace engine
