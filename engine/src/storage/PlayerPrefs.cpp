@@ -12,6 +12,7 @@
 
 #include "PrefsDatabase.h"
 #include "PrefsWorker.h"
+#include "StoreTables.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -69,9 +70,9 @@ struct Store {
     worker.reset();  // finishes the queued commits
     if (db && (clearPending || !pending.empty() || !retry.empty())) {
       PrefsJob job = TakeJob();
-      db->Commit(job.clearFirst, job.changes, [&](PrefChanges& more) {
+      db->Commit(job.clearFirst, job.changes, [&](PrefChanges& more, std::vector<storage::TableRow>& rows) {
         std::vector<std::string> warnings;
-        for (const PrefsUpdate& update : job.updates) RunPrefsUpdate(update, ReadFrom(*db), more, warnings);
+        for (const PrefsUpdate& update : job.updates) RunPrefsUpdate(update, ReadFrom(*db), more, warnings, &rows);
       });
     }
   }
@@ -376,5 +377,15 @@ void PlayerPrefs::SetCommitListener(std::function<void()> listener) { TheStore()
 std::string PlayerPrefs::openError() { return TheStore().openError; }
 
 bool PlayerPrefs::readOnly() { return TheStore().readOnly; }
+
+}  // namespace engine
+
+namespace engine {
+
+Result<TableRows> PlayerPrefs::QueryTable(const TableSchema& table, const TableQuery& query) {
+  const Store& s = TheStore();
+  if (!s.db) return TableRows{};
+  return storage::ReadTableRows(s.path, table, query);
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "PrefsDatabase.h"
 
+#include "StoreTables.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -443,7 +445,7 @@ Status WriteChanges(sqlite3_stmt* upsert, sqlite3_stmt* remove, const PrefChange
 }  // namespace
 
 Status PrefsDatabase::Commit(bool clearFirst, const PrefChanges& changes,
-                             const std::function<void(PrefChanges&)>& inside) {
+                             const std::function<void(PrefChanges&, std::vector<TableRow>&)>& inside) {
   if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
     return Status::Failure(sqlite3_errmsg(_db));
   const auto rollback = [&] {
@@ -455,8 +457,13 @@ Status PrefsDatabase::Commit(bool clearFirst, const PrefChanges& changes,
   if (!WriteChanges(_upsert, _delete, changes)) return rollback();
   if (inside) {
     PrefChanges more;
-    inside(more);
+    std::vector<TableRow> rows;
+    inside(more, rows);
     if (!WriteChanges(_upsert, _delete, more)) return rollback();
+    if (Status written = WriteTableRows(_db, rows); !written) {
+      sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return written;
+    }
   }
   if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return rollback();
   return {};
