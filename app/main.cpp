@@ -5,12 +5,14 @@
 #include "app/Options.h"
 #include "app/Runs.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopProcess.h"
 
 int main(int argc, char** argv) {
   using namespace aimwell::app;
   // What only the application knows, told to the engine before anything runs.
   engine::Application::SetVersion(AIMWELL_VERSION);
-  engine::Application::SetAssetDir(AIMWELL_ASSET_DIR);
+  engine::desktop::PrepareStandardStreams();
+  engine::Application::SetAssetDir(engine::desktop::AssetDirBesideExecutable(AIMWELL_ASSET_DIR));
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {

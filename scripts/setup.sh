@@ -6,14 +6,19 @@
 #                              versions of every library below (Debian multiarch)
 #   scripts/setup.sh --ci      also the tools of the CI's checks (clang, clang-tidy,
 #                              clang-format)
+#   scripts/setup.sh --windows also the mingw-w64 cross compiler, Wine and Xvfb, and
+#                              builds the Windows libraries from Debian's source
+#                              packages into a cache (scripts/windows-libs.sh; once)
 set -euo pipefail
 
 arm64=0
 ci=0
+windows=0
 for arg in "$@"; do
   case "$arg" in
     --arm64) arm64=1 ;;
     --ci) ci=1 ;;
+    --windows) windows=1 ;;
     *) echo "setup: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -56,7 +61,27 @@ if [ $arm64 -eq 1 ]; then
   done
 fi
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ $windows -eq 1 ]; then
+  # meson builds libepoxy; tclsh makes SQLite's amalgamation; dpkg-dev unpacks sources.
+  for p in g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth meson tcl dpkg-dev; do
+    installed "$p" || missing+=("$p")
+  done
+fi
+
+# The Windows libraries come from source packages: apt needs a deb-src entry.
+needs_sources=0
+if [ $windows -eq 1 ] && [ -z "$(apt-cache showsrc libsdl2 2>/dev/null | head -1)" ]; then
+  needs_sources=1
+fi
+
+windows_libs() {
+  if [ $windows -eq 1 ]; then
+    "$(dirname "$0")/windows-libs.sh" >&2
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ] && [ $needs_sources -eq 0 ]; then
+  windows_libs
   exit 0
 fi
 
@@ -69,6 +94,12 @@ else
   echo "setup: need root or sudo to install: ${missing[*]}" >&2
   exit 1
 fi
+if [ $needs_sources -eq 1 ]; then
+  # The same mirror and suites as the binary packages, for source packages.
+  . /etc/os-release
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$VERSION_CODENAME" "$VERSION_CODENAME" | "${SUDO[@]}" tee /etc/apt/sources.list.d/aimwell-deb-src.sources >/dev/null
+fi
 if [ $arm64 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   "${SUDO[@]}" dpkg --add-architecture arm64
 fi
@@ -76,3 +107,4 @@ fi
 apt=(apt-get -o DPkg::Lock::Timeout=600)
 "${SUDO[@]}" "${apt[@]}" update
 DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+windows_libs
