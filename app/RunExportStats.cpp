@@ -29,7 +29,7 @@ int RunExportStats(const Options& options) {
     // rather than as the game's log line.
     engine::LogCapture quiet;
     if (!Boot(options, engine)) return 1;
-    if (!engine::PlayerPrefs::isOpen()) {
+    if (!engine::PlayerPrefs::isOpen() && !engine::PlayerPrefs::readOnly()) {
       std::fprintf(stderr, "aimwell: cannot export the records: %s\n", engine::PlayerPrefs::openError().c_str());
       Shutdown(engine);
       return 1;

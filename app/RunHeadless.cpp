@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/DesktopProcess.h"
 #include "engine/platform/HeadlessHost.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell::app {
 
@@ -17,7 +17,7 @@ namespace aimwell::app {
 // on Windows Ctrl+C, Ctrl+Break or its console closed); either way the store is saved
 // on the way out.
 int RunHeadless(const Options& options) {
-  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
+  const std::optional<TrainingMode>& mode = options.trainingMode;
 
   // Handlers go in before anything is opened, so a stop request always saves the store.
   const bool untilStopped = !options.frames.has_value();

@@ -14,3 +14,6 @@ file(COPY ${AIMWELL_WINDOWS_DLLS} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 add_compile_definitions(_WIN32_WINNT=0x0A00 UNICODE _UNICODE)
 # gmtime_r and localtime_r (the log's and the records' times).
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)
+
+# The shipped files beside the programs, where the game looks first (as in the zip).
+file(COPY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/assets)

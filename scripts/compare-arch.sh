@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Plays the same seeded sessions headless on the native build and on the arm64 cross
 # build (under emulation) and reports how many results differ.
-#   scripts/compare-arch.sh [NATIVE_BUILD_DIR] [ARM64_BUILD_DIR]   (default build, build-arm64)
-# Every mode with seeds 1-3 and sessions of 20 s and 60 s: 30 sessions. A session
-# differs when any field of its result line but the wall time differs.
+#   scripts/compare-arch.sh [--quick] [NATIVE_BUILD_DIR] [ARM64_BUILD_DIR]
+#                                              (default build, build-arm64)
+# Every mode with seeds 1-3 and sessions of 20 s and 60 s: 30 sessions; --quick (CI)
+# plays every mode once, seed 1 for 20 s. A session differs when any field of its
+# result line but the wall time differs; the script exits 1 when any session differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+seeds=(1 2 3)
+lengths=(20 60)
+if [ "${1:-}" = "--quick" ]; then
+  seeds=(1)
+  lengths=(20)
+  shift
+fi
 native="${1:-build}"
 arm64="${2:-build-arm64}"
 modes=(Flicking Tracking Switching Headshot Strafing)
-seeds=(1 2 3)
-lengths=(20 60)
 
 if [ ! -x "$native/app/aimwell" ] || [ ! -x "$arm64/app/aimwell" ]; then
   echo "compare-arch: build $native/app/aimwell and $arm64/app/aimwell first" >&2
@@ -74,3 +81,4 @@ for job in "${jobs[@]}"; do
   fi
 done
 echo "$differ of ${#jobs[@]} sessions differ between $(uname -m) and aarch64"
+[ "$differ" -eq 0 ]

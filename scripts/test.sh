@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-#   scripts/test.sh              release build in build/
-#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
+#   scripts/test.sh              Release build (GCC) in build/, benchmarks included
+#   scripts/test.sh --sanitize   a clang Debug build with AddressSanitizer and
+#                                UndefinedBehaviorSanitizer in build-asan/ (also the
+#                                tree whose compile commands clang-tidy reads)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=Release)
+compilers=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DAIMWELL_SANITIZE=ON -DAIMWELL_BENCH=OFF)
+  compilers=(CC=clang CXX=clang++)
+  scripts/setup.sh --ci
+else
+  scripts/setup.sh
 fi
-
-scripts/setup.sh
 # Rendering and sound run without a display or audio device.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -20,6 +25,6 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-cmake -S . -B "$dir" -G Ninja "${flags[@]}"
+env "${compilers[@]}" cmake -S . -B "$dir" -G Ninja "${flags[@]}"
 cmake --build "$dir"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

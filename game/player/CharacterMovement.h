@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "game/replay/ReplayData.h"
 
 namespace engine {
 class CharacterController;
@@ -56,6 +57,10 @@ class CharacterMovement : public engine::Component {
   engine::Vec2 MoveInput() const { return _moveInput; }
   engine::Vec2 ActionMoveInput() const { return _actionMoveInput; }
   float VerticalVelocity() const { return _verticalVelocity; }
+  /// The state a session's replay starts from, and putting it back (the body's
+  /// position included).
+  MovementStart CaptureReplayStart() const;
+  void RestoreReplayStart(const MovementStart& start);
   int ActiveFingerIndex() const { return _activeFingerIndex; }
   bool IsWarningActive() const { return _isWarningActive; }
   bool HasShownInitialWarning() const { return _hasShownInitialWarning; }

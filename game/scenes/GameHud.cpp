@@ -45,7 +45,7 @@ constexpr Color CROSSHAIR_GREEN{0.2f, 1.0f, 0.3f, 1.0f};
 constexpr Color WARNING_TEXT{1.0f, 0.35f, 0.2f, 1.0f};
 constexpr Color DANGER_TEXT{0.937f, 0.325f, 0.314f, 1.0f};  // #EF5350
 constexpr Color TOUCH_BUTTON{1.0f, 1.0f, 1.0f, 0.35f};
-constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.7f};  // the arena behind the results
 constexpr Color PLOT_BACKGROUND{1.0f, 1.0f, 1.0f, 0.06f};
 
 constexpr float HUD_MARGIN = 40.0f;  // from the screen's edges, layout units
@@ -133,6 +133,10 @@ void BuildStartButton(GameObject* root, const GameSceneRefs& scene, GameHudRefs&
     button->onClick.Add([spawner] { spawner->StartSession(); });
   }
   out.startButton = button;
+
+  // Under START, above the crosshair: which mode this is and how to begin.
+  out.waitingText = Label("WaitingText", root, "", 40, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
+                          {0.0f, 95.0f}, {1200.0f, 56.0f});
 }
 
 void BuildTouchControls(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
@@ -195,12 +199,15 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   GameObject* w = window->gameObject();
 
   out.finalScoreText = Label("FinalScoreText", w, "Final Score: 0", 76, TextAnchor::MiddleCenter, {0.5f, 1.0f},
-                             {0.5f, 1.0f}, {0.0f, -40.0f}, {1100.0f, 100.0f});
+                             {0.5f, 1.0f}, {0.0f, -28.0f}, {1100.0f, 92.0f});
+  // How the final score came about: the points scaled by the accuracy.
+  out.scoreBreakdownText = Label("ScoreBreakdownText", w, "", 32, TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                 {0.0f, -118.0f}, {1100.0f, 44.0f}, style::TEXT_DIM);
   out.finalKillsText = Label("FinalKillsText", w, "Kills: 0", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0.5f, 1.0f},
-                             {-260.0f, -160.0f}, {480.0f, 70.0f});
+                             {-260.0f, -166.0f}, {480.0f, 64.0f});
   out.finalAccuracyText =
       Label("FinalAccuracyText", w, "Accuracy: " + FormatF1(0.0f) + "%", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f},
-            {0.5f, 1.0f}, {260.0f, -160.0f}, {480.0f, 70.0f});
+            {0.5f, 1.0f}, {260.0f, -166.0f}, {480.0f, 64.0f});
 
   out.scoreTab = Tab("ScoreTab", w, "SCORE", -150.0f);
   out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", 150.0f);
@@ -228,6 +235,12 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   out.recordsNotSavedText =
       Label("RecordsNotSavedText", panel, UIManager::RECORDS_NOT_SAVED_MESSAGE, 36, TextAnchor::MiddleCenter,
             {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {1240.0f, 56.0f}, DANGER_TEXT);
+  // In the same place, when the session beat the high score (and its records were saved).
+  out.newHighScoreText =
+      Label("NewHighScoreText", panel, UIManager::NEW_HIGH_SCORE_MESSAGE, 44, TextAnchor::MiddleCenter, {0.5f, 1.0f},
+            {0.5f, 1.0f}, {0.0f, -10.0f}, {1240.0f, 60.0f}, style::PRIMARY);
+  out.newHighScoreText->font = uikit::BoldFont();
+  out.newHighScoreText->gameObject()->SetActive(false);
 
   // Back to the menu, and the same mode again (the game scene anew: the start button
   // is gone after the first start).
@@ -282,6 +295,12 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->accuracyTabButton = out.accuracyTab;
   hud->recordsNotSavedText = out.recordsNotSavedText;
   hud->hudBar = out.hudBar;
+  hud->waitingText = out.waitingText;
+  hud->crosshair = out.crosshair->gameObject();
+  hud->hitMarker = out.hitMarker->gameObject();
+  hud->scoreBreakdownText = out.scoreBreakdownText;
+  hud->newHighScoreText = out.newHighScoreText;
+  hud->playAgainButton = out.playAgainButton;
   hud->selectedTabColor = style::DATA;
   hud->normalTabColor = style::RAISED;
   out.uiManager = hud;

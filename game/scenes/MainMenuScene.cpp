@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/scenes/FirstLookDialog.h"
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
@@ -20,6 +21,7 @@
 #include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/CancelClosesPanels.h"
+#include "game/ui/FirstLookSetup.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/StatisticsUI.h"
 
@@ -52,7 +54,7 @@ class MainMenuRefsHolder : public engine::Component {
 };
 
 Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
-  const auto mode = static_cast<Gamedatamanager::TrainingMode>(index);
+  const auto mode = static_cast<TrainingMode>(index);
   Button* row = uikit::RaisedButton("Mode" + TrainingModeName(mode), frame, "");
   uikit::PlaceTopLeft(row->GetComponent<RectTransform>(), (style::REFERENCE_WIDTH - MODE_ROW_WIDTH) * 0.5f,
                       MODE_ROWS_Y + static_cast<float>(index) * (style::BUTTON_HEIGHT + MODE_ROW_GAP),
@@ -174,6 +176,9 @@ void BuildMainMenuScene() {
   engine::InputSystem::Get().SetBindings(MenuBindings());
   auto* input = controllerObject->AddComponent<engine::PlayerInput>();
   input->Bind(CANCEL_ACTION, cancel, &CancelClosesPanels::OnCancel);
+
+  // The desktop's first start asks for the look speed once, over the menu.
+  if (FirstLookSetup::ShouldAsk()) out.firstLook = BuildFirstLookDialog();
 
   root->AddComponent<MainMenuRefsHolder>()->refs = out;
 }

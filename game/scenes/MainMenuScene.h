@@ -18,6 +18,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/scenes/FirstLookDialog.h"
 #include "game/scenes/Scenes.h"
 
 namespace engine {
@@ -69,6 +70,8 @@ struct MainMenuRefs {
   engine::Ref<engine::Button> rateAgainButton;
   engine::Ref<engine::Button> confirmRatedButton;
   engine::Ref<engine::Button> thankYouLaterButton;
+
+  FirstLookDialogRefs firstLook;  // only on the desktop's first start
 };
 
 namespace mainmenu {

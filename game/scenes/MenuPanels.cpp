@@ -73,7 +73,7 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   // The scene's own options; the panel's set-up replaces them with the five modes.
   std::vector<std::string> modes;
   modes.reserve(std::size(ALL_TRAINING_MODES));
-  for (Gamedatamanager::TrainingMode m : ALL_TRAINING_MODES) modes.push_back(TrainingModeName(m));
+  for (TrainingMode m : ALL_TRAINING_MODES) modes.push_back(TrainingModeName(m));
   engine::Dropdown* dropdown = uikit::StyledDropdown("ModeDropdown", window, modes);
   uikit::PlaceTopLeft(dropdown->GetComponent<RectTransform>(), style::PADDING, rowY, {240.0f, style::BUTTON_HEIGHT});
   out.modeDropdown = dropdown;

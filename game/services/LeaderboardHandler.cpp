@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/CloudGameServices.h"
+#include "engine/services/OnlineServer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/RecordKeys.h"
 
@@ -94,14 +95,16 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
     }
   }
   // Nothing here catches a failed start-up: it is reported like any unhandled error
-  // of an asynchronous operation, and later calls meet failing services.
-  if (!failure.empty()) engine::Log::Error("Unhandled error in an asynchronous operation: " + failure);
+  // of an asynchronous operation, and later calls meet failing services. A run with no
+  // server configured is offline by choice, not failing: the app says so once (info).
+  if (!failure.empty() && failure != engine::NO_SERVER_MESSAGE)
+    engine::Log::Error("Unhandled error in an asynchronous operation: " + failure);
   if (self) self->_startupFinished = true;
   co_return Done{};
 }
 
 bool LeaderboardHandler::HasCompletedAllModes() const {
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES)
+  for (TrainingMode mode : ALL_TRAINING_MODES)
     if (engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0) <= 0) return false;
   return true;
 }
@@ -110,7 +113,7 @@ std::int32_t LeaderboardHandler::GetTotalCombinedScore() {
   // Unsigned addition wraps by definition; the sum is read back as a 32-bit signed
   // integer, as a wrapping 32-bit signed sum would give.
   std::uint32_t sum = 0;
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES)
+  for (TrainingMode mode : ALL_TRAINING_MODES)
     sum += static_cast<std::uint32_t>(engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0));
   return static_cast<std::int32_t>(sum);
 }

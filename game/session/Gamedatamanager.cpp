@@ -9,8 +9,12 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCompletions.h"
+#include "game/analysis/SessionMeasures.h"
+#include "game/replay/ReplayCapture.h"
+#include "game/replay/SessionReplay.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
+#include "game/session/GameplayRandom.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
@@ -49,6 +53,8 @@ void Gamedatamanager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   // The records' commits finish on the storage thread; this hands their outcome back.
   engine::Engine::Current().Service<engine::PrefsCompletions>();
+  // A history too long to read in a frame is set aside now, not at a session's end.
+  SetAsideOversizedHistories(CurrentBackupStamp());
 }
 
 void Gamedatamanager::OnEnable() {
@@ -68,12 +74,14 @@ void Gamedatamanager::OnSceneLoaded(const std::string& sceneName) {
   // The game scene carries a running session on; any other scene drops it without
   // records or OnGameEnded.
   if (sceneName == gameSceneName) return;
+  if (_currentState == GameState::Playing || _currentState == GameState::Paused) SessionReplay::Get().SessionDropped();
   _currentState = GameState::Menu;
   engine::Time::SetTimeScale(1.0f);
 }
 
 void Gamedatamanager::Update() {
   if (_currentState != GameState::Playing) return;
+  SessionReplay::Get().BeginFrame(engine::Time::deltaTime(), engine::Time::timeAsDouble());
   // The clock counts the time played in double precision and derives the remaining
   // time from it: subtracting each frame time from a float would round small steps
   // away (1e-5 s from 300 s changes nothing) and drift over long sessions.
@@ -100,6 +108,13 @@ void Gamedatamanager::StartSession() {
   _totalShots = 0;
   _totalHits = 0;
   _totalKills = 0;
+  _pointsBeforeAccuracy = 0;
+  _lastSessionSetHighScore = false;
+  // Every gameplay draw of the session comes from streams seeded here (a replay sets
+  // the seed it was recorded with).
+  GameplayRandom::BeginSession();
+  CurrentSessionMeasures().Begin(engine::Time::timeAsDouble());
+  SessionReplay::Get().SessionStarted(CaptureReplayStart(*this));
   OnScoreChanged.Raise(_currentScore);
   OnTimerUpdated.Raise(_timeRemaining);
   OnGameStarted.Raise();
@@ -124,9 +139,21 @@ void Gamedatamanager::RegisterKill() {
 void Gamedatamanager::EndGame() {
   _timeRemaining = 0.0f;
   _currentState = GameState::GameOver;
+  _pointsBeforeAccuracy = _currentScore;
+  CurrentSessionMeasures().End();
   _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
+  SessionReplay& replay = SessionReplay::Get();
+  if (replay.playing()) {
+    // A replay is not a new session: it is checked against the one it replays and
+    // leaves the records, the leaderboard and the ads alone.
+    replay.SessionEnded({_currentScore, _totalKills, _totalShots, _totalHits});
+    OnGameEnded.Raise();
+    return;
+  }
+  replay.SessionEnded({_currentScore, _totalKills, _totalShots, _totalHits});
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
+  _lastSessionSetHighScore = didGetNewHighScore;
   if (LeaderboardHandler::Instance) LeaderboardHandler::Instance->ProcessScoreSubmission(didGetNewHighScore);
   if (AdManager::Instance) AdManager::Instance->ShowAdIfReady();
   // Handlers read the final score from CurrentScore; OnScoreChanged is not raised for it.
@@ -142,6 +169,12 @@ void Gamedatamanager::PauseGame() {
 void Gamedatamanager::ResumeGame() {
   if (_currentState != GameState::Paused) return;
   _currentState = GameState::Playing;
+  engine::Time::SetTimeScale(1.0f);
+}
+
+void Gamedatamanager::DiscardSession() {
+  if (!IsSessionUnderWay()) return;
+  _currentState = GameState::Menu;
   engine::Time::SetTimeScale(1.0f);
 }
 
@@ -175,10 +208,15 @@ void Gamedatamanager::OnRecordsFailed(const std::string& reason) {
   OnRecordsNotSaved.Raise(reason);
 }
 
-Gamedatamanager::ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
+ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
   const std::string key = HistoryKey(mode);
   if (!engine::PlayerPrefs::HasKey(key)) return {};
-  HistoryReading reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
+  // An oversized text is neither copied nor parsed here.
+  HistoryReading reading;
+  if (engine::PlayerPrefs::GetStringSize(key) > MAX_HISTORY_TEXT_BYTES)
+    reading.complete = false;
+  else
+    reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
   // The stored text stays as it is; the next session of this mode keeps a copy of it
   // before it writes the history anew.
   if (!reading.complete) engine::Log::Warning(key + " could not be read in full; showing the records that could");

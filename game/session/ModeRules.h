@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/audio/Gunshot.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell {
 
@@ -42,7 +42,7 @@ enum class ModeAim : std::uint8_t {
 };
 
 struct ModeRules {
-  Gamedatamanager::TrainingMode mode;
+  TrainingMode mode;
   /// The enumeration's name: the preference keys and the command line use it.
   const char* name;
   /// One line for the menu: the weapon, the bots and the scoring.
@@ -80,7 +80,7 @@ inline constexpr float FULL_SHOT_DAMAGE = 100.0f;
 inline constexpr float STRAFING_SHOT_DAMAGE = 10.0f;
 
 inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
-    {.mode = Gamedatamanager::TrainingMode::Flicking,
+    {.mode = TrainingMode::Flicking,
      .name = "Flicking",
      .description = "Pistol, one shot per click \u00B7 one standing bot \u00B7 100 per kill, +50 for the head",
      .weapon = ModeWeapon::Pistol,
@@ -95,7 +95,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .playerWalks = false,
      .autoAim = ModeAim::HeadWhenSkilled,
      .autoHoldsFire = false},
-    {.mode = Gamedatamanager::TrainingMode::Tracking,
+    {.mode = TrainingMode::Tracking,
      .name = "Tracking",
      .description = "Rifle, hold fire \u00B7 one moving bot that never dies \u00B7 1000 points a second on it",
      .weapon = ModeWeapon::Rifle,
@@ -110,7 +110,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .playerWalks = false,
      .autoAim = ModeAim::Body,
      .autoHoldsFire = true},
-    {.mode = Gamedatamanager::TrainingMode::Switching,
+    {.mode = TrainingMode::Switching,
      .name = "Switching",
      .description = "Pistol \u00B7 four standing bots, each replaced after its kill \u00B7 100 per kill, +50 head",
      .weapon = ModeWeapon::Pistol,
@@ -125,7 +125,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .playerWalks = false,
      .autoAim = ModeAim::HeadWhenSkilled,
      .autoHoldsFire = false},
-    {.mode = Gamedatamanager::TrainingMode::Headshot,
+    {.mode = TrainingMode::Headshot,
      .name = "Headshot",
      .description = "Pistol \u00B7 four standing bots, only head hits count \u00B7 100 per kill, +50 head",
      .weapon = ModeWeapon::Pistol,
@@ -140,7 +140,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .playerWalks = false,
      .autoAim = ModeAim::Head,
      .autoHoldsFire = false},
-    {.mode = Gamedatamanager::TrainingMode::Strafing,
+    {.mode = TrainingMode::Strafing,
      .name = "Strafing",
      .description =
          "Rifle, 20 shots a second \u00B7 one moving bot \u00B7 keep moving: standing still costs 50 a second",
@@ -160,7 +160,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
 
 /// A mode number without a row (any number is accepted as a mode): the pistol, one
 /// standing bot, ordinary damage. Its name is empty; the keys spell its number.
-inline constexpr ModeRules UNNAMED_MODE_RULES{.mode = Gamedatamanager::TrainingMode::Flicking,
+inline constexpr ModeRules UNNAMED_MODE_RULES{.mode = TrainingMode::Flicking,
                                               .name = "",
                                               .description = "",
                                               .weapon = ModeWeapon::Pistol,
@@ -177,7 +177,7 @@ inline constexpr ModeRules UNNAMED_MODE_RULES{.mode = Gamedatamanager::TrainingM
                                               .autoHoldsFire = false};
 
 /// The row of `mode`; UNNAMED_MODE_RULES for a number without one.
-const ModeRules& RulesFor(Gamedatamanager::TrainingMode mode);
+const ModeRules& RulesFor(TrainingMode mode);
 /// The row of the live session manager's mode (Flicking while there is none).
 const ModeRules& CurrentModeRules();
 

@@ -1,5 +1,6 @@
 #include "game/session/SessionRecords.h"
 
+#include <cstddef>
 #include <ctime>
 
 #include "game/session/HistoryJson.h"
@@ -51,15 +52,30 @@ void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
       if (text) reading = ReadModeHistoryLenient(*text);
       if (!text || !reading.complete) KeepUnreadable(edit, key, record.backupStamp);
     }
-    Gamedatamanager::ModeHistory& history = reading.history;
+    ModeHistory& history = reading.history;
     const std::size_t before = history.sessions.size();
     history.sessions.push_back({record.score, record.accuracy, record.date});
-    // Oldest go first. One per save keeps a well-formed history at ten; a longer
-    // stored list (written by hand) is cut back to ten as well.
-    while (history.sessions.size() > Gamedatamanager::MAX_HISTORY_SESSIONS)
-      history.sessions.erase(history.sessions.begin());
+    // Oldest go first, in one step: a reading holds ten at most, so this drops one.
+    if (history.sessions.size() > MAX_HISTORY_SESSIONS)
+      history.sessions.erase(
+          history.sessions.begin(),
+          history.sessions.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY_SESSIONS));
     edit.SetString(key, WriteModeHistory(history));
     AppendSessionSetup(edit, record.mode, before, history.sessions.size(), record.setup);
+  }
+}
+
+void SetAsideOversizedHistories(std::string_view backupStamp) {
+  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES) {
+    const std::string key = HistoryKey(mode);
+    if (engine::PlayerPrefs::GetStringSize(key) <= MAX_HISTORY_TEXT_BYTES) continue;
+    engine::PlayerPrefs::Update([key, stamp = std::string(backupStamp)](engine::PrefsEdit& edit) {
+      // Checked again against the file: another game may have set it aside already.
+      const std::optional<std::string> text = edit.GetString(key);
+      if (!text || text->size() <= MAX_HISTORY_TEXT_BYTES) return;
+      KeepUnreadable(edit, key, stamp);
+      edit.SetString(key, WriteModeHistory({}));
+    });
   }
 }
 

@@ -16,13 +16,13 @@
 #include <string_view>
 
 #include "engine/storage/PlayerPrefs.h"
-#include "game/session/Gamedatamanager.h"
 #include "game/session/SessionSetup.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell {
 
 struct SessionRecord {
-  Gamedatamanager::TrainingMode mode = Gamedatamanager::TrainingMode::Flicking;
+  TrainingMode mode = TrainingMode::Flicking;
   std::int32_t score = 0;
   float accuracy = 0.0f;
   std::string date;         // "MM/dd HH:mm"
@@ -37,6 +37,10 @@ struct SessionRecord {
 /// What a session does to the stored records, against whatever `edit` reads.
 void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record);
 
+/// Sets aside every mode's history whose stored text is longer than
+/// MAX_HISTORY_TEXT_BYTES (kept as an unreadable one, an empty history in its place),
+/// so no later frame has to copy or parse it. Run once when the game starts.
+void SetAsideOversizedHistories(std::string_view backupStamp);
 /// The key under which an unreadable record is kept: "<key>_Unreadable_<stamp>".
 std::string UnreadableKey(std::string_view key, std::string_view stamp);
 /// The present local time as "yyyyMMddHHmmss".

@@ -35,7 +35,7 @@ std::optional<SessionSetup>& Current() {
 void SetCurrentSessionSetup(const std::optional<SessionSetup>& setup) { Current() = setup; }
 const std::optional<SessionSetup>& CurrentSessionSetup() { return Current(); }
 
-std::string SessionSetupKey(Gamedatamanager::TrainingMode mode) { return "SessionSetup_" + TrainingModeName(mode); }
+std::string SessionSetupKey(TrainingMode mode) { return "SessionSetup_" + TrainingModeName(mode); }
 
 engine::JsonValue SessionSetupToJson(const std::optional<SessionSetup>& setup) {
   if (!setup) return {};
@@ -74,7 +74,7 @@ std::optional<SessionSetups> ReadSessionSetups(std::string_view text) {
   return out;
 }
 
-SessionSetups LoadSessionSetups(Gamedatamanager::TrainingMode mode, std::size_t historySize) {
+SessionSetups LoadSessionSetups(TrainingMode mode, std::size_t historySize) {
   const std::string key = SessionSetupKey(mode);
   SessionSetups setups;
   if (engine::PlayerPrefs::HasKey(key))
@@ -83,8 +83,8 @@ SessionSetups LoadSessionSetups(Gamedatamanager::TrainingMode mode, std::size_t 
   return setups;
 }
 
-void AppendSessionSetup(engine::PrefsEdit& edit, Gamedatamanager::TrainingMode mode, std::size_t before,
-                        std::size_t after, const std::optional<SessionSetup>& setup) {
+void AppendSessionSetup(engine::PrefsEdit& edit, TrainingMode mode, std::size_t before, std::size_t after,
+                        const std::optional<SessionSetup>& setup) {
   const std::string key = SessionSetupKey(mode);
   SessionSetups setups;
   if (const std::optional<std::string> text = edit.GetString(key))

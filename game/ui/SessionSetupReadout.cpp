@@ -33,10 +33,10 @@ void SessionSetupReadout::Update() {
 
 void SessionSetupReadout::Reload(int mode) {
   _mode = mode;
-  const auto history = Gamedatamanager::LoadHistory(static_cast<Gamedatamanager::TrainingMode>(mode));
+  const auto history = Gamedatamanager::LoadHistory(static_cast<TrainingMode>(mode));
   _dates.clear();
   for (const auto& s : history.sessions) _dates.push_back(s.date);
-  _setups = LoadSessionSetups(static_cast<Gamedatamanager::TrainingMode>(mode), history.sessions.size());
+  _setups = LoadSessionSetups(static_cast<TrainingMode>(mode), history.sessions.size());
 }
 
 int SessionSetupReadout::HoveredSession() const {

@@ -36,7 +36,7 @@ void StatisticsUI::Start() {
     engine::Log::Error("StatisticsUI: modeDropdown, both tab buttons, rankText and rankDescText must be set.");
   if (modeDropdown) {
     modeDropdown->ClearOptions();
-    for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES) modeDropdown->AddOption(TrainingModeName(mode));
+    for (TrainingMode mode : ALL_TRAINING_MODES) modeDropdown->AddOption(TrainingModeName(mode));
     modeDropdown->RefreshShownValue();
     _dropdownHandler = modeDropdown->onValueChanged.Add([this](int) { RefreshGraph(); });
   }
@@ -65,11 +65,11 @@ void StatisticsUI::SwitchTab(bool isScore) {
 
 void StatisticsUI::RefreshGraph() {
   if (!windowGraph) return;
-  const auto mode = static_cast<Gamedatamanager::TrainingMode>(modeDropdown ? modeDropdown->value() : 0);
-  const Gamedatamanager::ModeHistory history = Gamedatamanager::LoadHistory(mode);
+  const auto mode = static_cast<TrainingMode>(modeDropdown ? modeDropdown->value() : 0);
+  const ModeHistory history = Gamedatamanager::LoadHistory(mode);
   std::vector<float> values;
   values.reserve(history.sessions.size());
-  for (const Gamedatamanager::SessionData& record : history.sessions)
+  for (const SessionData& record : history.sessions)
     values.push_back(_showScoreGraph ? static_cast<float>(record.score) : record.accuracy);
   windowGraph->ShowGraph(&values, !_showScoreGraph);
   if (highScoreText)

@@ -1,5 +1,7 @@
 #pragma once
-// The command line of aimwell-server.
+// The command line of aimwell-server. Every option is one row of the table in
+// ServerOptions.cpp (name, value, help text, how it is applied); the usage text is made
+// from that table.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,11 +17,16 @@ struct ServerOptions {
   int port = 8080;
   std::vector<std::string> boards;  // empty after parsing means the default board
   int64_t maxScore = 10'000'000;
-  double tokenRate = 10;      // requests a second per token (burst 2x); 0 = off
-  double addressRate = 100;   // requests a second per client address (burst 2x); 0 = off
-  std::string creativesFile;  // empty: the built-in creatives
-  int threads = 128;
-  int timeoutSeconds = 5;
+  double tokenRate = 10;               // requests a second per token (burst 2x); 0 = off
+  double addressRate = 100;            // requests a second per client address (burst 2x); 0 = off
+  std::string creativesFile;           // empty: the built-in creatives
+  int threads = 0;                     // network threads; 0 = one per core
+  int storeThreads = 32;               // threads that wait on the store (SQLite or Redis calls)
+  int idleTimeoutSeconds = 5;          // a keep-alive connection without a request is closed after this
+  int requestTimeoutSeconds = 10;      // a request must be read whole within this from its first byte
+  int maxConnections = 10'000;         // open connections in total
+  int maxConnectionsPerAddress = 256;  // open connections from one client address; 0 = no limit
+  int drainSeconds = 10;               // on SIGTERM: time to answer what is in flight
   bool accessLog = false;
   bool help = false;
   bool version = false;
@@ -35,6 +42,6 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args);
-const char* ServerUsage();
+std::string ServerUsage();
 
 }  // namespace aimwell::server

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "online/Messages.h"
+
 namespace aimwell::server {
 
 class StoreError : public std::runtime_error {
@@ -16,23 +18,11 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A player's entry on one board. rank = number of players with a strictly higher score.
-struct BoardEntry {
-  int64_t rank = 0;
-  int64_t score = 0;
-  int64_t players = 0;
-};
-
-struct BoardRow {
-  int64_t rank = 0;
-  std::string playerId;
-  int64_t score = 0;
-};
-
-struct BoardPage {
-  std::vector<BoardRow> entries;
-  int64_t players = 0;
-};
+// A player's entry on one board (rank = number of players with a strictly higher score),
+// a row of a board and a page of rows: the protocol's own types.
+using online::BoardEntry;
+using online::BoardPage;
+using online::BoardRow;
 
 class Store {
  public:
@@ -57,6 +47,9 @@ class Store {
   // For the metrics page.
   virtual int64_t CountPlayers() = 0;
   virtual int64_t CountEntries(const std::string& board) = 0;
+
+  // Whether a write would succeed now (for /readyz); never throws.
+  virtual bool CanWrite() { return true; }
 
   // A short description for the start-up log line (no secrets).
   virtual std::string Describe() const = 0;

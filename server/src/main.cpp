@@ -1,10 +1,9 @@
 // aimwell-server: the online service of Aimwell. See docs/SERVER.md.
-#include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "HttpService.h"
 #include "RedisStore.h"
@@ -19,6 +18,15 @@ std::unique_ptr<Store> OpenStore(const ServerOptions& options) {
   std::optional<RedisAddress> address = ParseRedisUrl(options.redisUrl);
   if (!address) throw StoreError("bad --redis URL (expected redis://[:PASSWORD@]HOST[:PORT][/DB])");
   return std::make_unique<RedisStore>(*address);
+}
+
+// Each connection is a file descriptor: take what the system allows this process.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
 }
 
 }  // namespace
@@ -38,14 +46,8 @@ int main(int argc, char** argv) {
     std::cout << "aimwell-server " << AIMWELL_VERSION << "\n";
     return 0;
   }
-
-  // SIGTERM and SIGINT are taken by one thread with sigwait; every other thread blocks them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  RaiseOpenFileLimit();
 
   std::optional<Creatives> creatives = Creatives::BuiltIn();
   if (!options.creativesFile.empty()) {
@@ -65,26 +67,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The service takes SIGTERM and SIGINT from here on: a stop finishes what is in flight.
   HttpService service(*store, options, std::move(*creatives));
   std::string error;
   if (!service.Bind(error)) {
     std::cerr << "aimwell-server: " << error << "\n";
     return 1;
   }
-
-  std::thread stopper([&] {
-    int signalNumber = 0;
-    sigwait(&stopSignals, &signalNumber);
-    service.Stop();
-  });
-
   std::cout << "aimwell-server: listening on " << options.bind << ":" << service.Port() << " (" << store->Describe()
             << ")" << std::endl;
   service.Serve();
-  // Serve also returns when listening fails; wake the stopper in that case.
-  // The stopper thread waits for SIGTERM in sigwait; this signal wakes it, it does not kill it.
-  pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
-  stopper.join();
   std::cout << "aimwell-server: stopped" << std::endl;
   return 0;
 }

@@ -25,6 +25,7 @@ class ChildProcess {
   // Sends signal and waits for the exit; returns the wait status (see WIFEXITED etc.).
   int StopWith(int signal);
   bool Running() const { return _pid > 0; }
+  pid_t Pid() const { return _pid; }
 
  private:
   pid_t _pid = -1;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace aimwell::server::test {
 
@@ -107,6 +108,14 @@ void ServiceTest::StartServer(std::vector<std::string> extraArgs) {
   auto colon = line->find(':', line->find("listening on"));
   port = std::stoi(line->substr(colon + 1));
   ASSERT_GT(port, 0);
+}
+
+int64_t ServiceTest::ServerRssKiB() const {
+  std::ifstream status("/proc/" + std::to_string(_server.Pid()) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
+  }
+  return 0;
 }
 
 void ServiceTest::KillServer() { _server.StopWith(SIGKILL); }

@@ -44,6 +44,10 @@ class ServiceTest : public ::testing::TestWithParam<Backend> {
                            const std::string& board = "GlobalRank");
   httplib::Result GetEntry(const std::string& token, const std::string& board = "GlobalRank");
 
+  // The running server's resident memory in KiB (0 when it cannot be read).
+  int64_t ServerRssKiB() const;
+  pid_t ServerPid() const { return _server.Pid(); }
+
   int port = 0;
   std::string dir;
 

@@ -12,8 +12,9 @@
 #include "engine/platform/OffscreenGl.h"
 #include "engine/render/Render.h"
 #include "support/Picture.h"
+#include "support/Sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AIMWELL_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -24,7 +25,7 @@ namespace testsupport {
 /// reported; the rest of the program keeps the full leak check.
 class IgnoreLeaksHere {
  public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AIMWELL_ASAN)
   IgnoreLeaksHere() { __lsan_disable(); }
   ~IgnoreLeaksHere() { __lsan_enable(); }
 #endif

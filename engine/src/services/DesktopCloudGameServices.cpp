@@ -5,20 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/DesktopOnlineServices.h"
-#include "engine/storage/Json.h"
+#include "online/MessageJson.h"
+#include "online/Routes.h"
+#include "online/Validation.h"
 
 namespace engine {
 
 namespace {
-
-std::string BoardPath(const std::string& board) { return "/v1/leaderboards/" + board + "/me"; }
-
-bool IsValidBoardName(const std::string& board) {
-  if (board.empty() || board.size() > 64) return false;
-  for (char c : board)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
-  return true;
-}
 
 // The message of a failed answer; a refused token is forgotten, so the next launch
 // signs in a new player instead of failing for ever.
@@ -31,7 +24,7 @@ std::string FailureOf(const HttpResponse& response, PlayerCredentials& credentia
 Task<Status> InitializeOn(HttpWorker* worker, std::string url) {
   // Requests are named locals: a braced temporary inside co_await is not safe with
   // every compiler.
-  HttpRequest request{"GET", "/healthz", "", ""};
+  HttpRequest request{"GET", std::string(aimwell::online::HEALTH_PATH), "", ""};
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse health = co_await sent;
   if (!health.Succeeded())
@@ -40,16 +33,13 @@ Task<Status> InitializeOn(HttpWorker* worker, std::string url) {
 }
 
 Task<Status> SignInOn(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials) {
-  HttpRequest request{"POST", "/v1/players", "{}", ""};
+  HttpRequest request{"POST", std::string(aimwell::online::PLAYERS_PATH), "{}", ""};
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse response = co_await sent;
   if (!response.Succeeded()) co_return Status::Failure("anonymous sign-in failed: " + response.Describe());
-  Result<JsonValue> parsed = ParseJson(response.body);
-  const JsonValue* id = parsed.ok() && parsed->isObject() ? parsed->Find("playerId") : nullptr;
-  const JsonValue* token = parsed.ok() && parsed->isObject() ? parsed->Find("token") : nullptr;
-  if (!id || !token || !id->isString() || !token->isString() || id->asString().empty() || token->asString().empty())
-    co_return Status::Failure("anonymous sign-in failed: the server's answer has no player and token");
-  credentials->Store(id->asString(), token->asString());
+  aimwell::online::Parsed<aimwell::online::SignUpAnswer> player = aimwell::online::ParseSignUpAnswer(response.body);
+  if (!player.ok()) co_return Status::Failure("anonymous sign-in failed: " + player.error);
+  credentials->Store(player.value->playerId, player.value->token);
   co_return Status();
 }
 
@@ -85,16 +75,15 @@ class DesktopCloudGameServices final : public CloudGameServices {
     if (!(score >= 0.0) || score > 9007199254740992.0 || score != static_cast<double>(static_cast<std::int64_t>(score)))
       return Done(Result<LeaderboardEntry>::Failure("the score " + std::to_string(score) +
                                                     " cannot be uploaded: it must be a whole number of at least 0"));
-    JsonValue body = JsonValue::Object();
-    body.Set("score", JsonValue::Integer(static_cast<std::int64_t>(score)));
+    std::string body = aimwell::online::ToJson(aimwell::online::ScoreUpload{static_cast<std::int64_t>(score)});
     return EntryRequest(_server.worker(), _server.credentials(),
-                        {"PUT", BoardPath(leaderboardId), WriteJson(body), _server.credentials()->token});
+                        {"PUT", aimwell::online::BoardEntryPath(leaderboardId), body, _server.credentials()->token});
   }
 
   Task<Result<LeaderboardEntry>> GetPlayerScore(const std::string& leaderboardId) override {
     if (Result<LeaderboardEntry> refused = Check(leaderboardId); !refused.ok()) return Done(refused);
     return EntryRequest(_server.worker(), _server.credentials(),
-                        {"GET", BoardPath(leaderboardId), "", _server.credentials()->token});
+                        {"GET", aimwell::online::BoardEntryPath(leaderboardId), "", _server.credentials()->token});
   }
 
  private:
@@ -106,7 +95,7 @@ class DesktopCloudGameServices final : public CloudGameServices {
     using R = Result<LeaderboardEntry>;
     if (!_server.configured()) return R::Failure(NO_SERVER_MESSAGE);
     if (!IsSignedIn()) return R::Failure("not signed in to the online server");
-    if (!IsValidBoardName(board)) return R::Failure("bad leaderboard name '" + board + "'");
+    if (!aimwell::online::IsValidBoardName(board)) return R::Failure("bad leaderboard name '" + board + "'");
     LeaderboardEntry go;
     go.rank = -1;
     return go;
@@ -119,18 +108,15 @@ class DesktopCloudGameServices final : public CloudGameServices {
 
 Result<LeaderboardEntry> ParseLeaderboardEntry(const std::string& body) {
   using R = Result<LeaderboardEntry>;
-  Result<JsonValue> parsed = ParseJson(body);
-  if (!parsed.ok()) return R::Failure("the server's answer is not JSON: " + parsed.error());
-  if (!parsed->isObject()) return R::Failure("the server's answer is not a leaderboard entry");
-  const JsonValue* rank = parsed->Find("rank");
-  if (!rank || rank->type() != JsonValue::Type::Integer || rank->asInteger() < 0 ||
-      rank->asInteger() > std::numeric_limits<std::int32_t>::max())
+  aimwell::online::Parsed<aimwell::online::BoardEntry> parsed = aimwell::online::ParseBoardEntry(body);
+  if (!parsed.ok()) return R::Failure(parsed.error);
+  // The game keeps a place in 32 bits.
+  if (parsed.value->rank > std::numeric_limits<std::int32_t>::max())
     return R::Failure("the server's answer has no whole-number rank");
   LeaderboardEntry entry;
-  entry.rank = static_cast<std::int32_t>(rank->asInteger());
-  if (const JsonValue* score = parsed->Find("score"); score && score->isNumber()) entry.score = score->asNumber();
-  if (const JsonValue* players = parsed->Find("players"); players && players->type() == JsonValue::Type::Integer)
-    entry.players = players->asInteger();
+  entry.rank = static_cast<std::int32_t>(parsed.value->rank);
+  entry.score = static_cast<double>(parsed.value->score);
+  entry.players = parsed.value->players;
   return entry;
 }
 

@@ -59,6 +59,7 @@ class FileAnalytics final : public AnalyticsService {
 
  private:
   void Run() {
+    Log::SetThreadName("analytics");
     std::unique_lock lock(_mutex);
     for (;;) {
       _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });

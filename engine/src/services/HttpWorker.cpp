@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "engine/storage/Json.h"
 
 namespace engine {
@@ -134,6 +135,7 @@ std::size_t HttpWorker::pending() const {
 }
 
 void HttpWorker::Run() {
+  Log::SetThreadName("http");
   std::unique_lock lock(_mutex);
   for (;;) {
     _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });

@@ -38,17 +38,30 @@ constexpr const char* FILE_NAME = "prefs.sqlite3";
 // the keys this process touched and a second instance's keys survive. Record updates
 // (Update) re-read the file inside their transaction; other keys written by other
 // processes later are not picked up until the next Open.
+//
+// A finished commit brings back what it wrote against the file, and that goes into
+// `values` only for keys no later write has touched in memory since: `carrier` names,
+// per key, the newest commit that carries an in-memory write of it (AWAITING_RETRY
+// while that write belongs to a failed update not yet handed to the next commit).
+// Commits finish in the order they were queued, so an earlier one never overwrites
+// what a later Set or Update already holds in memory.
 struct Store {
+  static constexpr std::uint64_t AWAITING_RETRY = 0;
+
   PrefMap values;
   PrefChanges pending;
   bool clearPending = false;       // DeleteAll since the last commit: the commit empties the table first
   std::vector<PrefsUpdate> retry;  // updates of failed commits, run again with the next one
+  std::map<std::string, std::uint64_t, std::less<>> carrier;
+  std::uint64_t clearedBefore = 0;  // commits queued before the last DeleteAll no longer reach memory
   std::unique_ptr<PrefsDatabase> db;
   std::unique_ptr<PrefsWorker> worker;  // runs while `db` is open
   std::string path;
   std::string openError;
+  bool readOnly = false;  // opened for reading only: `values` came from the file, `db` is not kept
   std::uint64_t nextJob = 1;
   std::map<std::uint64_t, std::function<void(const Status&)>> callbacks;
+  std::function<void()> commitListener;  // SetCommitListener
   std::deque<PrefsJobResult> finished;  // taken from the worker, or made here while no store is open
 
   // Leaving the process without Close still counts as quitting: commit what is pending.
@@ -73,6 +86,10 @@ struct Store {
     PrefsJob job;
     job.id = nextJob++;
     job.clearFirst = clearPending;
+    for (const auto& [key, change] : pending) Put(carrier, key, job.id);
+    if (!retry.empty())
+      for (auto& [key, id] : carrier)
+        if (id == AWAITING_RETRY) id = job.id;
     job.changes = std::move(pending);
     job.updates = std::move(retry);
     pending.clear();
@@ -114,23 +131,36 @@ struct Store {
   Status Deliver(std::uint64_t watched = 0, Status* watchedStatus = nullptr) {
     if (worker) worker->TakeFinished(finished);
     Status first;
+    bool committed = false;
+    for (const PrefsJobResult& result : finished) committed = committed || result.status.ok();
+    if (committed && commitListener) commitListener();
     while (!finished.empty()) {
       PrefsJobResult result = std::move(finished.front());
       finished.pop_front();
       for (const std::string& warning : result.warnings) Log::Warning(warning);
+      const std::uint64_t id = result.job.id;
       if (result.status.ok()) {
-        // A key changed here since the job left is newer than what the file had.
-        for (auto& [key, change] : result.written)
-          if (change && pending.find(key) == pending.end()) Put(values, key, std::move(*change));
+        // A key written here since the job left is newer than what the file had.
+        if (id >= clearedBefore)
+          for (auto& [key, change] : result.written)
+            if (change && NewestIn(id, key)) Put(values, key, std::move(*change));
+        ForgetCarrier(id, std::nullopt);
       } else {
         if (db) {
           Log::Error("Preference store " + path + ": saving failed (" + result.status.error() +
                      "); the changes stay in memory for the next save");
-          for (auto& [key, change] : result.job.changes)
-            if (pending.find(key) == pending.end()) pending.emplace(key, std::move(change));
-          clearPending = clearPending || result.job.clearFirst;
-          for (PrefsUpdate& update : result.job.updates) retry.push_back(std::move(update));
+          if (id >= clearedBefore) {
+            // Back into the queue, unless a later write of the key is already on its way.
+            for (auto& [key, change] : result.job.changes)
+              if (NewestIn(id, key)) pending.emplace(key, std::move(change));
+            clearPending = clearPending || result.job.clearFirst;
+            for (PrefsUpdate& update : result.job.updates) retry.push_back(std::move(update));
+          }
         }
+        // The pending writes are covered by `pending` again; the updates' writes wait
+        // for the commit that takes the retry.
+        ForgetCarrier(id,
+                      result.job.updates.empty() || id < clearedBefore ? std::nullopt : std::optional(AWAITING_RETRY));
         if (first.ok()) first = result.status;
       }
       if (watchedStatus && result.job.id == watched) *watchedStatus = result.status;
@@ -143,7 +173,32 @@ struct Store {
     }
     return first;
   }
+
+  bool NewestIn(std::uint64_t id, std::string_view key) const;
+  void ForgetCarrier(std::uint64_t id, std::optional<std::uint64_t> next);
 };
+
+// True when job `id` carries the newest in-memory write of `key` (or none at all):
+// nothing written later waits in `pending` or rides on a later commit.
+bool Store::NewestIn(std::uint64_t id, std::string_view key) const {
+  if (pending.find(key) != pending.end()) return false;
+  auto it = carrier.find(key);
+  return it == carrier.end() || it->second == id;
+}
+
+// Job `id` is done: its keys no longer wait for it; with `next`, they wait for that.
+void Store::ForgetCarrier(std::uint64_t id, std::optional<std::uint64_t> next) {
+  for (auto it = carrier.begin(); it != carrier.end();) {
+    if (it->second != id) {
+      ++it;
+    } else if (next) {
+      it->second = *next;
+      ++it;
+    } else {
+      it = carrier.erase(it);
+    }
+  }
+}
 
 Store& TheStore() {
   static Store store;
@@ -160,7 +215,9 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
   s.pending.clear();
   s.clearPending = false;
   s.retry.clear();
+  s.carrier.clear();
   s.openError.clear();
+  s.readOnly = false;
   if (dataDir.empty()) {
     Log::Error("Preference store: no data folder given; preferences are kept in memory only");
     s.openError = "no data folder given";
@@ -171,6 +228,14 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
   if (!opened) {
     s.openError = opened.error();
     return Status::Failure(opened.error());
+  }
+  if (!opened.value()->readOnly().empty()) {
+    // Its values are loaded: the game shows them, and keeps what it writes in memory.
+    s.openError = "Preference store " + file + " is read-only (" + opened.value()->readOnly() +
+                  "); its records are shown, new ones are not kept";
+    s.readOnly = true;
+    Log::Error(s.openError);
+    return Status::Failure(s.openError);
   }
   // The store holds the online sign-in: readable by the user only (its folder, the
   // default one, is the user's only from the start). SQLite gives its journal files
@@ -193,6 +258,7 @@ Status PlayerPrefs::Close() {
   s.pending.clear();
   s.clearPending = false;
   s.retry.clear();
+  s.carrier.clear();
   s.path.clear();
   if (!first.ok()) return first;
   return waited.ok() ? saved : waited;
@@ -222,6 +288,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   TheStore().Write(key, PrefValue(std::in_place_index<2>, std::string(value)));
 }
 
+std::size_t PlayerPrefs::GetStringSize(std::string_view key) {
+  const auto& values = TheStore().values;
+  auto it = values.find(key);
+  if (it == values.end() || it->second.index() != 2) return 0;
+  return std::get<2>(it->second).size();
+}
+
 bool PlayerPrefs::HasKey(std::string_view key) {
   const auto& values = TheStore().values;
   return values.find(key) != values.end();
@@ -240,6 +313,8 @@ void PlayerPrefs::DeleteAll() {
   s.values.clear();
   s.pending.clear();
   s.retry.clear();
+  s.carrier.clear();
+  s.clearedBefore = s.nextJob;  // what earlier commits bring back is gone too
   if (s.db) s.clearPending = true;
 }
 
@@ -283,6 +358,8 @@ void PlayerPrefs::Update(PrefsUpdate update, std::function<void(const Status&)> 
   // The warnings are given again by the run against the file, which is what counts.
   s.retry.push_back(std::move(update));
   PrefsJob job = s.TakeJob();
+  // What the update just wrote in memory is newer than what any earlier commit brings back.
+  for (const auto& [key, change] : written) Store::Put(s.carrier, key, job.id);
   if (onDone) s.callbacks.emplace(job.id, std::move(onDone));
   s.worker->Submit(std::move(job));
 }
@@ -295,6 +372,10 @@ Status PlayerPrefs::WaitForWrites() {
 
 void PlayerPrefs::DeliverCompletions() { TheStore().Deliver(); }
 
+void PlayerPrefs::SetCommitListener(std::function<void()> listener) { TheStore().commitListener = std::move(listener); }
+
 std::string PlayerPrefs::openError() { return TheStore().openError; }
+
+bool PlayerPrefs::readOnly() { return TheStore().readOnly; }
 
 }  // namespace engine

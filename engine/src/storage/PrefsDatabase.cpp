@@ -11,11 +11,15 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -128,6 +132,28 @@ int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+bool HasColumns(const std::vector<std::string>& columns, std::initializer_list<std::string_view> wanted) {
+  for (std::string_view name : wanted)
+    if (std::find(columns.begin(), columns.end(), name) == columns.end()) return false;
+  return true;
+}
+
+// `path` as the path part of a "file:" URI: the characters a URI gives a meaning
+// escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Reads a row's value into `out`; false when its type code and value disagree.
 bool DecodeRow(sqlite3_stmt* stmt, PrefValue& out) {
   const int valueType = sqlite3_column_type(stmt, 2);
@@ -237,10 +263,26 @@ class PrefsDatabaseOpener {
     bool busy = false;     // another connection held a lock the busy wait did not outlast
   };
 
-  static Attempt TryOpen(const std::string& path, PrefMap& values) {
+  enum class Access {
+    Write,      // read and write, creating the file when missing
+    Read,       // read only, taking part in the locking of the file's writers
+    Immutable,  // read only, as if nothing else touched the file (its locks and log ignored)
+  };
+
+  /// `whyReadOnly`: what the store is called when opened with a reading Access.
+  static Attempt TryOpen(const std::string& path, PrefMap& values, Access access = Access::Write,
+                         const std::string& whyReadOnly = "") {
     Attempt attempt;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (access == Access::Write) {
+      rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+      // An existing file only: opening read-only never creates one.
+      std::string uri = "file:" + UriPath(path);
+      if (access == Access::Immutable) uri += "?immutable=1";
+      rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     // The handle must be closed even when opening failed.
     auto db = std::make_unique<PrefsDatabase>(raw);
     const auto fail = [&](int code, std::string reason) {
@@ -262,20 +304,47 @@ class PrefsDatabaseOpener {
     if (rows.size() != 1 || rows[0] != "ok")
       return fail(SQLITE_CORRUPT, "quick check: " + (rows.empty() ? std::string("no result") : rows[0]));
 
+    // A newer game may have changed the layout in ways this one cannot see: its file
+    // is read, never written, and never taken for a damaged one.
+    if ((rc = QueryTexts(raw, "PRAGMA user_version", rows)) != SQLITE_OK) return sqliteFail(rc);
+    const long version = rows.empty() ? 0 : std::strtol(rows[0].c_str(), nullptr, 10);
+    if (version > PrefsDatabase::SCHEMA_VERSION) {
+      db->_readOnly = "it was written by a newer version of the game (store version " + std::to_string(version) +
+                      ", this one knows up to " + std::to_string(PrefsDatabase::SCHEMA_VERSION) + ")";
+    } else if (access != Access::Write) {
+      db->_readOnly = whyReadOnly;
+    } else if (sqlite3_db_readonly(raw, "main") == 1) {
+      db->_readOnly = "the file is read-only";  // SQLite opened a write-protected file for reading
+    }
+
+    // Every statement names its columns, so a table with more of them, or with them in
+    // another order, serves as well (a newer game's, or one changed by hand).
     if ((rc = QueryTexts(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", rows)) != SQLITE_OK)
       return sqliteFail(rc);
-    if (rows.empty()) {
+    bool hasTable = !rows.empty();
+    if (!hasTable) {
       // A fresh file has no tables; one with tables but no prefs table belongs to something else.
       if ((rc = QueryTexts(raw,
                            "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
                            "AND name NOT LIKE '_sqlite%'",
                            rows)) != SQLITE_OK)
         return sqliteFail(rc);
-      if (!rows.empty()) return fail(SQLITE_FORMAT, "wrong schema: no prefs table, found '" + rows[0] + "'");
-    } else if (rows != std::vector<std::string>{"key", "type", "value"}) {
-      std::string columns;
-      for (const auto& c : rows) columns += (columns.empty() ? "" : ", ") + c;
-      return fail(SQLITE_FORMAT, "wrong schema: prefs has columns " + columns);
+      if (!rows.empty() && db->_readOnly.empty())
+        return fail(SQLITE_FORMAT, "wrong schema: no prefs table, found '" + rows[0] + "'");
+    } else if (!HasColumns(rows, {"key", "type", "value"})) {
+      if (db->_readOnly.empty()) {
+        std::string columns;
+        for (const auto& c : rows) columns += (columns.empty() ? "" : ", ") + c;
+        return fail(SQLITE_FORMAT, "wrong schema: prefs has columns " + columns);
+      }
+      hasTable = false;  // nothing this game can read in it
+    }
+
+    if (!db->_readOnly.empty()) {
+      if (hasTable && (rc = Load(raw, path, values)) != SQLITE_OK) return sqliteFail(rc);
+      if (!hasTable) values.clear();
+      attempt.db = std::move(db);
+      return attempt;
     }
 
     if ((rc = QueryTexts(raw, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return sqliteFail(rc);
@@ -288,11 +357,22 @@ class PrefsDatabaseOpener {
     if (rows.empty() || rows[0] != "2") Log::Warning("Preference store " + path + " could not set synchronous=FULL");
 
     if ((rc = sqlite3_exec(raw, CREATE_TABLE_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return sqliteFail(rc);
+    if (version < PrefsDatabase::SCHEMA_VERSION) {
+      const std::string setVersion = "PRAGMA user_version = " + std::to_string(PrefsDatabase::SCHEMA_VERSION);
+      if ((rc = sqlite3_exec(raw, setVersion.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return sqliteFail(rc);
+    }
     if ((rc = Load(raw, path, values)) != SQLITE_OK) return sqliteFail(rc);
 
-    if ((rc = sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                                 &db->_upsert, nullptr)) != SQLITE_OK)
-      return sqliteFail(rc);
+    // An upsert, not INSERT OR REPLACE: a row's other columns (a newer game's) keep their values.
+    if ((rc = sqlite3_prepare_v2(raw,
+                                 "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) "
+                                 "DO UPDATE SET type = excluded.type, value = excluded.value",
+                                 -1, &db->_upsert, nullptr)) != SQLITE_OK) {
+      // No unique key to write against: what is there can still be read.
+      db->_readOnly = "its prefs table has no unique key column";
+      attempt.db = std::move(db);
+      return attempt;
+    }
     if ((rc = sqlite3_prepare_v2(raw, "DELETE FROM prefs WHERE key = ?1", -1, &db->_delete, nullptr)) != SQLITE_OK)
       return sqliteFail(rc);
     if ((rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM prefs WHERE key = ?1", -1, &db->_select,
@@ -344,7 +424,18 @@ Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& pa
     first = PrefsDatabaseOpener::TryOpen(path, values);
   }
   if (first.db) return std::move(first.db);
-  if (!first.badFile) return fail("cannot be opened (" + first.reason + ")");
+  if (!first.badFile) {
+    // Not damaged, only not writable here (a read-only folder or file, a full disk,
+    // another process's exclusive lock): what it holds can still be shown.
+    if (FileExists(path)) {
+      for (auto access : {PrefsDatabaseOpener::Access::Read, PrefsDatabaseOpener::Access::Immutable}) {
+        PrefsDatabaseOpener::Attempt reading =
+            PrefsDatabaseOpener::TryOpen(path, values, access, "it cannot be written (" + first.reason + ")");
+        if (reading.db) return std::move(reading.db);
+      }
+    }
+    return fail("cannot be opened (" + first.reason + ")");
+  }
 
   Result<std::string> aside = MoveAside(path);
   if (!aside) return fail("is unreadable (" + first.reason + ") and cannot be moved aside (" + aside.error() + ")");

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/core/Log.h"
+
 namespace engine::storage {
 namespace {
 
@@ -104,6 +106,7 @@ void PrefsWorker::TakeFinished(std::deque<PrefsJobResult>& out) {
 }
 
 void PrefsWorker::Run() {
+  Log::SetThreadName("prefs");
   const std::function<std::optional<StoredRow>(std::string_view)> read = [this](std::string_view key) {
     return _db.Read(key);
   };

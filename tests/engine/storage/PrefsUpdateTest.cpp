@@ -9,9 +9,15 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PrefsFixture.h"
@@ -60,7 +66,149 @@ engine::PrefsUpdate AddToCounter(int amount) {
   };
 }
 
+// Appends `item` to the stored "List" (a text of items separated by ",").
+engine::PrefsUpdate AppendToList(const std::string& item) {
+  return [item](PrefsEdit& edit) {
+    const std::string list = edit.GetString("List").value_or("");
+    edit.SetString("List", list.empty() ? item : list + "," + item);
+  };
+}
+
+// Holds the storage thread's run of an update until Open, so a test decides which
+// commits have finished when the main thread delivers. The run on the main thread
+// (against memory) goes through at once.
+class Gate {
+ public:
+  engine::PrefsUpdate Around(engine::PrefsUpdate update) {
+    return [state = _state, main = std::this_thread::get_id(), update = std::move(update)](PrefsEdit& edit) {
+      if (std::this_thread::get_id() != main) {
+        std::unique_lock lock(state->mutex);
+        state->changed.wait(lock, [&] { return state->open; });
+      }
+      update(edit);
+    };
+  }
+  void Open() {
+    {
+      std::lock_guard lock(_state->mutex);
+      _state->open = true;
+    }
+    _state->changed.notify_all();
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+  };
+  std::shared_ptr<State> _state = std::make_shared<State>();
+};
+
+// Delivers finished commits (as each frame does) until `done` holds.
+void DeliverUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    PlayerPrefs::DeliverCompletions();
+    std::this_thread::yield();
+  }
+}
+
 using PrefsUpdateTest = PrefsTest;
+
+// An earlier commit finishing never takes back what a later write already holds in
+// memory, whether that write came from an update, a plain Set or a DeleteAll.
+TEST_F(PrefsUpdateTest, AnEarlierCommitNeverOverwritesALaterWriteInMemory) {
+  struct Case {
+    const char* name;
+    std::function<void(Gate&)> later;  // runs while the first commit is on its way
+    const char* expected;              // "List" afterwards; nullptr: absent
+  };
+  const Case cases[] = {
+      {"SecondUpdateOfTheKey", [](Gate& gate) { PlayerPrefs::Update(gate.Around(AppendToList("second"))); },
+       "first,second"},
+      {"SetCarriedByALaterCommit",
+       [](Gate& gate) {
+         PlayerPrefs::SetString("List", "set");
+         PlayerPrefs::Update(gate.Around([](PrefsEdit&) {}));  // carries the Set
+       },
+       "set"},
+      {"SetStillPending", [](Gate&) { PlayerPrefs::SetString("List", "set"); }, "set"},
+      {"DeleteAll",
+       [](Gate& gate) {
+         PlayerPrefs::DeleteAll();
+         PlayerPrefs::Update(gate.Around([](PrefsEdit&) {}));  // carries the clearing
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    bool firstDone = false;
+    PlayerPrefs::Update(AppendToList("first"), [&](const Status& s) { firstDone = s.ok(); });
+    Gate gate;
+    c.later(gate);
+    DeliverUntil([&] { return firstDone; });  // the first commit is in memory, the later one held
+    const auto list = [] { return PlayerPrefs::HasKey("List") ? PlayerPrefs::GetString("List") : "(absent)"; };
+    const std::string expected = c.expected ? c.expected : "(absent)";
+    EXPECT_EQ(list(), expected) << "right after the first commit";
+    gate.Open();
+    ASSERT_TRUE(PlayerPrefs::WaitForWrites().ok());
+    ASSERT_TRUE(PlayerPrefs::Save().ok());
+    EXPECT_EQ(list(), expected) << "after every commit";
+    Restart();
+    EXPECT_EQ(list(), expected) << "from the file";
+    Reset();
+    std::filesystem::remove(File());
+  }
+}
+
+// A failed commit puts its writes back in the queue, but not over a newer write of
+// the same key that a later commit already carries.
+TEST_F(PrefsUpdateTest, AFailedCommitDoesNotQueueAnOlderValueAgain) {
+  Open();
+  OtherConnection other(File());
+  other.Exec("BEGIN IMMEDIATE");
+  LogCapture log;
+  std::optional<Status> first;
+  PlayerPrefs::SetInt("Setting", 1);
+  PlayerPrefs::Update([](PrefsEdit&) {}, [&](const Status& s) { first = s; });
+  PlayerPrefs::SetInt("Setting", 2);
+  PlayerPrefs::Update([](PrefsEdit&) {});
+  DeliverUntil([&] { return first.has_value(); });  // the lock outlasted the first commit's wait
+  EXPECT_FALSE(first->ok());
+  other.Exec("ROLLBACK");  // the second one gets through
+  ASSERT_TRUE(PlayerPrefs::WaitForWrites().ok());
+  ASSERT_TRUE(PlayerPrefs::Save().ok());
+  EXPECT_EQ(PlayerPrefs::GetInt("Setting"), 2);
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Setting"), 2);
+}
+
+// Sessions that end one after the other with frames between them, none waiting for
+// the store: every one of them is in memory at once and in the file after closing.
+TEST_F(PrefsUpdateTest, TwelveUpdatesBackToBackAllReachMemoryAndTheFile) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Open();
+    std::string expected;
+    for (int i = 1; i <= 12; ++i) {
+      PlayerPrefs::Update(AppendToList(std::to_string(i)));
+      expected += (i > 1 ? "," : "") + std::to_string(i);
+      // Frames of different lengths, so commits finish before, between and after them.
+      for (int frame = 0; frame < 3; ++frame) {
+        std::this_thread::sleep_for(std::chrono::microseconds(((round + i + frame) % 5) * 300));
+        PlayerPrefs::DeliverCompletions();
+        ASSERT_EQ(PlayerPrefs::GetString("List"), expected) << "after update " << i;
+      }
+    }
+    ASSERT_TRUE(PlayerPrefs::Close().ok());
+    PlayerPrefs::DeleteAll();
+    Open();
+    ASSERT_EQ(PlayerPrefs::GetString("List"), expected);
+    Reset();
+    std::filesystem::remove(File());
+  }
+}
 
 TEST_F(PrefsUpdateTest, TheCallerGoesOnWhileTheCommitWaitsAndReadsSeeTheUpdateAtOnce) {
   Open();

@@ -134,6 +134,18 @@ TEST_F(OnlineFaultsTest, ServerDownAtStartUp) {
   EXPECT_EQ(RankText(), "Rank: Unranked");
 }
 
+// Offline by choice: the start-up logs no error (the app says "offline" once); the
+// upload after a session still fails as any upload without a server does.
+TEST_F(OnlineFaultsTest, NoServerConfiguredIsNoStartUpError) {
+  engine::LogCapture log;
+  StartWith("");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  AllModesPlayed();
+  SessionEnds(true, log);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard Upload Failed: "));
+  EXPECT_EQ(RankText(), "Rank: Unranked");
+}
+
 TEST_F(OnlineFaultsTest, ServerGoingDownMidSessionAndComingBack) {
   ScriptedServer server;
   StartWith(server.url());

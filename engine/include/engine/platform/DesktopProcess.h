@@ -1,7 +1,6 @@
 #pragma once
 // What a desktop program sets up about its own process before anything runs: its
-// standard streams, where its executable (and so a relocatable install's files) is,
-// and stop requests from outside. The differences between Linux and Windows live in
+// standard streams and stop requests from outside. The differences between Linux and Windows live in
 // engine/src/platform/desktop; callers see one interface.
 
 #include <string>
@@ -11,13 +10,6 @@ namespace engine::desktop {
 /// Standard output and error carry the bytes written, unchanged (on Windows they are
 /// switched from text mode, which would turn every "\n" into "\r\n").
 void PrepareStandardStreams();
-
-/// The folder of the running executable as a UTF-8 path; empty when unknown.
-std::string ExecutableDir();
-
-/// The shipped files' folder: "assets" beside the executable when it is there (an
-/// unpacked Windows zip runs from any folder), else `fallback`.
-std::string AssetDirBesideExecutable(const std::string& fallback);
 
 /// While one exists, a request from outside to stop (SIGINT or SIGTERM on Linux; on
 /// Windows Ctrl+C, Ctrl+Break, the console being closed, log-off or shut-down) sets

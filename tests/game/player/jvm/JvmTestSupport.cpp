@@ -7,8 +7,9 @@
 #include <mutex>
 
 #include "engine/platform/JavaBridge.h"
+#include "support/Sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AIMWELL_ASAN)
 // HotSpot turns faults into Java exceptions and safepoints with its own SIGSEGV and
 // SIGBUS handlers. AddressSanitizer's handlers would take those signals first and
 // report a crash, so this program leaves them to the VM. Everything else ASan checks
@@ -23,7 +24,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(AIMWELL_TSAN)
 // HotSpot is not instrumented and synchronizes with its own atomics, so the C library
 // calls it makes (locks, memset, sockets) look racy to ThreadSanitizer. Those calls
 // made by the VM itself are ignored; every access of our code, also on Java threads,
