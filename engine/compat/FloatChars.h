@@ -133,7 +133,8 @@ inline ParseResult FromChars(const char* first, const char* last, double& value,
   }
   const std::string text(first, end);
   errno = 0;
-  const double parsed = asFloat ? static_cast<double>(std::strtof(text.c_str(), nullptr)) : std::strtod(text.c_str(), nullptr);
+  const double parsed =
+      asFloat ? static_cast<double>(std::strtof(text.c_str(), nullptr)) : std::strtod(text.c_str(), nullptr);
   if (errno == ERANGE) return {end, false, true};
   value = parsed;
   return {end, true, false};

@@ -304,16 +304,16 @@ engine::Result<ReplayFileContents> DecodeReplay(const std::uint8_t* bytes, std::
     return R::Failure("damaged: the session's clock is out of range");
   if (!InRange(s.look.yaw, -MAX_ANGLE, MAX_ANGLE) || !InRange(s.look.pitch, -360.0f, 360.0f) ||
       !InRange(s.look.fieldOfView, 1.0f, 179.0f) || !InRange(s.look.recoilOffset, 360.0f) ||
-      !InRange(s.fire.currentRecoil, 360.0f) || !InRange(s.fire.targetRecoil, 360.0f) ||
-      !Finite(s.fire.lastFireTime) || !Finite(s.fire.lastTrackingStatTime) ||
-      !InRange(s.movement.bodyPosition, MAX_POSITION) || !Finite(s.movement.lastMoveTime) ||
-      !Finite(s.movement.nextPenaltyTime) || !InRange(s.movement.verticalVelocity, -MAX_POSITION, MAX_POSITION))
+      !InRange(s.fire.currentRecoil, 360.0f) || !InRange(s.fire.targetRecoil, 360.0f) || !Finite(s.fire.lastFireTime) ||
+      !Finite(s.fire.lastTrackingStatTime) || !InRange(s.movement.bodyPosition, MAX_POSITION) ||
+      !Finite(s.movement.lastMoveTime) || !Finite(s.movement.nextPenaltyTime) ||
+      !InRange(s.movement.verticalVelocity, -MAX_POSITION, MAX_POSITION))
     return R::Failure("damaged: the start state is out of range");
   if (r.kills < 0 || r.shots < 0 || r.hits < 0 || r.hits > r.shots)
     return R::Failure("damaged: the recorded result is impossible");
   if (!InRange(out.info.accuracy, 0.0f, 100.0f)) return R::Failure("damaged: the accuracy is out of range");
-  if (out.info.setup && (!Finite(out.info.setup->cm360) || !Finite(out.info.setup->horizontalFov) ||
-                         !Finite(out.info.setup->dpi)))
+  if (out.info.setup &&
+      (!Finite(out.info.setup->cm360) || !Finite(out.info.setup->horizontalFov) || !Finite(out.info.setup->dpi)))
     return R::Failure("damaged: the setup is out of range");
   if (frames == 0 || frames > SessionReplay::MAX_FRAMES || frames > p.left() / FRAME_BYTES)
     return R::Failure("damaged: the frame count does not fit the file");

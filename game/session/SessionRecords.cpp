@@ -57,16 +57,15 @@ void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
     history.sessions.push_back({record.score, record.accuracy, record.date});
     // Oldest go first, in one step: a reading holds ten at most, so this drops one.
     if (history.sessions.size() > MAX_HISTORY_SESSIONS)
-      history.sessions.erase(
-          history.sessions.begin(),
-          history.sessions.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY_SESSIONS));
+      history.sessions.erase(history.sessions.begin(),
+                             history.sessions.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY_SESSIONS));
     edit.SetString(key, WriteModeHistory(history));
     AppendSessionSetup(edit, record.mode, before, history.sessions.size(), record.setup);
   }
 }
 
 void SetAsideOversizedHistories(std::string_view backupStamp) {
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES) {
+  for (TrainingMode mode : ALL_TRAINING_MODES) {
     const std::string key = HistoryKey(mode);
     if (engine::PlayerPrefs::GetStringSize(key) <= MAX_HISTORY_TEXT_BYTES) continue;
     engine::PlayerPrefs::Update([key, stamp = std::string(backupStamp)](engine::PrefsEdit& edit) {

@@ -136,8 +136,9 @@ bool AimSettings::SetAimingDegreesPerCount(double degreesPerCount) { return SetS
 bool AimSettings::SetSlider(bool aiming, double degreesPerCount) {
   if (!settings) return false;
   Settings& s = *settings;
-  const aimunits::SliderFit fit = aimunits::SliderPositionFor(degreesPerCount, s.minMouseSens, s.maxMouseSens,
-                                                              Settings::SENSITIVITY_RANGE.min, Settings::SENSITIVITY_RANGE.max);
+  const aimunits::SliderFit fit =
+      aimunits::SliderPositionFor(degreesPerCount, s.minMouseSens, s.maxMouseSens, Settings::SENSITIVITY_RANGE.min,
+                                  Settings::SENSITIVITY_RANGE.max);
   // The slider shows the position; the handler, called with it, applies and stores it.
   if (aiming) {
     if (s.adsSensSlider) s.adsSensSlider->SetValueWithoutNotify(fit.position);

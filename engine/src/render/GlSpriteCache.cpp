@@ -1,8 +1,8 @@
 #include "render/GlSpriteCache.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace engine {

@@ -34,8 +34,7 @@ std::vector<std::uint8_t> ZlibCompress(const std::uint8_t* data, std::size_t siz
   return result;
 }
 
-Result<std::vector<std::uint8_t>> ZlibDecompress(const std::uint8_t* data, std::size_t size,
-                                                 std::size_t expectedSize) {
+Result<std::vector<std::uint8_t>> ZlibDecompress(const std::uint8_t* data, std::size_t size, std::size_t expectedSize) {
   using R = Result<std::vector<std::uint8_t>>;
   if (expectedSize > MAX_INFLATED_SIZE) return R::Failure("the data is too large");
   if (size > static_cast<std::size_t>(INT_MAX)) return R::Failure("the compressed data is too large");
@@ -43,8 +42,7 @@ Result<std::vector<std::uint8_t>> ZlibDecompress(const std::uint8_t* data, std::
   std::vector<std::uint8_t> out(expectedSize + 1);
   const int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(out.data()), static_cast<int>(out.size()),
                                           reinterpret_cast<const char*>(data), static_cast<int>(size));
-  if (got < 0 || static_cast<std::size_t>(got) != expectedSize)
-    return R::Failure("the compressed data is damaged");
+  if (got < 0 || static_cast<std::size_t>(got) != expectedSize) return R::Failure("the compressed data is damaged");
   out.resize(expectedSize);
   return out;
 }

@@ -62,7 +62,7 @@ struct Store {
   std::uint64_t nextJob = 1;
   std::map<std::uint64_t, std::function<void(const Status&)>> callbacks;
   std::function<void()> commitListener;  // SetCommitListener
-  std::deque<PrefsJobResult> finished;  // taken from the worker, or made here while no store is open
+  std::deque<PrefsJobResult> finished;   // taken from the worker, or made here while no store is open
 
   // Leaving the process without Close still counts as quitting: commit what is pending.
   // Nothing is logged here, the log may already be gone.

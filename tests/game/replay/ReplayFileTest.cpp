@@ -197,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a frame count beyond the file",
                 [] { return WrapReplayPayload(WithU32(Payload(), CountsOffset(), 0x7FFFFFFFu)); }, "frame count"},
         BadFile{"a press count beyond the file",
-                [] { return WrapReplayPayload(WithU32(Payload(), CountsOffset() + 4, 0x7FFFFFFFu)); },
-                "press count"},
+                [] { return WrapReplayPayload(WithU32(Payload(), CountsOffset() + 4, 0x7FFFFFFFu)); }, "press count"},
         BadFile{"an infinite frame time",
                 [] {
                   return WrapReplayPayload(

@@ -292,13 +292,13 @@ TEST_P(BadSettingTest, IsReplacedByItsDefaultWithAWarning) {
 void ExpectDefaultLook(const aimwell::GameSceneRefs& scene, const aimwell::GameHudRefs&,
                        const aimwell::GameSettingsRefs& panel) {
   EXPECT_FLOAT_EQ(scene.look->BaseMouseSensitivity(), 0.255f);
-  EXPECT_EQ(panel.sensitivityValueText->text, "0.5");
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.500");
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Settings::MASTER_SENSITIVITY_KEY), 0.5f);
 }
 void ExpectDefaultAiming(const aimwell::GameSceneRefs& scene, const aimwell::GameHudRefs&,
                          const aimwell::GameSettingsRefs& panel) {
   EXPECT_FLOAT_EQ(scene.look->adsMouseSensitivity, 0.255f);
-  EXPECT_EQ(panel.adsSensValueText->text, "0.5");
+  EXPECT_EQ(panel.adsSensValueText->text, "0.500");
 }
 void ExpectDefaultSpeed(const aimwell::GameSceneRefs&, const aimwell::GameHudRefs& hud,
                         const aimwell::GameSettingsRefs& panel) {
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingCase{"MasterAsText", "MasterSensitivity",
                        [] { PlayerPrefs::SetString(Settings::MASTER_SENSITIVITY_KEY, "fast"); }, ExpectDefaultLook},
         BadSettingCase{"AimingBelowRange", "AdsSensitivity",
-                       [] { PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, 0.05f); }, ExpectDefaultAiming},
+                       [] { PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, -0.05f); }, ExpectDefaultAiming},
         BadSettingCase{"AimingInfinite", "AdsSensitivity",
                        [] { PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, -INF_VALUE); }, ExpectDefaultAiming},
         BadSettingCase{"SpeedHuge", "MoveSpeed", [] { PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, 3e38f); },

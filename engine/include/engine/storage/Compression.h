@@ -15,8 +15,7 @@ std::vector<std::uint8_t> ZlibCompress(const std::uint8_t* data, std::size_t siz
 
 /// The `expectedSize` bytes `data` inflates to; a failure when it is not a zlib stream
 /// of exactly that many bytes. `expectedSize` is at most MAX_INFLATED_SIZE.
-Result<std::vector<std::uint8_t>> ZlibDecompress(const std::uint8_t* data, std::size_t size,
-                                                 std::size_t expectedSize);
+Result<std::vector<std::uint8_t>> ZlibDecompress(const std::uint8_t* data, std::size_t size, std::size_t expectedSize);
 
 inline constexpr std::size_t MAX_INFLATED_SIZE = std::size_t{256} << 20;
 

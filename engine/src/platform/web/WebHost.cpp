@@ -144,8 +144,7 @@ void DesktopHost::PumpEvents() {
         _closeRequested = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-          UpdateSizes();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
         if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
           // The page was hidden (another tab, the window minimised, the tab closing):
           // the game loses the focus and what is pending is committed and saved.
@@ -171,8 +170,7 @@ void DesktopHost::PumpEvents() {
   }
   // The browser ended the lock while the game holds the pointer: as an Escape press.
   const bool locked = web::PointerLocked();
-  if (g_pointerWasLocked && !locked && wantsLock && !escapePressed &&
-      in.cursorLockState() == CursorLockMode::Locked) {
+  if (g_pointerWasLocked && !locked && wantsLock && !escapePressed && in.cursorLockState() == CursorLockMode::Locked) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.state = SDL_PRESSED;
