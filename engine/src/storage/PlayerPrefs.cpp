@@ -14,6 +14,7 @@
 #include "PrefsWorker.h"
 #include "StoreTables.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Path.h"
 
 namespace engine {
 namespace {
@@ -223,7 +224,7 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
     s.openError = "no data folder given";
     return Status::Failure(s.openError);
   }
-  std::string file = (std::filesystem::path(dataDir) / FILE_NAME).string();
+  std::string file = PathToUtf8(PathFromUtf8(dataDir) / FILE_NAME);
   auto opened = PrefsDatabase::Open(file, s.values);
   if (!opened) {
     s.openError = opened.error();
