@@ -2,10 +2,12 @@
 #include <random>
 
 #include "app/Runs.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/DesktopOnlineServices.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
+#include "game/session/Gamedatamanager.h"
 #include "game/session/RecordKeys.h"
 
 namespace aimwell::app {
@@ -25,6 +27,7 @@ bool Boot(const Options& options, engine::Engine& engine) {
     std::fprintf(stderr, "aimwell: AIMWELL_SERVER: %s; playing offline\n", why.c_str());
     server.clear();
   }
+  if (server.empty()) engine::Log::Info("offline: no server configured");
   engine::InstallDesktopOnlineServices(engine, server, dir.value());
   RegisterScenes();
   engine.LoadSceneNow(INIT_SCENE);
@@ -44,7 +47,7 @@ void ApplySessionSeconds(const Options& options) {
   if (options.seconds && Gamedatamanager::Instance) Gamedatamanager::Instance->defaultGameDuration = *options.seconds;
 }
 
-void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode) {
+void EnterMode(const std::optional<TrainingMode>& mode) {
   if (mode && Gamedatamanager::Instance) Gamedatamanager::Instance->LoadGameMode(static_cast<std::int32_t>(*mode));
 }
 

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/LogFile.h"
+#include "engine/core/OptionTable.h"
+#include "engine/platform/Application.h"
 #include "engine/services/HttpWorker.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/RecordKeys.h"
@@ -19,8 +22,8 @@ namespace {
 constexpr float MAX_SESSION_SECONDS = 86400.0f;
 
 // The named mode spelled like this in any case ("flicking" is Flicking).
-std::optional<Gamedatamanager::TrainingMode> ModeNamedAnyCase(const std::string& text) {
-  for (Gamedatamanager::TrainingMode m : ALL_TRAINING_MODES) {
+std::optional<TrainingMode> ModeNamedAnyCase(const std::string& text) {
+  for (TrainingMode m : ALL_TRAINING_MODES) {
     const std::string name = TrainingModeName(m);
     if (name.size() == text.size() && std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -33,7 +36,7 @@ std::optional<Gamedatamanager::TrainingMode> ModeNamedAnyCase(const std::string&
 // "Flicking, Tracking, ...": the modes a --mode may name.
 std::string ModeNameList() {
   std::string names;
-  for (Gamedatamanager::TrainingMode m : ALL_TRAINING_MODES) names += (names.empty() ? "" : ", ") + TrainingModeName(m);
+  for (TrainingMode m : ALL_TRAINING_MODES) names += (names.empty() ? "" : ", ") + TrainingModeName(m);
   return names;
 }
 bool ParseInt(const std::string& s, long long& out) {
@@ -54,55 +57,96 @@ bool ParseFloat(const std::string& s, float& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
-// The options that take no value.
-bool Options::*FlagOf(std::string_view option) {
-  static constexpr std::pair<std::string_view, bool Options::*> FLAGS[] = {
-      {"--help", &Options::help},         {"-h", &Options::help},
-      {"--version", &Options::version},   {"--fullscreen", &Options::fullscreen},
-      {"--gles", &Options::gles},         {"--headless", &Options::headless},
-      {"--autoplay", &Options::autoplay}, {"--perf-overlay", &Options::perfOverlay}};
-  for (const auto& [name, flag] : FLAGS)
-    if (name == option) return flag;
-  return nullptr;
-}
 }  // namespace
 
+const engine::OptionTable& GameOptionTable() {
+  static const engine::OptionTable table({
+      {"--help", "", "show this help and exit", "-h"},
+      {"--version", "", "print the version and exit"},
+      {"--data-dir", "DIR",
+       "where records and settings live\n(default $XDG_DATA_HOME/aimwell or ~/.local/share/aimwell)"},
+      {"--server", "URL",
+       "the online server, http://HOST[:PORT] (default $AIMWELL_SERVER;\nwithout one the game plays offline)"},
+      {"--mode", "NAME", "go straight into a training mode:\n" + ModeNameList()},
+      {"--scene", "NAME", "open a scene directly, after \"Init\" has run:\n" + SceneList()},
+      {"--size", "WxH", "window size (default 1280x720, shrunk to fit the screen)"},
+      {"--fullscreen", "", "start in fullscreen (F11 toggles)"},
+      {"--vsync", "on|off", "wait for the display's refresh (default on)"},
+      {"--fps-cap", "N", "cap frames per second (0: uncapped, the default)"},
+      {"--gles", "", "use an OpenGL ES 3.0 context"},
+      {"--headless", "",
+       "no window: fixed time step, nothing drawn\n(without --frames: until the game quits or Ctrl+C)"},
+      {"--frames", "N", "run N frames, then exit"},
+      {"--autoplay", "", "a simulated player plays one session of --mode"},
+      {"--skill", "S", "simulated player's skill, 0 to 1 (default 0.8)"},
+      {"--seed", "N", "random seed (default: random, printed)"},
+      {"--hz", "H",
+       "simulated frames per second: headless runs step 1/H seconds\n(default 240 with --autoplay, 60 otherwise); a "
+       "window run\nwith --hz steps 1/H per frame instead of the real time"},
+      {"--seconds", "T", "session length in seconds for this run"},
+      {"--screenshot", "FILE",
+       "write a PNG of the window (after --frames N, or one\nsecond after the results open with --autoplay)"},
+      {"--export-stats", "FILE", "print (or write) every mode's records as JSON", "", true},
+      {"--format", "json|csv", "the form of --export-stats (csv: one row per session)"},
+      {"--perf-overlay", "", "show the performance overlay (F2 shows and hides it)"},
+      {"--frame-log", "FILE", "write one line per frame: frame, frame ms, input-to-swap ms"},
+      {"--log-level", "LEVEL", "debug, info, warning or error (default $AIMWELL_LOG, else info)"},
+      {"--man", "", "print this manual page (roff) and exit", "", false, true},
+  });
+  return table;
+}
+
 std::string UsageText() {
+  const std::string logFile = engine::DefaultLogFilePath();
   return "Usage: aimwell [options]\n"
+         "\n" +
+         GameOptionTable().HelpText() +
          "\n"
-         "  --help                 show this help and exit\n"
-         "  --version              print the version and exit\n"
-         "  --data-dir DIR         where records and settings live\n"
-         "                         (default $XDG_DATA_HOME/aimwell or ~/.local/share/aimwell)\n"
-         "  --server URL           the online server, http://HOST[:PORT] (default $AIMWELL_SERVER;\n"
-         "                         without one the game plays offline)\n"
-         "  --mode NAME            go straight into a training mode:\n"
-         "                         Flicking, Tracking, Switching, Headshot, Strafing\n"
-         "  --scene NAME           open a scene directly, after \"Init\" has run:\n"
-         "                         " +
-         SceneList() +
-         "\n"
-         "  --size WxH             window size (default 1280x720, shrunk to fit the screen)\n"
-         "  --fullscreen           start in fullscreen (F11 toggles)\n"
-         "  --vsync on|off         wait for the display's refresh (default on)\n"
-         "  --fps-cap N            cap frames per second (0: uncapped, the default)\n"
-         "  --gles                 use an OpenGL ES 3.0 context\n"
-         "  --headless             no window: fixed time step, nothing drawn\n"
-         "                         (without --frames: until the game quits or Ctrl+C)\n"
-         "  --frames N             run N frames, then exit\n"
-         "  --autoplay             a simulated player plays one session of --mode\n"
-         "  --skill S              simulated player's skill, 0 to 1 (default 0.8)\n"
-         "  --seed N               random seed (default: random, printed)\n"
-         "  --hz H                 simulated frames per second: headless runs step 1/H seconds\n"
-         "                         (default 240 with --autoplay, 60 otherwise); a window run\n"
-         "                         with --hz steps 1/H per frame instead of the real time\n"
-         "  --seconds T            session length in seconds for this run\n"
-         "  --screenshot FILE      write a PNG of the window (after --frames N, or one\n"
-         "                         second after the results open with --autoplay)\n"
-         "  --export-stats [FILE]  print (or write) every mode's records as JSON\n"
-         "  --format json|csv      the form of --export-stats (csv: one row per session)\n"
-         "  --perf-overlay         show the performance overlay (F2 shows and hides it)\n"
-         "  --frame-log FILE       write one line per frame: frame, frame ms, input-to-swap ms\n";
+         "Environment: AIMWELL_SERVER (the online server), AIMWELL_LOG (the log level),\n"
+         "AIMWELL_ASSET_DIR (the game's files, instead of the ones installed with it).\n"
+         "Log file: " +
+         (logFile.empty() ? std::string("none (neither XDG_STATE_HOME nor HOME is set)") : logFile) + "\n";
+}
+
+std::string ManualPage() {
+  engine::OptionTable::ManPage page;
+  page.program = "aimwell";
+  page.section = "6";
+  page.version = "aimwell " + engine::Application::version();
+  page.manual = "Games Manual";
+  page.summary = "first-person aim trainer";
+  page.synopsis =
+      "aimwell [--data-dir DIR] [--mode NAME | --scene NAME] [--size WxH] [--fullscreen] [--vsync on|off]\n"
+      "aimwell --headless --mode NAME --autoplay [--skill S] [--seed N] [--hz H] [--seconds T]\n"
+      "aimwell --screenshot FILE [--frames N] [--hz H] [--size WxH] [--autoplay --mode NAME | --scene NAME]\n"
+      "aimwell --export-stats [FILE] [--format json|csv]\n"
+      "aimwell --help | --version";
+  page.sectionsBefore = {
+      {"DESCRIPTION",
+       "Aimwell is a first-person aim trainer. Pick one of five training modes (Flicking, Tracking, Switching, "
+       "Headshot, Strafing), shoot humanoid bots for 60 seconds, and see your final score, kills, accuracy and a "
+       "graph of your last sessions of that mode.\n"
+       "\n"
+       "Every option is given as --option VALUE or --option=VALUE. Bad options print a one-line error and exit "
+       "with status 2."},
+  };
+  page.sectionsAfter = {
+      {"ENVIRONMENT",
+       "AIMWELL_SERVER\n  The online server, when --server is not given.\n"
+       "\n"
+       "AIMWELL_LOG\n  The log level (debug, info, warning, error), when --log-level is not given.\n"
+       "\n"
+       "AIMWELL_ASSET_DIR\n  The folder of the game's files (fonts), instead of the one installed with it.\n"
+       "\n"
+       "XDG_DATA_HOME, XDG_STATE_HOME\n  The base folders of the records and of the log."},
+      {"FILES",
+       "$XDG_DATA_HOME/aimwell/prefs.sqlite3\n  Records and settings (default ~/.local/share/aimwell/).\n"
+       "\n"
+       "$XDG_STATE_HOME/aimwell/aimwell.log\n  The log (default ~/.local/state/aimwell/), kept under 1 MiB; the "
+       "three before it are aimwell.log.1 to aimwell.log.3."},
+      {"SEE ALSO", "aimwell-server(8)"},
+  };
+  return GameOptionTable().ManText(page);
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -112,18 +156,35 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     r.error = std::move(msg);
     return r;
   };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+  engine::OptionScan scan = GameOptionTable().Scan(args);
+  if (!scan.error.empty()) return fail("aimwell: " + scan.error);
+  bool formatGiven = false;
+  for (const engine::OptionArg& arg : scan.args) {
+    const std::string& a = arg.spec->name;
     auto needValue = [&](std::string& out) -> bool {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
-      out = args[++i];
+      if (!arg.hasValue) return false;
+      out = arg.value;
       return true;
     };
     std::string v;
     long long n = 0;
     auto wholeNumber = [&](long long lo, long long hi) { return needValue(v) && ParseInt(v, n) && n >= lo && n <= hi; };
-    if (bool Options::*flag = FlagOf(a)) {
-      o.*flag = true;
+    if (a == "--help") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--man") {
+      o.man = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--gles") {
+      o.gles = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--perf-overlay") {
+      o.perfOverlay = true;
     } else if (a == "--data-dir") {
       if (!needValue(o.dataDir) || o.dataDir.empty()) return fail("aimwell: --data-dir needs a folder");
     } else if (a == "--server") {
@@ -173,19 +234,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!needValue(o.screenshot) || o.screenshot.empty()) return fail("aimwell: --screenshot needs a file name");
     } else if (a == "--format") {
+      formatGiven = true;
       if (!needValue(o.exportFormat) || (o.exportFormat != "json" && o.exportFormat != "csv"))
         return fail("aimwell: --format takes json or csv");
     } else if (a == "--frame-log") {
       if (!needValue(o.frameLog) || o.frameLog.empty()) return fail("aimwell: --frame-log needs a file name");
+    } else if (a == "--log-level") {
+      o.logLevel = needValue(v) ? engine::ParseLogLevel(v) : std::nullopt;
+      if (!o.logLevel) return fail("aimwell: --log-level takes debug, info, warning or error");
     } else if (a == "--export-stats") {
       o.exportStats = true;
-      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.exportFile = args[++i];
-    } else {
-      return fail("aimwell: unknown option '" + a + "' (see --help)");
+      o.exportFile = arg.value;
     }
   }
-  bool formatGiven = false;
-  for (const std::string& a : args) formatGiven = formatGiven || a == "--format";
   if (formatGiven && !o.exportStats) return fail("aimwell: --format is for --export-stats");
   if (o.headless && (!o.frameLog.empty() || o.perfOverlay))
     return fail("aimwell: --frame-log and --perf-overlay need a window (not --headless)");

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/session/Gamedatamanager.h"
+#include "engine/core/Log.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell::app {
 
@@ -26,9 +27,9 @@ struct Options {
   bool vsync = true;
   int fpsCap = 0;  // 0: uncapped
   bool gles = false;
-  std::string mode;                                           // a training mode name, empty for the menu
-  std::optional<Gamedatamanager::TrainingMode> trainingMode;  // the mode --mode names; none for the menu
-  std::string scene;                                          // a registered scene opened after "Init", empty for none
+  std::string mode;                          // a training mode name, empty for the menu
+  std::optional<TrainingMode> trainingMode;  // the mode --mode names; none for the menu
+  std::string scene;                         // a registered scene opened after "Init", empty for none
   bool headless = false;
   std::optional<int> frames;
   bool autoplay = false;
@@ -38,10 +39,12 @@ struct Options {
   std::optional<float> seconds;
   std::string screenshot;
   bool exportStats = false;
-  std::string exportFile;             // empty: standard output
-  std::string exportFormat = "json";  // --format json|csv
-  bool perfOverlay = false;           // the performance overlay shown from the start
-  std::string frameLog;               // one line per frame written here; empty for none
+  std::string exportFile;                    // empty: standard output
+  std::string exportFormat = "json";         // --format json|csv
+  bool perfOverlay = false;                  // the performance overlay shown from the start
+  std::string frameLog;                      // one line per frame written here; empty for none
+  std::optional<engine::LogLevel> logLevel;  // --log-level; none: AIMWELL_LOG, else info
+  bool man = false;                          // print the manual page
 };
 
 struct ParseResult {
@@ -53,5 +56,7 @@ struct ParseResult {
 /// must name a mode), so a run reads its options without checking them again.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
+/// aimwell(6), from the same table as the help.
+std::string ManualPage();
 
 }  // namespace aimwell::app

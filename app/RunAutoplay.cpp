@@ -10,10 +10,11 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/services/LeaderboardHandler.h"
+#include "game/session/Gamedatamanager.h"
 
 namespace aimwell::app {
 
-AutoplayConfig AutoplayConfigFor(const Options& options, Gamedatamanager::TrainingMode mode) {
+AutoplayConfig AutoplayConfigFor(const Options& options, TrainingMode mode) {
   AutoplayConfig config;
   config.mode = mode;
   config.skill = options.skill;
@@ -67,7 +68,7 @@ void WaitForUploads(engine::HeadlessHost& host) {
 // figures are printed as one JSON line; in a window the desktop run drives the same
 // AutoplayDriver once per frame.
 int RunAutoplay(const Options& options) {
-  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
+  const std::optional<TrainingMode>& mode = options.trainingMode;
   if (!mode) {
     std::fprintf(stderr, "aimwell: --autoplay needs --mode\n");
     return 2;

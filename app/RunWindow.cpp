@@ -15,6 +15,7 @@
 #include "game/services/DesktopAdServices.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/settings/RenderScaleSetting.h"
+#include "game/ui/FirstLookSetup.h"
 #include "game/ui/PerfOverlay.h"
 
 namespace aimwell::app {
@@ -30,7 +31,7 @@ constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 // sound. --frames N stops after N frames (and --screenshot writes the last one);
 // --autoplay lets the simulated player play the session of --mode in the window.
 int RunWindow(const Options& options) {
-  const std::optional<Gamedatamanager::TrainingMode>& mode = options.trainingMode;
+  const std::optional<TrainingMode>& mode = options.trainingMode;
   // RunAutoplay has made sure an --autoplay run has a mode.
 
   engine::Engine engine;
@@ -85,6 +86,7 @@ int RunWindow(const Options& options) {
   if (options.autoplay)
     driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
   else {
+    FirstLookSetup::askOnFirstStart = true;  // a player at the desktop is asked once
     ApplySessionSeconds(options);
     EnterMode(mode);
   }

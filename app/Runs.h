@@ -9,7 +9,7 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "game/autoplay/AutoplayDriver.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell::app {
 
@@ -25,13 +25,13 @@ std::uint64_t ChooseSeed(const Options& options);
 /// session started in this run lasts that long.
 void ApplySessionSeconds(const Options& options);
 /// Goes straight into the game scene of `mode` (nothing without a mode).
-void EnterMode(const std::optional<Gamedatamanager::TrainingMode>& mode);
+void EnterMode(const std::optional<TrainingMode>& mode);
 /// Loads a scene by name as a menu button would, at the end of the first frame
 /// (nothing for an empty name; the option parser has checked the name).
 void EnterScene(const std::string& scene);
 
 /// The simulated player of --autoplay: `mode` with --skill and --seconds.
-AutoplayConfig AutoplayConfigFor(const Options& options, Gamedatamanager::TrainingMode mode);
+AutoplayConfig AutoplayConfigFor(const Options& options, TrainingMode mode);
 /// Prints a finished run's figures as one JSON line on stdout, or why it failed on
 /// stderr; returns the exit code (0 or 1).
 int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time_point wallStart);

@@ -31,7 +31,7 @@ void BM_GameHudFrame(benchmark::State& state) {
   host.Step();
   auto* gm = aimwell::Gamedatamanager::Instance.get();
   gm->defaultGameDuration = 1e6f;
-  gm->LoadGameMode(static_cast<std::int32_t>(aimwell::Gamedatamanager::TrainingMode::Strafing));
+  gm->LoadGameMode(static_cast<std::int32_t>(aimwell::TrainingMode::Strafing));
   host.Step(2);
   aimwell::FindGameSceneRefs().spawnManager->StartSession();
   engine::InputSystem::Get().SetValue("Move", {1.0f, 0.0f});

@@ -62,7 +62,7 @@ void BM_GameSettingsOpen(benchmark::State& state) {
   PanelFrames(state, "aimwell-settings-bench", [](engine::HeadlessHost& host) {
     Gamedatamanager* gm = Gamedatamanager::Instance.get();
     gm->defaultGameDuration = 1e6f;
-    gm->LoadGameMode(static_cast<std::int32_t>(Gamedatamanager::TrainingMode::Strafing));
+    gm->LoadGameMode(static_cast<std::int32_t>(aimwell::TrainingMode::Strafing));
     host.Step(2);
     aimwell::FindGameSceneRefs().spawnManager->StartSession();
     host.Step();

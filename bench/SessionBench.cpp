@@ -30,7 +30,7 @@ void BM_SwitchingSession240Hz(benchmark::State& state) {
   engine.LoadSceneNow(aimwell::INIT_SCENE);
 
   aimwell::AutoplayConfig config;
-  config.mode = Gamedatamanager::TrainingMode::Switching;
+  config.mode = aimwell::TrainingMode::Switching;
   config.skill = 0.8f;
   config.sessionSeconds = 1.0e6f;  // never ends while measured
   AutoplayDriver driver(config);

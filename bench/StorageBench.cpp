@@ -93,7 +93,7 @@ BENCHMARK(BM_PrefsSaveSession)->Unit(benchmark::kMicrosecond);
 void BM_PrefsRecordSessionFrame(benchmark::State& state) {
   StoreDir store;
   aimwell::SessionRecord record;
-  record.mode = aimwell::Gamedatamanager::TrainingMode::Flicking;
+  record.mode = aimwell::TrainingMode::Flicking;
   record.accuracy = 33.333336f;
   record.date = "03/07 14:05";
   record.backupStamp = "20260307140500";

@@ -3,19 +3,23 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Trig.h"
 #include "game/player/ActionBindings.h"
 #include "game/player/CharacterLook.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/GameplayRandom.h"
 #include "game/session/ModeRules.h"
 #include "game/targets/BotDeathMarker.h"
 #include "game/targets/BotHealth.h"
 #include "game/targets/SpawnManager.h"
 
 namespace aimwell {
+namespace {
+// The session stream this file draws from.
+engine::RandomStream& Draws() { return GameplayRandom::Stream(GameplayStream::SimulatedPlayer); }
+}  // namespace
 
 namespace {
 
@@ -110,8 +114,8 @@ void AutoPlayer::Idle() {
 }
 
 void AutoPlayer::RedrawNoise() {
-  _noise = engine::Random::InsideUnitCircle() * aimNoiseDegrees;
-  _noiseTimer = engine::Random::Range(0.25f, 0.6f);
+  _noise = Draws().InsideUnitCircle() * aimNoiseDegrees;
+  _noiseTimer = Draws().Range(0.25f, 0.6f);
 }
 
 void AutoPlayer::DriveMovement(float dt) {
@@ -119,7 +123,7 @@ void AutoPlayer::DriveMovement(float dt) {
   _moveTimer -= dt;
   if (_moving && _moveTimer > 0.0f) return;
   _moveDirection = -_moveDirection;
-  _moveTimer = engine::Random::Range(0.35f, 0.9f);
+  _moveTimer = Draws().Range(0.35f, 0.9f);
   _moving = true;
   engine::InputSystem::Get().SetValue(MOVE_ACTION, Vec2{_moveDirection, 0.0f}, engine::ValueSource::Stick);
 }
@@ -170,7 +174,7 @@ void AutoPlayer::ChooseTarget(Vec3 eye, Vec3 forward) {
     }
   }
   if (_target) {
-    _reactionLeft = reactionSeconds * engine::Random::Range(0.85f, 1.15f);
+    _reactionLeft = reactionSeconds * Draws().Range(0.85f, 1.15f);
     _hasLastDesired = false;
     RedrawNoise();
   }

@@ -7,7 +7,8 @@
 // the crosshair is on the target, or a hold while it stays on the bot in the
 // Tracking and Strafing modes. In Strafing it also walks left and right ("Move").
 //
-// All its randomness comes from engine::Random, so a seeded run repeats exactly.
+// All its randomness comes from its own session stream (GameplayStream::SimulatedPlayer),
+// so a seeded run repeats exactly and a replay, which does not run it, draws the same.
 // It sits on its own object in the game scene; its Update runs after the look's, so
 // it sees the view as this frame left it (what it sends is applied next frame).
 

@@ -10,6 +10,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/player/CharacterLook.h"
 #include "game/scenes/GameScene.h"
+#include "game/session/Gamedatamanager.h"
 #include "game/session/RecordKeys.h"
 #include "game/targets/SpawnManager.h"
 

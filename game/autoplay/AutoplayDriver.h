@@ -14,14 +14,16 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell {
+
+class Gamedatamanager;
 
 class AutoPlayer;
 
 struct AutoplayConfig {
-  Gamedatamanager::TrainingMode mode = Gamedatamanager::TrainingMode::Flicking;
+  TrainingMode mode = TrainingMode::Flicking;
   float skill = 0.8f;
   /// Replaces the manager's defaultGameDuration for this run, seconds.
   std::optional<float> sessionSeconds;

@@ -3,16 +3,21 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/player/CharacterLook.h"
+#include "game/replay/SessionReplay.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/GameplayRandom.h"
 #include "game/session/ModeRules.h"
 #include "game/targets/BotHealth.h"
 
 namespace aimwell {
+namespace {
+// The session stream this file draws from.
+engine::RandomStream& Draws() { return GameplayRandom::Stream(GameplayStream::Recoil); }
+}  // namespace
 
 using engine::Vec3;
 
@@ -64,20 +69,39 @@ void CharacterFire::Start() {
 }
 
 void CharacterFire::OnFire(const engine::InputValue& value) {
-  if (value.isPressed) {
-    _isFireHeldDown = true;
-    FirstShot();
-  } else {
-    _isFireHeldDown = false;
-  }
+  if (SessionReplay::Get().playing()) return;  // a replay fires as recorded
+  SetTrigger(value.isPressed);
+}
+
+void CharacterFire::OnReplayFire(const engine::InputValue& value) {
+  if (SessionReplay::Get().playing()) SetTrigger(value.isPressed);
 }
 
 void CharacterFire::OnUIFireDown() {
-  _isFireHeldDown = true;
-  FirstShot();
+  if (!SessionReplay::Get().playing()) SetTrigger(true);
 }
 
-void CharacterFire::OnUIFireUp() { _isFireHeldDown = false; }
+void CharacterFire::OnUIFireUp() {
+  if (!SessionReplay::Get().playing()) SetTrigger(false);
+}
+
+void CharacterFire::SetTrigger(bool down) {
+  SessionReplay::Get().RecordEvent(down ? ReplayEventKind::FireDown : ReplayEventKind::FireUp);
+  _isFireHeldDown = down;
+  if (down) FirstShot();
+}
+
+FireStart CharacterFire::CaptureReplayStart() const {
+  return {_currentRecoilRotation, _targetRecoilRotation, _isFireHeldDown, _lastFireTime, _lastTrackingStatTime};
+}
+
+void CharacterFire::RestoreReplayStart(const FireStart& start) {
+  _currentRecoilRotation = start.currentRecoil;
+  _targetRecoilRotation = start.targetRecoil;
+  _isFireHeldDown = start.fireHeld;
+  _lastFireTime = start.lastFireTime;
+  _lastTrackingStatTime = start.lastTrackingStatTime;
+}
 
 void CharacterFire::SetFireRate(float newFireRate) { fireRate = newFireRate; }
 
@@ -115,11 +139,15 @@ void CharacterFire::Shoot() {
   PlayMuzzleFlash();
   PlayGunshot();
   BotHealth* bot = CastRay();
-  if (!bot) return;
+  if (!bot) {
+    OnShot.Raise(nullptr);
+    return;
+  }
   bot->TakeDamage(_damagePerShot);
   if (manager) manager->RegisterHit();
   ShowHitMarker();
   OnShotHit.Raise();
+  OnShot.Raise(bot);
 }
 
 // Deliberately ignores the enabled flag: a press after the results are shown still
@@ -143,6 +171,7 @@ void CharacterFire::TrackingFireStep() {
     if (manager) manager->RegisterHit();
     ShowHitMarker();
   }
+  OnShot.Raise(bot);
 }
 
 BotHealth* CharacterFire::CastRay() const {
@@ -157,8 +186,8 @@ void CharacterFire::KickRecoil() {
   const float h = horizontalRecoilRange;
   _targetRecoilRotation.x -= std::fabs(verticalRecoil);
   // The sideways draw comes first, the roll second: a seeded run depends on the order.
-  const float yaw = engine::Random::Range(-h, h);
-  const float roll = engine::Random::Range(-h / 2.0f, h / 2.0f);
+  const float yaw = Draws().Range(-h, h);
+  const float roll = Draws().Range(-h / 2.0f, h / 2.0f);
   _targetRecoilRotation.y += yaw;
   _targetRecoilRotation.z += roll;
 }

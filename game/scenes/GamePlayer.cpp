@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/analysis/SessionMeasurer.h"
 #include "game/audio/FeedbackSounds.h"
 #include "game/audio/Gunshot.h"
 #include "game/player/ActionBindings.h"
@@ -18,7 +19,6 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
-#include "game/session/Gamedatamanager.h"
 #include "game/session/ModeRules.h"
 
 namespace aimwell::gamescene {
@@ -121,6 +121,9 @@ GameSceneRefs BuildPlayer() {
   sounds->audioSource = audio;
   sounds->hitClip = hitClip;
   sounds->killClip = killClip;
+
+  // After the look and the weapon, so it sees the view each frame leaves.
+  view->AddComponent<SessionMeasurer>()->fire = fire;
 
   // The desktop's controls; a device without them (touch) feeds what it has.
   engine::InputSystem::Get().SetBindings(DesktopBindings());

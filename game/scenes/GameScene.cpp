@@ -7,7 +7,6 @@
 #include "game/scenes/GameSceneWiring.h"
 #include "game/scenes/GameSettingsPanel.h"
 #include "game/scenes/Scenes.h"
-#include "game/session/Gamedatamanager.h"
 #include "game/targets/SpawnManager.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UIManager.h"

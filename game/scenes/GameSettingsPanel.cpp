@@ -19,9 +19,12 @@
 #include "game/scenes/GameAimPage.h"
 #include "game/scenes/GameSceneWiring.h"
 #include "game/scenes/PanelTabs.h"
+#include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
+#include "game/ui/DialogKeys.h"
 #include "game/ui/PanelSlideIn.h"
 #include "game/ui/Settings.h"
+#include "game/ui/SettingsButtonVisibility.h"
 
 namespace aimwell {
 
@@ -42,7 +45,11 @@ constexpr int ROW_COUNT = 8;
 constexpr float ROWS_TOP = style::PADDING + style::BUTTON_HEIGHT + style::GAP;
 constexpr float WINDOW_HEIGHT = ROWS_TOP + ROW_COUNT * ROW_HEIGHT + (ROW_COUNT - 1) * ROW_GAP + style::PADDING;
 constexpr float LABEL_WIDTH = 220.0f;
-constexpr float TAB_WIDTH = 164.0f;
+constexpr float TAB_WIDTH = 148.0f;
+/// MAIN MENU and RESUME share the header's right part, in the small type.
+constexpr float HEADER_BUTTON_WIDTH = 116.0f;
+constexpr float CONFIRM_WIDTH = 480.0f;
+constexpr float CONFIRM_HEIGHT = 232.0f;
 constexpr float CONTROL_X = style::PADDING + LABEL_WIDTH + style::GAP_SMALL;
 constexpr float CONTROL_WIDTH = 240.0f;
 constexpr float VALUE_X = CONTROL_X + CONTROL_WIDTH + style::GAP_SMALL;
@@ -104,6 +111,41 @@ class Rows {
   int _index = 0;
 };
 
+/// "Leave this session?" over the whole panel: its scrim takes every press, Enter and
+/// Escape keep playing.
+void BuildLeaveConfirm(GameObject* panel, Settings* settings, GameSettingsRefs& out) {
+  engine::Image* scrim = uikit::Scrim("LeaveConfirm", panel, style::Hex(0x121722, 0.6f));
+  GameObject* confirm = scrim->gameObject();
+  engine::Image* box = uikit::PanelWindow("LeaveConfirmWindow", confirm, {CONFIRM_WIDTH, CONFIRM_HEIGHT});
+  uikit::Place(box->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CONFIRM_WIDTH, CONFIRM_HEIGHT});
+  box->gameObject()->AddComponent<PanelSlideIn>();
+  GameObject* b = box->gameObject();
+  Text* title = uikit::Label("LeaveTitle", b, "Leave this session?", style::HEADING_SIZE, TextAnchor::MiddleLeft,
+                             style::TEXT, true);
+  uikit::PlaceTopLeft(title->rectTransform(), style::PADDING, style::PADDING,
+                      {CONFIRM_WIDTH - 2.0f * style::PADDING, 40.0f});
+  Text* body = uikit::Label("LeaveBody", b, "Nothing of this session is saved.", style::BODY_SIZE,
+                            TextAnchor::UpperLeft, style::TEXT_DIM);
+  uikit::PlaceTopLeft(body->rectTransform(), style::PADDING, style::PADDING + 40.0f + style::GAP_SMALL,
+                      {CONFIRM_WIDTH - 2.0f * style::PADDING, 56.0f});
+  const float buttonWidth = (CONFIRM_WIDTH - 2.0f * style::PADDING - style::GAP) * 0.5f;
+  engine::Button* leave = uikit::RaisedButton("LeaveButton", b, "LEAVE");
+  uikit::Place(leave->GetComponent<RectTransform>(), {0.0f, 0.0f}, {0.0f, 0.0f}, {style::PADDING, style::PADDING},
+               {buttonWidth, style::BUTTON_HEIGHT});
+  leave->onClick.Add([settings] { settings->ConfirmLeave(); });
+  engine::Button* stay = uikit::PrimaryButton("StayButton", b, "KEEP PLAYING");
+  uikit::Place(stay->GetComponent<RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f}, {-style::PADDING, style::PADDING},
+               {buttonWidth, style::BUTTON_HEIGHT});
+  stay->onClick.Add([settings] { settings->CancelLeave(); });
+  auto* keys = confirm->AddComponent<DialogKeys>();
+  keys->onSubmit = [settings] { settings->CancelLeave(); };
+  keys->onCancel = [settings] { settings->CancelLeave(); };
+  confirm->SetActive(false);
+  out.leaveConfirmPanel = confirm;
+  out.leaveButton = leave;
+  out.stayButton = stay;
+}
+
 }  // namespace
 
 GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHudRefs& hud) {
@@ -119,6 +161,7 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
                {-style::PADDING, -style::PADDING_SMALL}, {140.0f, style::TOUCH_TARGET});
   open->onClick.Add([settings] { settings->ToggleSettings(); });
   out.openButton = open;
+  root->AddComponent<SettingsButtonVisibility>()->button = open->gameObject();
 
   // The light scrim takes every press while the panel is open (nothing reaches the
   // weapon) and keeps the crosshair readable.
@@ -143,25 +186,40 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
                       style::PADDING, {TAB_WIDTH, style::BUTTON_HEIGHT});
   uikit::LinkTabs({controlsTab, aimTab}, {controlsPage, aimPage});
   // Raised: the scene's one primary button is START, in view beside the panel before a session.
-  engine::Button* close = uikit::RaisedButton("CloseButton", w, "RESUME");
+  engine::Button* close = uikit::RaisedButton("CloseButton", w, "RESUME", style::SMALL_SIZE);
   uikit::Place(close->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -style::PADDING},
-               {160.0f, style::BUTTON_HEIGHT});
+               {HEADER_BUTTON_WIDTH, style::BUTTON_HEIGHT});
   close->onClick.Add([settings] { settings->ToggleSettings(); });
+  // The way out of a mode at any time; a session under way is dropped after one question.
+  engine::Button* menu = uikit::RaisedButton("MainMenuButton", w, "MAIN MENU", style::SMALL_SIZE);
+  uikit::Place(menu->GetComponent<RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f},
+               {-style::PADDING - HEADER_BUTTON_WIDTH - style::GAP_SMALL, -style::PADDING},
+               {HEADER_BUTTON_WIDTH, style::BUTTON_HEIGHT});
+  menu->onClick.Add([settings] { settings->OnMainMenuClicked(); });
+  out.mainMenuButton = menu;
   out.closeButton = close;
 
+  // The fire-button side and the gyroscope rows only where the device has a touch
+  // screen or a gyroscope; their stored values are applied all the same.
+  engine::InputSystem& input = engine::InputSystem::Get();
   Rows rows(controlsPage);
-  out.sensitivitySlider = rows.Slider("Look sensitivity", "SensitivitySlider", 0.0f, 1.0f, out.sensitivityValueText);
-  out.adsSensSlider = rows.Slider("Aiming sensitivity", "AdsSensitivitySlider", 0.1f, 1.0f, out.adsSensValueText);
+  out.sensitivitySlider = rows.Slider("Look sensitivity", "SensitivitySlider", Settings::SENSITIVITY_RANGE.min,
+                                      Settings::SENSITIVITY_RANGE.max, out.sensitivityValueText);
+  out.adsSensSlider = rows.Slider("Aiming sensitivity", "AdsSensitivitySlider", Settings::SENSITIVITY_RANGE.min,
+                                  Settings::SENSITIVITY_RANGE.max, out.adsSensValueText);
   out.moveSpeedSlider = rows.Slider("Movement speed", "MoveSpeedSlider", 1.0f, 10.0f, out.moveValueText);
   out.crosshairDropdown = rows.Dropdown("Crosshair colour", "CrosshairColorDropdown", CROSSHAIR_COLOR_NAMES);
   out.crosshairSizeSlider =
       rows.Slider("Crosshair size", "CrosshairSizeSlider", 0.5f, 2.0f, out.crosshairSizeValueText);
-  out.fireSideDropdown = rows.Dropdown("Fire button side", "FireSideDropdown", FIRE_SIDE_NAMES);
-  out.gyroToggle = rows.Toggle("Gyroscope aiming", "GyroToggle");
-  auto [invertX, invertY] =
-      rows.TogglePair("Invert gyroscope", "GyroInvertXToggle", "X axis", "GyroInvertYToggle", "Y axis");
-  out.gyroInvertXToggle = invertX;
-  out.gyroInvertYToggle = invertY;
+  if (input.touchscreen())
+    out.fireSideDropdown = rows.Dropdown("Fire button side", "FireSideDropdown", FIRE_SIDE_NAMES);
+  if (input.gyroscope()) {
+    out.gyroToggle = rows.Toggle("Gyroscope aiming", "GyroToggle");
+    auto [invertX, invertY] =
+        rows.TogglePair("Invert gyroscope", "GyroInvertXToggle", "X axis", "GyroInvertYToggle", "Y axis");
+    out.gyroInvertXToggle = invertX;
+    out.gyroInvertYToggle = invertY;
+  }
 
   settings->sensitivitySlider = out.sensitivitySlider;
   settings->sensitivityValueText = out.sensitivityValueText;
@@ -177,7 +235,7 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   settings->characterMoveScript = hud.movement;
   settings->settingsPanel = panel;
   settings->fireSideDropdown = out.fireSideDropdown;
-  if (engine::InputSystem::Get().touchscreen()) {
+  if (input.touchscreen()) {
     if (hud.leftFireButton) settings->leftFireButtonObj = hud.leftFireButton->gameObject();
     if (hud.rightFireButton) settings->rightFireButtonObj = hud.rightFireButton->gameObject();
   }
@@ -186,11 +244,14 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   settings->gyroInvertYToggle = out.gyroInvertYToggle;
 
   out.aim = BuildAimSettingsPage(aimPage, settings, scene);
+  BuildLeaveConfirm(panel, settings, out);
+  settings->leaveConfirmPanel = out.leaveConfirmPanel;
+  settings->menuSceneName = MENU_SCENE;
   out.controlsTab = controlsTab;
   out.aimTab = aimTab;
 
-  auto* input = root->AddComponent<engine::PlayerInput>();
-  input->Bind(CANCEL_ACTION, settings, &Settings::OnCancel);
+  auto* keys = root->AddComponent<engine::PlayerInput>();
+  keys->Bind(CANCEL_ACTION, settings, &Settings::OnCancel);
 
   panel->SetActive(false);  // opened by ToggleSettings
   out.panel = panel;

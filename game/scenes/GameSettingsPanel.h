@@ -4,10 +4,12 @@
 // results hide it), and "SettingsPanel" (hidden), a window at the left edge so the
 // crosshair at the centre stays in view while it changes; the window slides in
 // (PanelSlideIn). Two tabs: CONTROLS (look and aiming sensitivity, movement speed,
-// crosshair colour and size, fire-button side, the three gyroscope switches) and
-// AIM & VIEW (GameAimPage.h); and a raised RESUME button (START stays the screen's one
-// primary button). Escape ("Cancel") and the loss of the window's focus in a session
-// reach the Settings component too.
+// crosshair colour and size; the fire-button side on a touch screen and the three
+// gyroscope switches where there is a gyroscope) and
+// AIM & VIEW (GameAimPage.h); a raised MAIN MENU button (during a session it asks
+// "Leave this session?" first; leaving drops the session without records) and a raised RESUME button (START stays the
+// screen's one primary button). Escape ("Cancel") and the loss of the window's focus in a session reach the Settings
+// component too.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -34,6 +36,10 @@ struct GameSettingsRefs {
   engine::Ref<engine::Button> openButton;
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::Button> closeButton;
+  engine::Ref<engine::Button> mainMenuButton;         // leaves the mode (asks first in a session)
+  engine::Ref<engine::GameObject> leaveConfirmPanel;  // "Leave this session?", hidden
+  engine::Ref<engine::Button> leaveButton;
+  engine::Ref<engine::Button> stayButton;
   engine::Ref<engine::Slider> sensitivitySlider;
   engine::Ref<engine::Text> sensitivityValueText;
   engine::Ref<engine::Slider> adsSensSlider;

@@ -1,5 +1,6 @@
 #include "game/scenes/UiKit.h"
 
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -18,8 +19,6 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
-
-constexpr const char* BOLD_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // The state colours are the colours drawn: the image itself is white.
 engine::ColorBlock StateColors(Color normal, Color hover, Color pressed) {
@@ -62,7 +61,8 @@ void PlaceTopLeft(engine::RectTransform* rt, float x, float y, Vec2 size) {
 
 std::shared_ptr<engine::Font> BoldFont() {
   static std::shared_ptr<engine::Font> bold = [] {
-    auto loaded = engine::Font::Load(BOLD_FONT_PATH);
+    // Shipped among the assets: no system font folder exists on every platform.
+    auto loaded = engine::Font::Load(engine::Application::assetDir() + "/fonts/DejaVuSans-Bold.ttf");
     return loaded.ok() ? loaded.value() : engine::Font::Default();
   }();
   return bold;

@@ -12,33 +12,27 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/session/ModeHistory.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell {
 
 class Gamedatamanager : public engine::Component {
  public:
-  // Its value names are part of the preference keys ("HighScore_Flicking").
-  enum class TrainingMode : std::int32_t { Flicking = 0, Tracking = 1, Switching = 2, Headshot = 3, Strafing = 4 };
+  // The mode and the history records have headers of their own (TrainingMode.h,
+  // ModeHistory.h), so what needs only them does not include the manager.
+  using TrainingMode = aimwell::TrainingMode;
+  // The weapon field of the scene; nothing reads it (the weapon in hand follows the
+  // mode's row), but it is part of the manager's fields.
   enum class WeaponType : std::int32_t { Pistol = 0, SMG = 1 };
   enum class GameState : std::int32_t { Menu = 0, Playing = 1, Paused = 2, GameOver = 3 };
 
-  /// One stored history record.
-  struct SessionData {
-    std::int32_t score = 0;  // final score, after the accuracy scaling; may be negative
-    float accuracy = 0.0f;   // percent, 0 to 100; 0 when no shot was counted
-    std::string date;        // local time at the end of the session, "MM/dd HH:mm"
-  };
-  /// The stored history of one mode: oldest first, at most MAX_HISTORY_SESSIONS.
-  struct ModeHistory {
-    std::vector<SessionData> sessions;
-  };
-
-  static constexpr std::size_t MAX_HISTORY_SESSIONS = 10;
+  using SessionData = aimwell::SessionData;
+  using ModeHistory = aimwell::ModeHistory;
 
   /// The live instance; empty until one is created, and again once it is destroyed.
   /// Written only by the manager itself.
@@ -93,6 +87,16 @@ class Gamedatamanager : public engine::Component {
   void PauseGame();
   /// `Paused` -> `Playing` with time scale 1; otherwise nothing.
   void ResumeGame();
+  /// Drops a session that has not ended (`Playing` or `Paused`) as a player leaving
+  /// it does: state `Menu`, time scale 1, no records, no upload, no OnGameEnded.
+  /// Otherwise nothing.
+  void DiscardSession();
+  /// Whether a session is under way and would be lost by leaving (`Playing` or `Paused`).
+  bool IsSessionUnderWay() const { return _currentState == GameState::Playing || _currentState == GameState::Paused; }
+  /// The last ended session's points before the accuracy scaling, and whether its
+  /// final score beat the stored high score.
+  std::int32_t PointsBeforeAccuracy() const { return _pointsBeforeAccuracy; }
+  bool LastSessionSetHighScore() const { return _lastSessionSetHighScore; }
 
   /// The stored history of a mode; reads only the store, so any state and any mode
   /// will do. An absent or unreadable record gives an empty history.
@@ -129,6 +133,8 @@ class Gamedatamanager : public engine::Component {
   std::int32_t _totalShots = 0;
   std::int32_t _totalHits = 0;
   std::int32_t _totalKills = 0;
+  std::int32_t _pointsBeforeAccuracy = 0;  // of the last ended session
+  bool _lastSessionSetHighScore = false;
 
   std::string _recordsError;
   bool _isDuplicate = false;          // a later instance, going away at the end of the frame

@@ -1,22 +1,15 @@
 #include "game/session/HistoryJson.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
+
+#include "game/session/ShortestFloat.h"
 
 namespace aimwell {
 namespace {
-
-// The double nearest to the float's shortest round-trip decimal, so the writer shows
-// 33.333336 rather than the widened 33.33333587646484.
-double ShortestFloat(float value) {
-  char text[64];
-  auto written = std::to_chars(text, text + sizeof text, value);
-  double out = static_cast<double>(value);
-  if (written.ec == std::errc{}) std::from_chars(text, written.ptr, out);
-  return out;
-}
 
 std::optional<std::int32_t> ReadScore(const engine::JsonValue& v) {
   if (v.type() == engine::JsonValue::Type::Integer) {
@@ -46,9 +39,9 @@ std::optional<float> ReadAccuracy(const engine::JsonValue& v) {
 
 }  // namespace
 
-engine::JsonValue ModeHistoryToJson(const Gamedatamanager::ModeHistory& history) {
+engine::JsonValue ModeHistoryToJson(const ModeHistory& history) {
   engine::JsonValue sessions = engine::JsonValue::Array();
-  for (const Gamedatamanager::SessionData& s : history.sessions) {
+  for (const SessionData& s : history.sessions) {
     engine::JsonValue record = engine::JsonValue::Object();
     record.Set("score", engine::JsonValue::Integer(s.score));
     record.Set("accuracy", engine::JsonValue::Number(ShortestFloat(s.accuracy)));
@@ -60,13 +53,11 @@ engine::JsonValue ModeHistoryToJson(const Gamedatamanager::ModeHistory& history)
   return root;
 }
 
-std::string WriteModeHistory(const Gamedatamanager::ModeHistory& history) {
-  return engine::WriteJson(ModeHistoryToJson(history));
-}
+std::string WriteModeHistory(const ModeHistory& history) { return engine::WriteJson(ModeHistoryToJson(history)); }
 
 namespace {
 
-std::optional<Gamedatamanager::SessionData> ReadRecord(const engine::JsonValue& record) {
+std::optional<SessionData> ReadRecord(const engine::JsonValue& record) {
   if (!record.isObject()) return std::nullopt;
   const engine::JsonValue* score = record.Find("score");
   const engine::JsonValue* accuracy = record.Find("accuracy");
@@ -75,31 +66,41 @@ std::optional<Gamedatamanager::SessionData> ReadRecord(const engine::JsonValue& 
   std::optional<std::int32_t> s = ReadScore(*score);
   std::optional<float> a = ReadAccuracy(*accuracy);
   if (!s || !a) return std::nullopt;
-  return Gamedatamanager::SessionData{*s, *a, date->asString()};
+  return SessionData{*s, *a, date->asString()};
 }
 
 }  // namespace
 
 HistoryReading ReadModeHistoryLenient(std::string_view text) {
   HistoryReading reading;
+  if (text.size() > MAX_HISTORY_TEXT_BYTES) {
+    reading.complete = false;
+    return reading;
+  }
   engine::Result<engine::JsonValue> parsed = engine::ParseJson(text);
   const engine::JsonValue* sessions = parsed.ok() && parsed->isObject() ? parsed->Find("sessions") : nullptr;
   if (!sessions || !sessions->isArray()) {
     reading.complete = false;
     return reading;
   }
-  reading.history.sessions.reserve(sessions->size());
-  for (std::size_t i = 0; i < sessions->size(); ++i) {
-    if (std::optional<Gamedatamanager::SessionData> record = ReadRecord((*sessions)[i])) {
-      reading.history.sessions.push_back(std::move(*record));
+  // Every record is checked, only the last ten readable ones are kept.
+  std::vector<SessionData>& kept = reading.history.sessions;
+  kept.reserve(MAX_HISTORY_SESSIONS);
+  for (std::size_t i = sessions->size(); i-- > 0;) {
+    const engine::JsonValue& item = (*sessions)[i];
+    if (kept.size() == MAX_HISTORY_SESSIONS) {
+      if (!ReadRecord(item)) reading.complete = false;
+    } else if (std::optional<SessionData> record = ReadRecord(item)) {
+      kept.push_back(std::move(*record));
     } else {
       reading.complete = false;
     }
   }
+  std::reverse(kept.begin(), kept.end());
   return reading;
 }
 
-std::optional<Gamedatamanager::ModeHistory> ReadModeHistory(std::string_view text) {
+std::optional<ModeHistory> ReadModeHistory(std::string_view text) {
   HistoryReading reading = ReadModeHistoryLenient(text);
   if (!reading.complete) return std::nullopt;
   return std::move(reading.history);

@@ -8,26 +8,26 @@
 #include <string>
 #include <string_view>
 
-#include "game/session/Gamedatamanager.h"
 #include "game/session/ModeRules.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell {
 
 /// The named modes (the rows of the mode table) in enumeration order.
-inline constexpr std::array<Gamedatamanager::TrainingMode, MODE_TABLE.size()> ALL_TRAINING_MODES = [] {
-  std::array<Gamedatamanager::TrainingMode, MODE_TABLE.size()> modes{};
+inline constexpr std::array<TrainingMode, MODE_TABLE.size()> ALL_TRAINING_MODES = [] {
+  std::array<TrainingMode, MODE_TABLE.size()> modes{};
   for (std::size_t i = 0; i < MODE_TABLE.size(); ++i) modes[i] = MODE_TABLE[i].mode;
   return modes;
 }();
 
 /// "Flicking" ... "Strafing"; any other number as its decimal ("7", "-1").
-std::string TrainingModeName(Gamedatamanager::TrainingMode mode);
+std::string TrainingModeName(TrainingMode mode);
 /// The named mode spelled exactly like this, or nothing.
-std::optional<Gamedatamanager::TrainingMode> TrainingModeFromName(std::string_view name);
+std::optional<TrainingMode> TrainingModeFromName(std::string_view name);
 
 /// "HighScore_<mode>": 32-bit integer, the best final score of the mode.
-std::string HighScoreKey(Gamedatamanager::TrainingMode mode);
+std::string HighScoreKey(TrainingMode mode);
 /// "History_<mode>": text, the compact JSON of the mode's ModeHistory.
-std::string HistoryKey(Gamedatamanager::TrainingMode mode);
+std::string HistoryKey(TrainingMode mode);
 
 }  // namespace aimwell

@@ -1,22 +1,12 @@
 #include "game/session/SessionSetup.h"
 
-#include <charconv>
-
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/RecordKeys.h"
+#include "game/session/ShortestFloat.h"
 
 namespace aimwell {
 
 namespace {
-
-// The shortest decimal that reads back as the same float: 25.98 stays 25.98.
-double Shortest(float value) {
-  char text[64];
-  auto written = std::to_chars(text, text + sizeof text, value);
-  double out = static_cast<double>(value);
-  if (written.ec == std::errc{}) std::from_chars(text, written.ptr, out);
-  return out;
-}
 
 void Align(SessionSetups& setups, std::size_t size) {
   if (setups.size() > size)
@@ -35,14 +25,14 @@ std::optional<SessionSetup>& Current() {
 void SetCurrentSessionSetup(const std::optional<SessionSetup>& setup) { Current() = setup; }
 const std::optional<SessionSetup>& CurrentSessionSetup() { return Current(); }
 
-std::string SessionSetupKey(Gamedatamanager::TrainingMode mode) { return "SessionSetup_" + TrainingModeName(mode); }
+std::string SessionSetupKey(TrainingMode mode) { return "SessionSetup_" + TrainingModeName(mode); }
 
 engine::JsonValue SessionSetupToJson(const std::optional<SessionSetup>& setup) {
   if (!setup) return {};
   engine::JsonValue o = engine::JsonValue::Object();
-  o.Set("cm360", engine::JsonValue::Number(Shortest(setup->cm360)));
-  o.Set("horizontalFov", engine::JsonValue::Number(Shortest(setup->horizontalFov)));
-  o.Set("dpi", engine::JsonValue::Number(Shortest(setup->dpi)));
+  o.Set("cm360", engine::JsonValue::Number(ShortestFloat(setup->cm360)));
+  o.Set("horizontalFov", engine::JsonValue::Number(ShortestFloat(setup->horizontalFov)));
+  o.Set("dpi", engine::JsonValue::Number(ShortestFloat(setup->dpi)));
   return o;
 }
 
@@ -74,7 +64,7 @@ std::optional<SessionSetups> ReadSessionSetups(std::string_view text) {
   return out;
 }
 
-SessionSetups LoadSessionSetups(Gamedatamanager::TrainingMode mode, std::size_t historySize) {
+SessionSetups LoadSessionSetups(TrainingMode mode, std::size_t historySize) {
   const std::string key = SessionSetupKey(mode);
   SessionSetups setups;
   if (engine::PlayerPrefs::HasKey(key))
@@ -83,8 +73,8 @@ SessionSetups LoadSessionSetups(Gamedatamanager::TrainingMode mode, std::size_t 
   return setups;
 }
 
-void AppendSessionSetup(engine::PrefsEdit& edit, Gamedatamanager::TrainingMode mode, std::size_t before,
-                        std::size_t after, const std::optional<SessionSetup>& setup) {
+void AppendSessionSetup(engine::PrefsEdit& edit, TrainingMode mode, std::size_t before, std::size_t after,
+                        const std::optional<SessionSetup>& setup) {
   const std::string key = SessionSetupKey(mode);
   SessionSetups setups;
   if (const std::optional<std::string> text = edit.GetString(key))

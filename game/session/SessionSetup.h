@@ -15,7 +15,7 @@
 
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/session/Gamedatamanager.h"
+#include "game/session/TrainingMode.h"
 
 namespace aimwell {
 
@@ -34,18 +34,18 @@ void SetCurrentSessionSetup(const std::optional<SessionSetup>& setup);
 const std::optional<SessionSetup>& CurrentSessionSetup();
 
 /// "SessionSetup_<mode>".
-std::string SessionSetupKey(Gamedatamanager::TrainingMode mode);
+std::string SessionSetupKey(TrainingMode mode);
 
 /// The setups of the mode's history records, aligned with `historySize` records
 /// (oldest first): entries missing at the front are null, extra old ones dropped.
-SessionSetups LoadSessionSetups(Gamedatamanager::TrainingMode mode, std::size_t historySize);
+SessionSetups LoadSessionSetups(TrainingMode mode, std::size_t historySize);
 
 /// Stores the setup of the session just appended to the mode's history: `before` is
 /// the number of history records before it was appended, `after` the number after
 /// the trimming (at most ten).
 /// Runs inside the session's record update, against what `edit` reads.
-void AppendSessionSetup(engine::PrefsEdit& edit, Gamedatamanager::TrainingMode mode, std::size_t before,
-                        std::size_t after, const std::optional<SessionSetup>& setup);
+void AppendSessionSetup(engine::PrefsEdit& edit, TrainingMode mode, std::size_t before, std::size_t after,
+                        const std::optional<SessionSetup>& setup);
 
 engine::JsonValue SessionSetupToJson(const std::optional<SessionSetup>& setup);
 std::string WriteSessionSetups(const SessionSetups& setups);

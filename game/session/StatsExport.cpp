@@ -34,10 +34,10 @@ std::string CsvField(std::string_view text) {
 
 std::string StatsJson() {
   engine::JsonValue modes = engine::JsonValue::Object();
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES) {
+  for (TrainingMode mode : ALL_TRAINING_MODES) {
     engine::JsonValue entry = engine::JsonValue::Object();
     entry.Set("highScore", engine::JsonValue::Integer(engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0)));
-    const Gamedatamanager::ModeHistory history = Gamedatamanager::LoadHistory(mode);
+    const ModeHistory history = Gamedatamanager::LoadHistory(mode);
     const SessionSetups setups = LoadSessionSetups(mode, history.sessions.size());
     engine::JsonValue stored = ModeHistoryToJson(history);
     const engine::JsonValue* sessions = stored.Find("sessions");
@@ -54,11 +54,11 @@ std::string StatsJson() {
 
 std::string StatsCsv() {
   std::string out = "mode,date,score,accuracy,cm360,horizontal_fov,dpi\n";
-  for (Gamedatamanager::TrainingMode mode : ALL_TRAINING_MODES) {
-    const Gamedatamanager::ModeHistory history = Gamedatamanager::LoadHistory(mode);
+  for (TrainingMode mode : ALL_TRAINING_MODES) {
+    const ModeHistory history = Gamedatamanager::LoadHistory(mode);
     const SessionSetups setups = LoadSessionSetups(mode, history.sessions.size());
     for (std::size_t i = 0; i < history.sessions.size(); ++i) {
-      const Gamedatamanager::SessionData& s = history.sessions[i];
+      const SessionData& s = history.sessions[i];
       out += CsvField(TrainingModeName(mode)) + "," + CsvField(s.date) + "," + std::to_string(s.score) + "," +
              Number(s.accuracy);
       if (i < setups.size() && setups[i])

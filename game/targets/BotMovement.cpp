@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/session/GameplayRandom.h"
 
 namespace aimwell {
+namespace {
+// The session stream this file draws from.
+engine::RandomStream& Draws() { return GameplayRandom::Stream(GameplayStream::Bots); }
+}  // namespace
 
 namespace {
 
@@ -29,7 +33,7 @@ void BotMovement::Start() {
 
 void BotMovement::ResetTimer() {
   _changeTargetTimer = 0.0f;
-  _changeTargetInterval = engine::Random::Range(MIN_CHANGE_INTERVAL, MAX_CHANGE_INTERVAL);
+  _changeTargetInterval = Draws().Range(MIN_CHANGE_INTERVAL, MAX_CHANGE_INTERVAL);
 }
 
 bool BotMovement::AnyNonNullTarget() const {
@@ -48,7 +52,7 @@ void BotMovement::AssignTargetsFromTag(const char* tag, int maxTargets) {
   std::vector<engine::GameObject*> objects = found.value();
   const int n = static_cast<int>(objects.size());
   for (int i = 0; i < n; ++i) {
-    const int j = engine::Random::Range(i, n);
+    const int j = Draws().Range(i, n);
     std::swap(objects[static_cast<std::size_t>(i)], objects[static_cast<std::size_t>(j)]);
   }
   const int count = std::max(0, std::min(maxTargets, n));
@@ -66,18 +70,16 @@ void BotMovement::PickRandomTarget() {
     return;
   }
   if (_currentTargetIndex < 0) {
-    _currentTargetIndex =
-        _candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_candidates.size())))];
+    _currentTargetIndex = _candidates[static_cast<std::size_t>(Draws().Range(0, static_cast<int>(_candidates.size())))];
     return;
   }
   std::erase(_candidates, _currentTargetIndex);
   if (!_candidates.empty()) {
-    _currentTargetIndex =
-        _candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_candidates.size())))];
+    _currentTargetIndex = _candidates[static_cast<std::size_t>(Draws().Range(0, static_cast<int>(_candidates.size())))];
   } else {
     // Only the present slot holds a waypoint: any slot, possibly an empty one that the
     // next frame replaces.
-    _currentTargetIndex = engine::Random::Range(0, static_cast<int>(targets.size()));
+    _currentTargetIndex = Draws().Range(0, static_cast<int>(targets.size()));
   }
 }
 

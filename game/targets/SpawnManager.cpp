@@ -3,18 +3,22 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/player/CharacterFire.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/GameplayRandom.h"
 #include "game/session/ModeRules.h"
 #include "game/targets/BotHealth.h"
 #include "game/targets/BotMovement.h"
 
 namespace aimwell {
+namespace {
+// The session stream this file draws from.
+engine::RandomStream& Draws() { return GameplayRandom::Stream(GameplayStream::Spawns); }
+}  // namespace
 
 namespace {
 
@@ -84,7 +88,7 @@ engine::GameObject* SpawnManager::GetFreeSpawnPoint() {
   const bool noDeathYet = _lastDeadTime <= 0.0f;
   const bool avoidanceOver = engine::Time::time() - _lastDeadTime >= respawnAvoidSeconds;
   for (int attempt = 0; attempt < SPAWN_PICK_ATTEMPTS; ++attempt) {
-    engine::GameObject* point = spawnPoints[static_cast<std::size_t>(engine::Random::Range(0, count))].get();
+    engine::GameObject* point = spawnPoints[static_cast<std::size_t>(Draws().Range(0, count))].get();
     if (!point || !IsPointFree(*point)) continue;
     if (noDeathYet || avoidanceOver ||
         engine::Vector3::Distance(point->transform().position(), _lastDeadPosition) >= minDistanceFromDead)
@@ -124,6 +128,7 @@ void SpawnManager::SpawnBot(bool enableMovement) {
   if (!bot) return;
   if (auto* movement = bot->GetComponent<BotMovement>()) movement->SetEnabled(moves);
   _activeBots.emplace_back(bot);
+  OnBotSpawned.Raise(bot);
 }
 
 void SpawnManager::HandleBotDeath(BotHealth* deadBot) {

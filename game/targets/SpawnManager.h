@@ -44,6 +44,8 @@ class SpawnManager : public engine::Component {
   float respawnAvoidSeconds = 0.5f;
   /// World units a new bot must keep from the last death while it is avoided.
   float minDistanceFromDead = 1.5f;
+  /// Raised with the root of every bot placed, after it is placed.
+  engine::Event<engine::GameObject*> OnBotSpawned;
 
   /// The start button's action: hides it and starts the session.
   void StartSession();

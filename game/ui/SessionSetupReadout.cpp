@@ -33,10 +33,10 @@ void SessionSetupReadout::Update() {
 
 void SessionSetupReadout::Reload(int mode) {
   _mode = mode;
-  const auto history = Gamedatamanager::LoadHistory(static_cast<Gamedatamanager::TrainingMode>(mode));
+  const auto history = Gamedatamanager::LoadHistory(static_cast<TrainingMode>(mode));
   _dates.clear();
   for (const auto& s : history.sessions) _dates.push_back(s.date);
-  _setups = LoadSessionSetups(static_cast<Gamedatamanager::TrainingMode>(mode), history.sessions.size());
+  _setups = LoadSessionSetups(static_cast<TrainingMode>(mode), history.sessions.size());
 }
 
 int SessionSetupReadout::HoveredSession() const {
@@ -67,7 +67,8 @@ void SessionSetupReadout::Show(int session) {
   _shown = session;
   if (session < 0 || static_cast<std::size_t>(session) >= _dates.size()) {
     _shown = -1;
-    label->text = HINT;
+    // With no session there is nothing to point at: the empty graph says so itself.
+    label->text = _dates.empty() ? "" : HINT;
     return;
   }
   const auto i = static_cast<std::size_t>(session);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Dropdown.h"
@@ -13,6 +14,7 @@
 #include "game/player/CharacterLook.h"
 #include "game/player/CharacterMovement.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/settings/StoredSetting.h"
 #include "game/ui/DialogKeys.h"
 #include "game/ui/NumberFormat.h"
 
@@ -57,25 +59,25 @@ Settings::Sensitivities Settings::MapSensitivity(float p) const {
 
 void Settings::Start() {
   if (sensitivitySlider) {
-    sensitivitySlider->minValue = 0.0f;
-    sensitivitySlider->maxValue = 1.0f;
+    sensitivitySlider->minValue = SENSITIVITY_RANGE.min;
+    sensitivitySlider->maxValue = SENSITIVITY_RANGE.max;
     _sensitivityHandler = sensitivitySlider->onValueChanged.Add([this](float v) { OnSensitivityChanged(v); });
   }
   if (adsSensSlider) {
-    adsSensSlider->minValue = 0.1f;
-    adsSensSlider->maxValue = 1.0f;
+    adsSensSlider->minValue = ADS_SENSITIVITY_RANGE.min;
+    adsSensSlider->maxValue = ADS_SENSITIVITY_RANGE.max;
     _adsHandler = adsSensSlider->onValueChanged.Add([this](float v) { OnAdsSensitivityChanged(v); });
   }
   if (moveSpeedSlider) {
-    moveSpeedSlider->minValue = 1.0f;
-    moveSpeedSlider->maxValue = 10.0f;
+    moveSpeedSlider->minValue = MOVE_SPEED_RANGE.min;
+    moveSpeedSlider->maxValue = MOVE_SPEED_RANGE.max;
     _speedHandler = moveSpeedSlider->onValueChanged.Add([this](float v) { OnSpeedChanged(v); });
   }
   if (crosshairDropdown)
     _colorHandler = crosshairDropdown->onValueChanged.Add([this](int i) { OnCrosshairColorChanged(i); });
   if (crosshairSizeSlider) {
-    crosshairSizeSlider->minValue = 0.5f;
-    crosshairSizeSlider->maxValue = 2.0f;
+    crosshairSizeSlider->minValue = CROSSHAIR_SIZE_RANGE.min;
+    crosshairSizeSlider->maxValue = CROSSHAIR_SIZE_RANGE.max;
     _sizeHandler = crosshairSizeSlider->onValueChanged.Add([this](float v) { OnCrosshairSizeChanged(v); });
   }
   if (fireSideDropdown) _sideHandler = fireSideDropdown->onValueChanged.Add([this](int i) { OnFireSideChanged(i); });
@@ -116,23 +118,27 @@ void Settings::LoadSettings() {
   // Putting a value into a control raises its handler when the value changes; the
   // explicit call with the stored value comes last, so the stored value itself is
   // what ends up applied and stored.
-  const float master = PlayerPrefs::GetFloat(MASTER_SENSITIVITY_KEY, DEFAULT_MASTER_SENSITIVITY);
+  const float master = ReadStoredSetting(MASTER_SENSITIVITY_KEY, DEFAULT_MASTER_SENSITIVITY, SENSITIVITY_RANGE.min,
+                                         SENSITIVITY_RANGE.max);
   PutIntoSlider(sensitivitySlider, master);
   OnSensitivityChanged(master);
 
-  const float ads = PlayerPrefs::GetFloat(ADS_SENSITIVITY_KEY, DEFAULT_ADS_SENSITIVITY);
+  const float ads = ReadStoredSetting(ADS_SENSITIVITY_KEY, DEFAULT_ADS_SENSITIVITY, ADS_SENSITIVITY_RANGE.min,
+                                      ADS_SENSITIVITY_RANGE.max);
   PutIntoSlider(adsSensSlider, ads);
   OnAdsSensitivityChanged(ads);
 
-  const float speed = PlayerPrefs::GetFloat(MOVE_SPEED_KEY, DEFAULT_MOVE_SPEED);
+  const float speed = ReadStoredSetting(MOVE_SPEED_KEY, DEFAULT_MOVE_SPEED, MOVE_SPEED_RANGE.min, MOVE_SPEED_RANGE.max);
   PutIntoSlider(moveSpeedSlider, speed);
   OnSpeedChanged(speed);
 
-  const std::int32_t color = PlayerPrefs::GetInt(CROSSHAIR_COLOR_KEY, DEFAULT_CROSSHAIR_COLOR);
+  const std::int32_t color = ReadStoredSetting(CROSSHAIR_COLOR_KEY, DEFAULT_CROSSHAIR_COLOR, 0,
+                                               static_cast<std::int32_t>(CROSSHAIR_COLORS.size()) - 1);
   PutIntoDropdown(crosshairDropdown, color);
   OnCrosshairColorChanged(color);
 
-  const float size = PlayerPrefs::GetFloat(CROSSHAIR_SIZE_KEY, DEFAULT_CROSSHAIR_SIZE);
+  const float size =
+      ReadStoredSetting(CROSSHAIR_SIZE_KEY, DEFAULT_CROSSHAIR_SIZE, CROSSHAIR_SIZE_RANGE.min, CROSSHAIR_SIZE_RANGE.max);
   PutIntoSlider(crosshairSizeSlider, size);
   OnCrosshairSizeChanged(size);
 
@@ -161,7 +167,8 @@ void Settings::OnSensitivityChanged(float value) {
     look->stickSensitivity = s.stick;
     look->RefreshSensitivity();
   }
-  if (sensitivityValueText && sensitivitySlider) SetLabel(sensitivityValueText, sensitivitySlider->value(), 1);
+  if (sensitivityValueText && sensitivitySlider)
+    SetLabel(sensitivityValueText, sensitivitySlider->value(), SENSITIVITY_LABEL_DECIMALS);
   PlayerPrefs::SetFloat(MASTER_SENSITIVITY_KEY, value);
 }
 
@@ -173,7 +180,7 @@ void Settings::OnAdsSensitivityChanged(float value) {
     look->adsStickSensitivity = s.stick;
     look->UpdateSensitivityForAds();
   }
-  SetLabel(adsSensValueText, value, 1);
+  SetLabel(adsSensValueText, value, SENSITIVITY_LABEL_DECIMALS);
   PlayerPrefs::SetFloat(ADS_SENSITIVITY_KEY, value);
 }
 
@@ -241,8 +248,37 @@ void Settings::ToggleSettings() {
   if (characterMoveScript) characterMoveScript->SetEnabled(true);
 }
 
+void Settings::OnMainMenuClicked() {
+  const Gamedatamanager* session = Gamedatamanager::Instance.get();
+  if (leaveConfirmPanel && session && session->IsSessionUnderWay()) {
+    leaveConfirmPanel->SetActive(true);
+    return;
+  }
+  LeaveToMenu();
+}
+
+void Settings::ConfirmLeave() {
+  if (leaveConfirmPanel) leaveConfirmPanel->SetActive(false);
+  LeaveToMenu();
+}
+
+void Settings::CancelLeave() {
+  if (leaveConfirmPanel) leaveConfirmPanel->SetActive(false);
+}
+
+void Settings::LeaveToMenu() {
+  if (menuSceneName.empty()) return;
+  // The session ends here without records or an upload; the menu frees the pointer.
+  if (Gamedatamanager* session = Gamedatamanager::Instance.get()) session->DiscardSession();
+  engine::Time::SetTimeScale(1.0f);
+  engine::Cursor::SetLockState(engine::CursorLockMode::None);
+  engine::Cursor::SetVisible(true);
+  engine::SceneManager::LoadScene(menuSceneName);
+}
+
 void Settings::OnCancel(const engine::InputValue& value) {
   if (!value.isPressed || DialogKeys::AnyOpen()) return;  // a dialog over the game takes the key
+  if (engine::Dropdown::HideExpanded()) return;           // an open list closes first
   // The results screen offers no settings (its button is hidden there): Escape leaves
   // the results and their buttons alone, though it still closes a panel left open.
   const Gamedatamanager* session = Gamedatamanager::Instance.get();

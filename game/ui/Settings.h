@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -48,12 +49,29 @@ class Settings : public engine::Component {
   static constexpr const char* GYRO_INVERT_X_KEY = "GyroInvertX";
   static constexpr const char* GYRO_INVERT_Y_KEY = "GyroInvertY";
 
+  /// Digits of the two sensitivity labels: enough that a low look speed does not read 0.0.
+  static constexpr int SENSITIVITY_LABEL_DECIMALS = 3;
   static constexpr float DEFAULT_MASTER_SENSITIVITY = 0.5f;
+  /// The default mouse range (degrees per count at slider positions 0 and 1).
+  static constexpr float DEFAULT_MIN_MOUSE_SENS = 0.01f;
+  static constexpr float DEFAULT_MAX_MOUSE_SENS = 0.5f;
   static constexpr float DEFAULT_ADS_SENSITIVITY = 0.5f;
   static constexpr float DEFAULT_MOVE_SPEED = 5.0f;
   static constexpr std::int32_t DEFAULT_CROSSHAIR_COLOR = 0;
   static constexpr float DEFAULT_CROSSHAIR_SIZE = 1.0f;
   static constexpr std::int32_t DEFAULT_FIRE_BUTTON_SIDE = 0;
+
+  /// The ranges of the sliders; a stored value outside its slider's range (or not a
+  /// finite number) is read as the default, with a warning.
+  struct Range {
+    float min, max;
+  };
+  /// Both sensitivity sliders run from position 0 to 1, so aiming reaches the same
+  /// physical range as looking (a slow cm/360 at a high DPI included).
+  static constexpr Range SENSITIVITY_RANGE{0.0f, 1.0f};
+  static constexpr Range ADS_SENSITIVITY_RANGE = SENSITIVITY_RANGE;
+  static constexpr Range MOVE_SPEED_RANGE{1.0f, 10.0f};
+  static constexpr Range CROSSHAIR_SIZE_RANGE{0.5f, 2.0f};
 
   /// Crosshair colours by index: green, red, cyan, yellow, white, black; any other
   /// index is green.
@@ -68,7 +86,7 @@ class Settings : public engine::Component {
   // Scene values; every reference is optional (each handler skips what is absent).
   engine::Ref<engine::Slider> sensitivitySlider;  // master look sensitivity, 0 to 1
   engine::Ref<engine::Text> sensitivityValueText;
-  engine::Ref<engine::Slider> adsSensSlider;  // look sensitivity while aiming, 0.1 to 1
+  engine::Ref<engine::Slider> adsSensSlider;  // look sensitivity while aiming, 0 to 1
   engine::Ref<engine::Text> adsSensValueText;
   engine::Ref<engine::Slider> moveSpeedSlider;  // 1 to 10
   engine::Ref<engine::Text> moveValueText;
@@ -85,9 +103,13 @@ class Settings : public engine::Component {
   engine::Ref<engine::Toggle> gyroToggle;
   engine::Ref<engine::Toggle> gyroInvertXToggle;
   engine::Ref<engine::Toggle> gyroInvertYToggle;
+  /// Asks "leave this session?" before a session under way is dropped; without it the
+  /// panel's MAIN MENU leaves at once.
+  engine::Ref<engine::GameObject> leaveConfirmPanel;
+  std::string menuSceneName;  // where MAIN MENU goes; empty: the button does nothing
   // Sensitivity ranges: the value at slider position 0 and at position 1.
-  float minMouseSens = 0.01f;
-  float maxMouseSens = 0.5f;
+  float minMouseSens = DEFAULT_MIN_MOUSE_SENS;
+  float maxMouseSens = DEFAULT_MAX_MOUSE_SENS;
   float minTouchSens = 0.01f;
   float maxTouchSens = 1.0f;
   float minStickSens = 50.0f;
@@ -105,6 +127,14 @@ class Settings : public engine::Component {
   void OnGyroInvertYChanged(bool isInverted);
   /// Opens the panel when closed, closes it when open.
   void ToggleSettings();
+
+  /// MAIN MENU: while a session is under way, asks first (leaveConfirmPanel);
+  /// otherwise leaves at once.
+  void OnMainMenuClicked();
+  /// The confirmation's answers: drop the session and go to the menu, or stay.
+  void ConfirmLeave();
+  void CancelLeave();
+  bool IsLeaveConfirmOpen() const { return leaveConfirmPanel && leaveConfirmPanel->activeSelf(); }
 
   /// The "Cancel" action (Escape): a press toggles the panel, except that it does not
   /// open it over the results of a finished session.
@@ -129,6 +159,7 @@ class Settings : public engine::Component {
   void LoadSettings();
   void OnFocusChanged(bool hasFocus);
   void RemoveControlHandlers();
+  void LeaveToMenu();
 
   bool _isMenuOpen = false;
   engine::HandlerId _focusHandler = 0;

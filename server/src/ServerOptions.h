@@ -1,7 +1,8 @@
 #pragma once
 // The command line of aimwell-server. Every option is one row of the table in
-// ServerOptions.cpp (name, value, help text, how it is applied); the usage text is made
-// from that table.
+// ServerOptions.cpp (name, value, help text, how it is applied); the command line is
+// split, and the usage text and the manual page are written, by engine::OptionTable from
+// that table, as for the game.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ struct ServerOptions {
   bool accessLog = false;
   bool help = false;
   bool version = false;
+  bool man = false;  // print the manual page
 };
 
 inline constexpr const char* DEFAULT_BOARD = "GlobalRank";
@@ -48,5 +50,7 @@ struct ParsedOptions {
 
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args);
 std::string ServerUsage();
+/// aimwell-server(8), from the same table as the usage text.
+std::string ServerManualPage(const std::string& version);
 
 }  // namespace aimwell::server

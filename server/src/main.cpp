@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
     std::cout << "aimwell-server " << AIMWELL_VERSION << "\n";
     return 0;
   }
+  if (options.man) {
+    std::cout << ServerManualPage(AIMWELL_VERSION);
+    return 0;
+  }
   signal(SIGPIPE, SIG_IGN);
   // A file-size limit makes a write fail (and the store answer 503), not kill the server.
   signal(SIGXFSZ, SIG_IGN);

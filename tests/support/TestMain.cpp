@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -9,5 +14,13 @@ int main(int argc, char** argv) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   // As the application does at start-up: the shipped font is found on machines without it.
   engine::Application::SetAssetDir(AIMWELL_SOURCE_DIR "/assets");
-  return RUN_ALL_TESTS();
+  // The games these tests start keep their logs in a folder of this run, never in the
+  // developer's own state folder.
+  std::string state = (std::filesystem::temp_directory_path() / "aimwell-test-state-XXXXXX").string();
+  const bool scratch = mkdtemp(state.data()) != nullptr;
+  if (scratch) setenv("XDG_STATE_HOME", state.c_str(), 1);
+  const int result = RUN_ALL_TESTS();
+  std::error_code ec;
+  if (scratch) std::filesystem::remove_all(state, ec);
+  return result;
 }

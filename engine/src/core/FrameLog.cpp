@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 Result<std::unique_ptr<FrameLog>> FrameLog::Open(const std::string& path) {
@@ -43,6 +45,7 @@ void FrameLog::Drain() {
 }
 
 void FrameLog::Run() {
+  Log::SetThreadName("frame-log");
   std::unique_lock lock(_mutex);
   while (!_stop) {
     _wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return _stop; });

@@ -7,39 +7,10 @@
 #include "engine/core/Utf8.h"
 
 namespace engine {
-namespace {
-
-// A continuation byte, within [low, high] where the lead narrows the second byte.
-bool ContinuesIn(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF) { return b >= low && b <= high; }
-
-/// Length of the well-formed UTF-8 sequence that starts at `at`, or 0 when it is
-/// malformed (a stray continuation byte, a cut sequence, an overlong form, a surrogate,
-/// a code point past U+10FFFF).
-std::size_t SequenceLength(std::string_view s, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u; };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return ContinuesIn(byte(1)) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const bool second = lead == 0xE0   ? ContinuesIn(byte(1), 0xA0)
-                        : lead == 0xED ? ContinuesIn(byte(1), 0x80, 0x9F)
-                                       : ContinuesIn(byte(1));
-    return second && ContinuesIn(byte(2)) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const bool second = lead == 0xF0   ? ContinuesIn(byte(1), 0x90)
-                        : lead == 0xF4 ? ContinuesIn(byte(1), 0x80, 0x8F)
-                                       : ContinuesIn(byte(1));
-    return second && ContinuesIn(byte(2)) && ContinuesIn(byte(3)) ? 4 : 0;
-  }
-  return 0;
-}
-
-}  // namespace
 
 void TypingQueue::Text(std::string_view utf8) {
   for (std::size_t at = 0; at < utf8.size();) {
-    const std::size_t length = SequenceLength(utf8, at);
+    const std::size_t length = utf8::SequenceLength(utf8, at);
     if (length == 0) {  // not text: left out
       ++at;
       continue;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Draw2D.h"
 #include "render/FontAtlases.h"
@@ -30,31 +31,6 @@ constexpr int BASE_SIZE = 64;     // pixels per em in the atlas
 constexpr int ATLAS_SIZE = 1024;  // pixels on each side
 constexpr int PADDING = 4;        // empty pixels around each glyph (mipmaps blur into it)
 constexpr char32_t REPLACEMENT = U'?';
-
-// Next code point of UTF-8 text; malformed bytes give U+FFFD and advance one byte.
-char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t cp = b0 & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
 
 float HorizontalStart(TextAnchor a, float minX, float maxX, float lineWidth) {
   switch (a) {
@@ -92,7 +68,7 @@ Vec2 MeasureLines(std::string_view text, float lineHeight, AdvanceFn advance) {
   float widest = 0.0f, line = 0.0f;
   int lines = 1;
   for (std::size_t i = 0; i < text.size();) {
-    const char32_t cp = DecodeUtf8(text, i);
+    const char32_t cp = utf8::Decode(text, i);
     if (cp == U'\n') {
       widest = std::max(widest, line);
       line = 0.0f;
@@ -158,7 +134,7 @@ class FreeTypeFont final : public Font {
       float pen = HorizontalStart(alignment, min.x, max.x, Measure(line, size).x);
       const float baseline = lineTop - _ascender * scale;
       for (std::size_t i = 0; i < line.size();) {
-        const Glyph& g = Find(DecodeUtf8(line, i));
+        const Glyph& g = Find(utf8::Decode(line, i));
         if (g.width > 0 && g.height > 0) {
           Quad2D q;
           const float x0 = pen + g.bearingX * scale, y1 = baseline + g.bearingY * scale;
@@ -296,15 +272,12 @@ Result<std::shared_ptr<Font>> Font::Load(const std::string& path) { return FreeT
 
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> font = [] {
-    std::vector<std::string> candidates{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-    if (!Application::assetDir().empty()) candidates.push_back(Application::assetDir() + "/fonts/DejaVuSans.ttf");
-    std::string tried;
-    for (const std::string& path : candidates) {
-      auto loaded = FreeTypeFont::Open(path);
-      if (loaded) return loaded.value();
-      tried += (tried.empty() ? "" : "; ") + loaded.error();
-    }
-    Log::Error("No font could be loaded (" + tried + "); text will not be drawn");
+    // The font ships with the game; no system folder is searched (none exists on every
+    // platform, and a system's font may differ from the one the layouts were made with).
+    const std::string dir = Application::assetDir();
+    auto loaded = FreeTypeFont::Open((dir.empty() ? std::string(".") : dir) + "/fonts/DejaVuSans.ttf");
+    if (loaded) return loaded.value();
+    Log::Error("No font could be loaded (" + loaded.error() + "); text will not be drawn");
     return std::shared_ptr<Font>(std::make_shared<MissingFont>());
   }();
   return font;

@@ -70,7 +70,7 @@ void ParticleSystem::Emit(int count) {
   Vec3 origin = local ? Vec3(0.0f) : transform().position();
   Quat rot = local ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : transform().rotation();
   for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) {
-    Vec2 d = Random::InsideUnitCircle() * Mathf::Tan(spreadAngle * Mathf::Deg2Rad);
+    Vec2 d = Random::Cosmetic().InsideUnitCircle() * Mathf::Tan(spreadAngle * Mathf::Deg2Rad);
     Vec3 dir = Vector3::Normalized(rot * Vec3(d.x, d.y, 1.0f));
     _particles.push_back({origin, dir * startSpeed, 0.0f, startLifetime});
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -29,4 +30,25 @@ TEST(RandomTest, SeededRunsRepeatAndRangesHoldTheirEnds) {
   }
   EXPECT_TRUE(sawLow && sawHigh);
   EXPECT_EQ(Random::Range(4, 4), 4);
+}
+
+// A visual effect drawing more or fewer numbers never moves what the game draws.
+TEST(RandomTest, CosmeticDrawsLeaveTheDefaultStreamAndStreamsOfOneSeedDiffer) {
+  Random::Seed(11);
+  std::vector<std::uint32_t> plain;
+  for (int i = 0; i < 8; ++i) plain.push_back(Random::NextU32());
+  Random::Seed(11);
+  for (int i = 0; i < 8; ++i) {
+    for (int k = 0; k < i; ++k) Random::Cosmetic().InsideUnitCircle();
+    EXPECT_EQ(Random::NextU32(), plain[static_cast<std::size_t>(i)]);
+  }
+
+  RandomStream a(DeriveStreamSeed(5, 0)), b(DeriveStreamSeed(5, 1)), again(DeriveStreamSeed(5, 0));
+  int same = 0;
+  for (int i = 0; i < 64; ++i) {
+    const std::uint32_t x = a.NextU32();
+    same += x == b.NextU32();
+    EXPECT_EQ(x, again.NextU32());
+  }
+  EXPECT_LT(same, 2);
 }

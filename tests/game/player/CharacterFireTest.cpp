@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/session/GameplayRandom.h"
 #include "tests/game/player/PlayerRig.h"
 
 using namespace playertest;
@@ -62,10 +63,11 @@ TEST_F(CharacterFireTest, KickDrawsTheSidewaysTurnFirstAndTheRollSecond) {
   Build();
   fire->horizontalRecoilRange = 0.8f;
   fire->returnSpeed = 0.0f;  // the target keeps the kick as drawn
-  engine::Random::Seed(1234);
-  const float yaw = engine::Random::Range(-0.8f, 0.8f);
-  const float roll = engine::Random::Range(-0.4f, 0.4f);
-  engine::Random::Seed(1234);
+  engine::RandomStream& recoil = aimwell::GameplayRandom::Stream(aimwell::GameplayStream::Recoil);
+  recoil.Seed(1234);
+  const float yaw = recoil.Range(-0.8f, 0.8f);
+  const float roll = recoil.Range(-0.4f, 0.4f);
+  recoil.Seed(1234);
   Press();
   host.Step(1);
   EXPECT_FLOAT_EQ(fire->TargetRecoilRotation().y, yaw);

@@ -121,11 +121,15 @@ TEST_F(AimSettingsTest, AValueBeyondASliderTakesItsEndAndThePanelSaysSo) {
   EXPECT_FLOAT_EQ(scene.look->BaseMouseSensitivity(), 0.5f);
   EXPECT_EQ(panel.aim.notice->text, "Look: beyond the slider, set to its end (2.29 cm/360)");
 
-  // The aiming slider starts at 0.1: 60 cm/360 (0.019 degrees per count) is below it.
+  // Aiming reaches as far as looking: 60 cm/360 (0.019 degrees per count) is within
+  // it, and only beyond the look's slow end (114.30 cm/360) is the end taken.
   Type(panel.aim.aimingField, "60");
-  EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.1f);
-  EXPECT_NEAR(scene.look->adsMouseSensitivity, 0.059f, 1e-6f);
-  EXPECT_EQ(panel.aim.notice->text, "Aiming: beyond the slider, set to its end (19.37 cm/360)");
+  EXPECT_NEAR(scene.look->adsMouseSensitivity, 0.01905f, 1e-5f);
+  EXPECT_EQ(panel.aim.notice->text, AimSettings::HINT);
+  Type(panel.aim.aimingField, "200");
+  EXPECT_FLOAT_EQ(panel.adsSensSlider->value(), 0.0f);
+  EXPECT_NEAR(scene.look->adsMouseSensitivity, 0.01f, 1e-6f);
+  EXPECT_EQ(panel.aim.notice->text, "Aiming: beyond the slider, set to its end (114.30 cm/360)");
 
   // Within range again: the notice clears; a bad entry changes nothing.
   Type(panel.aim.aimingField, "10");

@@ -111,6 +111,37 @@ TEST_P(SettingsPanelRenderTest, BothPagesFitTheWindowAndTheScreen) {
   panel.aim.aimingReadout->text = "0.0590\xC2\xB0/count  19.37 cm/360";
   ExpectLaidOut(panel.aim.notice->transform().parent()->gameObject(), window, screen);
   Shoot("aim-notice");
+
+  // The header's tabs, MAIN MENU and RESUME side by side, each caption inside its button.
+  const std::vector<engine::Button*> header{panel.controlsTab.get(), panel.aimTab.get(), panel.mainMenuButton.get(),
+                                            panel.closeButton.get()};
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const Box b = ScreenBox(header[i]->GetComponent<engine::RectTransform>());
+    EXPECT_TRUE(b.Inside(window)) << header[i]->gameObject()->name();
+    if (i + 1 < header.size()) {
+      EXPECT_LE(b.max.x, ScreenBox(header[i + 1]->GetComponent<engine::RectTransform>()).min.x)
+          << header[i]->gameObject()->name();
+    }
+    auto* caption = header[i]->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LE(caption->preferredSize().x, caption->rectTransform()->rect().width + 0.5f) << caption->text;
+  }
+
+  // In a session MAIN MENU asks first: the question's window fits the screen.
+  panel.settings->ToggleSettings();
+  Gamedatamanager::Instance->StartSession();
+  panel.settings->ToggleSettings();
+  panel.mainMenuButton->onClick.Raise();
+  host->Step(12);  // slid into place
+  ASSERT_TRUE(panel.leaveConfirmPanel->activeSelf());
+  engine::GameObject* question = panel.leaveButton->transform().parent()->gameObject();
+  const Box questionBox = ScreenBox(question->GetComponent<engine::RectTransform>());
+  EXPECT_TRUE(questionBox.Inside(screen));
+  for (engine::Text* text : question->GetComponentsInChildren<engine::Text>()) {
+    EXPECT_TRUE(ScreenBox(text->rectTransform()).Inside(questionBox)) << text->text;
+    EXPECT_LE(text->preferredSize().x, text->rectTransform()->rect().width + 0.5f) << text->text;
+  }
+  Shoot("leave");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SettingsPanelRenderTest,

@@ -75,7 +75,7 @@ enum class TextAnchor {
 /// A TTF font rasterised into an atlas. Sizes are pixel heights of the em square.
 class Font {
  public:
-  /// The game's default font (DejaVu Sans from the system, or the one under assets/).
+  /// The game's default font: DejaVu Sans from the assets' fonts/ folder.
   static std::shared_ptr<Font> Default();
   /// Loads a TTF file; an unreadable file is an error.
   static Result<std::shared_ptr<Font>> Load(const std::string& path);
