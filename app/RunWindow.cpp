@@ -158,7 +158,7 @@ int RunWindow(const Options& options) {
                    static_cast<unsigned long long>(frameLog->dropped()));
   }
   overlay.reset();
-  if (driver && reported && code == 0) code = ReportRecordsSaved();
+  if (driver && reported && code == 0) return ShutdownAndReportRecords(engine);
   Shutdown(engine);
   return code;
 }
