@@ -72,6 +72,8 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
       {"--format", "csv", "--headless", "--frames", "1"},
       {"--headless", "--frames", "1", "--frame-log", "frames.log"},
       {"--headless", "--frames", "1", "--perf-overlay"},
+      {"--headless", "--frames", "1", "--screenshot", "shot.png"},
+      {"--headless", "--autoplay", "--mode", "Flicking", "--screenshot", "shot.png"},
       {"--frame-log"},
   };
   for (const auto& args : cases) {
