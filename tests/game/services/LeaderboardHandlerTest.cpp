@@ -170,21 +170,30 @@ TEST_F(LeaderboardHandlerTest, TheCombinedScoreWrapsInThirtyTwoBits) {
   EXPECT_EQ(fakes.cloud.uploads[0].second, static_cast<double>(INT_MIN + 3));
 }
 
+// The once-only flag is set only once the event is recorded: not when handing it over
+// failed, nor when it was handed over but could not be written (a full disk).
 TEST_F(LeaderboardHandlerTest, TheAnalyticsEventIsSentOnceUnlessSendingFailed) {
-  StartOnline();
-  SetHighScores({100, 200, 300, 150, 50});
-  fakes.analytics.failWith = "too many events waiting";
-  engine::LogCapture log;
-  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Analytics registration failed: too many events waiting"));
-  EXPECT_EQ(AnalyticsSent(), 0);
-  fakes.analytics.failWith.clear();
-  for (int i = 0; i < 3; ++i) {
-    LeaderboardHandler::Instance->ProcessScoreSubmission(false);
+  for (const bool handedOver : {false, true}) {
+    SCOPED_TRACE(handedOver ? "NotWritten" : "NotHandedOver");
+    if (!LeaderboardHandler::Instance) StartOnline();
+    engine::PlayerPrefs::DeleteKey(LeaderboardHandler::ANALYTICS_KEY);
+    fakes.analytics.events.clear();
+    SetHighScores({100, 200, 300, 150, 50});
+    std::string& failure = handedOver ? fakes.analytics.writeFailWith : fakes.analytics.failWith;
+    failure = "too many events waiting";
+    engine::LogCapture log;
+    LeaderboardHandler::Instance->ProcessScoreSubmission(true);
     host.Step(2);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Analytics registration failed: too many events waiting"));
+    EXPECT_EQ(AnalyticsSent(), 0);
+    failure.clear();
+    for (int i = 0; i < 3; ++i) {
+      LeaderboardHandler::Instance->ProcessScoreSubmission(false);
+      host.Step(2);
+    }
+    EXPECT_EQ(fakes.analytics.events.size(), handedOver ? 2u : 1u);  // the lost one, then the written one
+    EXPECT_EQ(AnalyticsSent(), 1);
   }
-  EXPECT_EQ(fakes.analytics.events.size(), 1u);
-  EXPECT_EQ(AnalyticsSent(), 1);
 }
 
 TEST_F(LeaderboardHandlerTest, AFailedLookupReadsUnranked) {
