@@ -73,6 +73,8 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
       {"--headless", "--frames", "1", "--frame-log", "frames.log"},
       {"--headless", "--frames", "1", "--perf-overlay"},
       {"--headless", "--frames", "1", "--screenshot", "shot.png"},
+      {"--headless", "--frames", "1", "--server", "http://[::1]:abc"},
+      {"--headless", "--frames", "1", "--server", "http://]:9"},
       {"--headless", "--autoplay", "--mode", "Flicking", "--screenshot", "shot.png"},
       {"--frame-log"},
   };
