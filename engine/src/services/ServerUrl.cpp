@@ -28,8 +28,7 @@ std::string ServerUrl::Text() const {
 Result<ServerUrl> ParseServerUrl(std::string_view url) {
   using R = Result<ServerUrl>;
   const std::size_t schemeEnd = url.find("://");
-  if (schemeEnd == std::string_view::npos)
-    return R::Failure(std::string("the server address needs a scheme: ") + FORM);
+  if (schemeEnd == std::string_view::npos) return R::Failure(std::string("the server address needs a scheme: ") + FORM);
   ServerUrl out;
   out.scheme = Lower(url.substr(0, schemeEnd));
   if (out.scheme != "http" && out.scheme != "https")
@@ -65,10 +64,8 @@ Result<ServerUrl> ParseServerUrl(std::string_view url) {
   if (!afterHost.empty()) {
     if (afterHost.front() != ':') return R::Failure(std::string("the server address has text after its host: ") + FORM);
     const std::string_view port = afterHost.substr(1);
-    const bool digits =
-        !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), [](unsigned char c) {
-          return std::isdigit(c);
-        });
+    const bool digits = !port.empty() && port.size() <= 5 &&
+                        std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
     const int number = digits ? std::atoi(std::string(port).c_str()) : 0;
     if (number < 1 || number > 65535) return R::Failure("the server address has a bad port (1 to 65535)");
     out.port = number;
