@@ -74,6 +74,22 @@ TEST_F(LeaderboardHandlerTest, AFailedStartUpIsRetriedWithAGrowingPause) {
   EXPECT_EQ(fakes.cloud.initializeCalls, 10);  // signed in: no more attempts
 }
 
+// "Init" loaded again makes a second leaderboard client and review prompt: each
+// removes its own object at once, and the first ones stay.
+TEST_F(LeaderboardHandlerTest, LaterInstancesRemoveTheirObjects) {
+  StartOnline();
+  LeaderboardHandler* leaderboard = LeaderboardHandler::Instance.get();
+  aimwell::ReviewRequester* review = aimwell::ReviewRequester::Instance.get();
+  ASSERT_NE(review, nullptr);
+  engine.LoadSceneNow(aimwell::INIT_SCENE);
+  host.Step(2);
+  EXPECT_EQ(LeaderboardHandler::Instance.get(), leaderboard);
+  EXPECT_EQ(aimwell::ReviewRequester::Instance.get(), review);
+  EXPECT_EQ(engine::FindObjectsOfType<LeaderboardHandler>(true).size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<aimwell::ReviewRequester>(true).size(), 1u);
+  EXPECT_EQ(fakes.cloud.initializeCalls, 1) << "the second client started nothing";
+}
+
 TEST_F(LeaderboardHandlerTest, FourModesOnlyClearTheFlagAndDoNothingElse) {
   StartOnline();
   engine::PlayerPrefs::SetInt(LeaderboardHandler::SYNC_KEY, 1);
