@@ -9,6 +9,7 @@
 #include "engine/core/LogFile.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AssetDir.h"
+#include "engine/platform/DesktopProcess.h"
 
 namespace {
 // The log's level (--log-level, else AIMWELL_LOG, else info) and its file; a bad
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   using namespace aimwell::app;
   // What only the application knows, told to the engine before anything runs.
   engine::Application::SetVersion(AIMWELL_VERSION);
+  engine::desktop::PrepareStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {

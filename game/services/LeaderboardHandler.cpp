@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/CloudGameServices.h"
@@ -59,15 +60,7 @@ std::string RankText(std::int32_t rank) {
   return "Rank: " + std::to_string(static_cast<std::int64_t>(rank) + 1);
 }
 
-void LeaderboardHandler::Awake() {
-  if (Instance && Instance.get() != this) {
-    _isDuplicate = true;
-    engine::Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  engine::DontDestroyOnLoad(gameObject());
-}
+void LeaderboardHandler::Awake() { _isDuplicate = !engine::ClaimSingleInstance(Instance, this); }
 
 void LeaderboardHandler::Start() {
   if (_isDuplicate) return;
@@ -80,9 +73,7 @@ void LeaderboardHandler::Update() {
   _attempt = StartServices();
 }
 
-void LeaderboardHandler::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
-}
+void LeaderboardHandler::OnDestroy() { engine::ReleaseSingleInstance(Instance, this); }
 
 engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
   engine::Ref<LeaderboardHandler> self(this);
@@ -175,6 +166,8 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
   engine::Result<engine::LeaderboardEntry> entry = co_await upload;
   if (self) --self->_uploadsInFlight;
   if (!entry.ok()) {
+    // Also offline by choice: an upload that could not be made is an error line, as
+    // without a network (the start-up said "offline" once, as information).
     engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
     co_return Done{};
   }

@@ -2,9 +2,9 @@
 // in the data folder from a worker thread, so a click never waits for the disk.
 
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "engine/core/Utf8Path.h"
 #include "engine/services/Analytics.h"
 #include "services/AnalyticsText.h"
 
@@ -26,7 +27,7 @@ constexpr std::size_t MAX_QUEUED_LINES = 256;
 class FileAnalytics final : public AnalyticsService {
  public:
   FileAnalytics(const std::string& dataDir, std::uintmax_t maxFileBytes)
-      : _path(std::filesystem::path(dataDir) / ANALYTICS_FILE_NAME), _maxFileBytes(maxFileBytes) {
+      : _path(PathFromUtf8(dataDir) / ANALYTICS_FILE_NAME), _maxFileBytes(maxFileBytes) {
     _worker = std::thread([this] { Run(); });
   }
 
@@ -117,21 +118,28 @@ class FileAnalytics final : public AnalyticsService {
   /// Worker thread only. The line goes in whole or not at all.
   Status Append(const std::string& text) {
     Rotate(text.size() + 1);
-    std::FILE* file = std::fopen(_path.c_str(), "a+b");
+    // Opened by path, not by narrow string: on Windows the path is UTF-16.
+    std::fstream file(_path, std::ios::binary | std::ios::in | std::ios::out | std::ios::app);
     if (!file) return Status::Failure(_path.string() + " could not be opened");
-    std::fseek(file, 0, SEEK_END);
-    const long before = std::ftell(file);
+    file.seekg(0, std::ios::end);
+    const std::streamoff before = file.tellg();
     std::string line;
     line.reserve(text.size() + 2);
     // A line cut short earlier (a kill during a write) is ended first, so this one is
     // not glued onto it.
-    if (before > 0 && std::fseek(file, -1, SEEK_END) == 0 && std::fgetc(file) != '\n') line += '\n';
+    if (before > 0) {
+      file.seekg(-1, std::ios::end);
+      if (file.get() != '\n') line += '\n';
+      file.clear();
+    }
     line += text;
     line += '\n';
-    std::fseek(file, 0, SEEK_END);
-    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return {};
+    file.seekp(0, std::ios::end);  // from reading to writing
+    file.write(line.data(), static_cast<std::streamsize>(line.size()));
+    file.flush();
+    const bool written = static_cast<bool>(file);
+    file.close();  // a failed write shows here too
+    if (written && file) return {};
     // Whatever part of the line reached the file goes again.
     std::error_code ec;
     if (before >= 0) std::filesystem::resize_file(_path, static_cast<std::uintmax_t>(before), ec);
