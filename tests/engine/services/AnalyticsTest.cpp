@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/HeadlessHost.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/Json.h"
 #include "support/EngineFixture.h"
@@ -110,15 +109,14 @@ TEST_F(AnalyticsTest, AFailedWriteLeavesOnlyWholeLines) {
   }
   const std::uintmax_t before = fs::file_size(file);
   testsupport::Child full([&](testsupport::Child&) {
-    engine::Engine childEngine;
-    engine::HeadlessHost childHost(childEngine);
+    // The child's copy of this test's engine completes the task.
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
     const rlimit limit{static_cast<rlim_t>(before + 20), static_cast<rlim_t>(before + 20)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
     auto service = engine::CreateFileAnalytics(dir);
     engine::Task<engine::Status> written = service->LogEventConfirmed("completed_all_modes", "FTUE", 100.0f);
     for (int i = 0; i < 500 && !written.IsCompleted(); ++i) {
-      childHost.Step();
+      host.Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!written.IsCompleted()) return 11;
