@@ -135,7 +135,9 @@ inline ParseResult FromChars(const char* first, const char* last, double& value,
   errno = 0;
   const double parsed =
       asFloat ? static_cast<double>(std::strtof(text.c_str(), nullptr)) : std::strtod(text.c_str(), nullptr);
-  if (errno == ERANGE) return {end, false, true};
+  // The C library also reports a subnormal result as out of range; only an overflow,
+  // or an underflow to zero, is one.
+  if (errno == ERANGE && (parsed == 0.0 || std::isinf(parsed))) return {end, false, true};
   value = parsed;
   return {end, true, false};
 }

@@ -76,11 +76,24 @@ void AdManager::InitializeAds() {
     return;
   }
   engine::Ref<AdManager> self = this;
+  _adsInitializing = true;
   ads->Initialize([self](const engine::AdInitializationStatus&) {
     if (!self) return;
+    self->_adsInitializing = false;
+    self->_adsInitialized = true;
     engine::Log::Info("Ads Initialized");
     self->LoadInterstitialAd();
   });
+}
+
+void AdManager::OnConsentChanged() {
+  const engine::ConsentService* consent = Consent();
+  if (consent == nullptr) return;
+  if (!consent->CanRequestAds()) {
+    DestroyHeldAd();
+    return;
+  }
+  if (!_adsInitialized && !_adsInitializing) InitializeAds();
 }
 
 void AdManager::DestroyHeldAd() {

@@ -1,5 +1,6 @@
 #include "game/session/Gamedatamanager.h"
 
+#include <ctime>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -10,8 +11,10 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCompletions.h"
+#include "game/analysis/SessionBreakdown.h"
 #include "game/analysis/SessionMeasures.h"
 #include "game/replay/ReplayCapture.h"
+#include "game/replay/ReplayFile.h"
 #include "game/replay/SessionReplay.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
@@ -196,6 +199,12 @@ bool Gamedatamanager::SaveRecords(bool highScore, bool history) {
   record.highScore = highScore;
   record.history = history;
   record.setup = CurrentSessionSetup();  // kept beside the history, trimmed in step
+  if (history) {
+    record.endedAt = static_cast<std::int64_t>(std::time(nullptr));
+    record.breakdown = SummarizeSession(CurrentSessionMeasures());
+    if (const SessionReplayData* replay = SessionReplay::Get().lastRecording(); replay && !replay->frames.empty())
+      record.replay = EncodeReplay(*replay, {record.date, record.accuracy, record.setup});
+  }
   // Decided on what this game knows now; the commit compares again with the file.
   const bool isNew = highScore && _currentScore > engine::PlayerPrefs::GetInt(HighScoreKey(currentMode), 0);
   engine::Ref<Gamedatamanager> self(this);

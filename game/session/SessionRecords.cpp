@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/TimeStamp.h"
+#include "game/session/AllTimeHistory.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 
@@ -55,6 +56,15 @@ void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
                              history.sessions.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY_SESSIONS));
     edit.SetString(key, WriteModeHistory(history));
     AppendSessionSetup(edit, record.mode, before, history.sessions.size(), record.setup);
+    AllTimeSession session;
+    session.mode = record.mode;
+    session.score = record.score;
+    session.accuracy = record.accuracy;
+    session.date = record.date;
+    session.endedAt = record.endedAt;
+    session.setup = record.setup;
+    session.breakdown = record.breakdown;
+    AppendAllTimeSession(edit, session, record.replay);
   }
 }
 

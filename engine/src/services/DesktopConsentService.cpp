@@ -81,6 +81,7 @@ class DesktopConsentService final : public ConsentService {
   }
 
   void Store(ConsentChoice choice) {
+    if (choice == ConsentChoice::Unchanged) return;
     const std::string answer = choice == ConsentChoice::Allow ? CONSENT_ALLOW : CONSENT_DONT_ALLOW;
     const std::string date = ConsentDateNow();
     // Committed at once, off the frame: a crash right after the answer must not ask

@@ -128,7 +128,8 @@ export function probe(page) {
     kills: Module._aimwell_session_kills(),
     timeScale: Module._aimwell_time_scale(),
     locked: document.pointerLockElement === Module.canvas,
-    saves: Module.storageSaves || 0,
+    asked: Module.storageAsked,
+    saved: Module.storageSaved,
   }));
 }
 

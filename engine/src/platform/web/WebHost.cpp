@@ -36,6 +36,23 @@
 namespace engine {
 namespace {
 bool g_pointerWasLocked = false;  // the browser's pointer lock, as seen at the last frame
+
+// The device's rotation rate from the browser's devicemotion events (phones and
+// tablets), radians per second about the device's x, y and z axes, as SDL's gyroscope
+// reports it; present once an event carried one.
+bool g_gyroSeen = false;
+Vec3 g_rotationRate(0.0f);
+
+EM_BOOL OnDeviceMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
+  if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ROTATION_RATE)) return EM_FALSE;
+  constexpr double RADIANS = 3.14159265358979323846 / 180.0;
+  // beta is about x, gamma about y, alpha about z (degrees per second).
+  g_rotationRate = Vec3(static_cast<float>(e->rotationRateBeta * RADIANS),
+                        static_cast<float>(e->rotationRateGamma * RADIANS),
+                        static_cast<float>(e->rotationRateAlpha * RADIANS));
+  g_gyroSeen = true;
+  return EM_FALSE;
+}
 }  // namespace
 
 int ChooseFrameCap(int fpsCap, bool, bool, int, bool) { return std::max(fpsCap, 0); }
@@ -91,6 +108,7 @@ Status DesktopHost::Open() {
   UpdateSizes();
   Application::SetOpenUrlHandler([](const std::string& url) { web::OpenInNewTab(url); });
   web::InstallPageHooks();
+  emscripten_set_devicemotion_callback(nullptr, EM_FALSE, OnDeviceMotion);
   return {};
 }
 
@@ -183,6 +201,10 @@ void DesktopHost::PumpEvents() {
   }
   g_pointerWasLocked = locked;
   _input->FinishFrame(in);
+  if (g_gyroSeen) {
+    in.SetGyroscopePresent(true);
+    if (Gyroscope* g = in.gyroscope()) g->SetAngularVelocity(g_rotationRate);
+  }
 }
 
 std::string DesktopHost::PresentModeText() const { return "browser animation frames"; }
