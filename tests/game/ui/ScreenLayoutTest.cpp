@@ -110,6 +110,7 @@ TEST_F(ScreenLayoutTest, TheHudAndTheResults) {
   ASSERT_TRUE(hud.canvas);
   hud.scoreText->text = "Kill Points: -12345";  // the widest a session shows
   hud.finalScoreText->text = "Final Score: 1234567";
+  hud.adOfferButton->GetComponentInChildren<engine::Text>(true)->text = "Try Switching";  // the longest offer
   EXPECT_EQ(Overflows(hud.canvas), std::vector<std::string>{});
   EXPECT_EQ(SmallTargets(hud.canvas), std::vector<std::string>{});
 }
