@@ -23,6 +23,7 @@
 #include "game/ui/CancelClosesPanels.h"
 #include "game/ui/FirstLookSetup.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/MenuNotice.h"
 #include "game/ui/StatisticsUI.h"
 
 namespace aimwell {
@@ -166,6 +167,14 @@ void BuildMainMenuScene() {
   mainmenu::BuildStatisticsPanel(root, controller, out);
   mainmenu::BuildReviewPanels(root, controller, out);
   BuildButtonBar(frame, controller, out, out);
+  // Above the bar: what just happened where nothing else shows it (a rating sent, a
+  // link's address). Over the panels, so it reads while one is open.
+  Text* notice = uikit::Label("NoticeText", root, "", style::BODY_SIZE, TextAnchor::MiddleCenter, style::DATA);
+  uikit::Place(notice->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f},
+               {0.0f, style::REFERENCE_HEIGHT - BAR_Y + style::GAP_SMALL}, {style::REFERENCE_WIDTH, 32.0f});
+  notice->raycastTarget = false;
+  controllerObject->AddComponent<MenuNotice>()->label = notice;
+  out.noticeText = notice;
 
   auto* cancel = controllerObject->AddComponent<CancelClosesPanels>();
   engine::GameObject* statisticsPanel = out.statisticsPanel.get();

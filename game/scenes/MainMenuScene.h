@@ -75,7 +75,8 @@ struct MainMenuRefs {
   engine::Ref<engine::Button> confirmRatedButton;
   engine::Ref<engine::Button> thankYouLaterButton;
 
-  FirstLookDialogRefs firstLook;  // only on the desktop's first start
+  engine::Ref<engine::Text> noticeText;  // MenuNotice's line above the button bar
+  FirstLookDialogRefs firstLook;         // only on the desktop's first start
 };
 
 namespace mainmenu {
