@@ -17,6 +17,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DesktopAdServices.h"
+#include "game/services/PrivacyNotice.h"
 #include "game/services/ReviewRequester.h"
 #include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
@@ -80,7 +81,7 @@ Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
 }
 
 void BuildButtonBar(GameObject* frame, MainMenuController* controller, const MainMenuRefs& refs, MainMenuRefs& out) {
-  constexpr int COUNT = 4 + static_cast<int>(MENU_LINKS.size());
+  constexpr int COUNT = 5 + static_cast<int>(MENU_LINKS.size());  // the links and PRIVACY
   const float total = COUNT * BAR_BUTTON_WIDTH + (COUNT - 1) * style::GAP;
   float x = (style::REFERENCE_WIDTH - total) * 0.5f;
   auto next = [&](Button* b) {
@@ -118,6 +119,10 @@ void BuildButtonBar(GameObject* frame, MainMenuController* controller, const Mai
     b->onClick.Add([controller, url] { controller->OpenURL(url); });
     out.linkButtons[i] = b;
   }
+  // The privacy notice is shipped with the game and shown in it.
+  Button* privacy = next(uikit::RaisedButton("PrivacyButton", frame, "PRIVACY"));
+  privacy->onClick.Add([] { ShowPrivacyNotice(); });
+  out.linkButtons[MENU_LINKS.size()] = privacy;
   out.quitButton = next(uikit::RaisedButton("QuitButton", frame, "QUIT"));
   out.quitButton->onClick.Add([controller] { controller->QuitGame(); });
 }

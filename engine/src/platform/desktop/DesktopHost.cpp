@@ -150,7 +150,10 @@ Status DesktopHost::Open() {
   _input = std::make_unique<SdlInput>(_native->window, _pressed);
   UpdateSizes();
   Application::SetOpenUrlHandler([](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+    if (SDL_OpenURL(url.c_str()) < 0) {
+      Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+      Application::ReportOpenUrlFailed();
+    }
   });
   return {};
 }
