@@ -13,9 +13,7 @@
 namespace aimwell {
 namespace {
 
-engine::GameObject* RootOf(const BotHealth* part) {
-  return part ? part->transform().root()->gameObject() : nullptr;
-}
+engine::GameObject* RootOf(const BotHealth* part) { return part ? part->transform().root()->gameObject() : nullptr; }
 
 // The part whose centre a shot at this bot is meant for: the head where only head
 // hits count, the torso otherwise (the first hit part when there is no torso).

@@ -35,8 +35,8 @@ struct TargetMeasure {
 
 struct ShotMeasure {
   float at = 0.0f;
-  AimError error;              // against the nearest target's centre; 0 when there was none
-  std::int32_t target = -1;    // the nearest target, -1 when none was up
+  AimError error;            // against the nearest target's centre; 0 when there was none
+  std::int32_t target = -1;  // the nearest target, -1 when none was up
   bool hit = false;
   bool head = false;
 };

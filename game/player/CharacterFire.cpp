@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/player/CharacterLook.h"
+#include "game/replay/SessionReplay.h"
 #include "game/scenes/Scenes.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/session/GameplayRandom.h"
@@ -68,20 +69,39 @@ void CharacterFire::Start() {
 }
 
 void CharacterFire::OnFire(const engine::InputValue& value) {
-  if (value.isPressed) {
-    _isFireHeldDown = true;
-    FirstShot();
-  } else {
-    _isFireHeldDown = false;
-  }
+  if (SessionReplay::Get().playing()) return;  // a replay fires as recorded
+  SetTrigger(value.isPressed);
+}
+
+void CharacterFire::OnReplayFire(const engine::InputValue& value) {
+  if (SessionReplay::Get().playing()) SetTrigger(value.isPressed);
 }
 
 void CharacterFire::OnUIFireDown() {
-  _isFireHeldDown = true;
-  FirstShot();
+  if (!SessionReplay::Get().playing()) SetTrigger(true);
 }
 
-void CharacterFire::OnUIFireUp() { _isFireHeldDown = false; }
+void CharacterFire::OnUIFireUp() {
+  if (!SessionReplay::Get().playing()) SetTrigger(false);
+}
+
+void CharacterFire::SetTrigger(bool down) {
+  SessionReplay::Get().RecordEvent(down ? ReplayEventKind::FireDown : ReplayEventKind::FireUp);
+  _isFireHeldDown = down;
+  if (down) FirstShot();
+}
+
+FireStart CharacterFire::CaptureReplayStart() const {
+  return {_currentRecoilRotation, _targetRecoilRotation, _isFireHeldDown, _lastFireTime, _lastTrackingStatTime};
+}
+
+void CharacterFire::RestoreReplayStart(const FireStart& start) {
+  _currentRecoilRotation = start.currentRecoil;
+  _targetRecoilRotation = start.targetRecoil;
+  _isFireHeldDown = start.fireHeld;
+  _lastFireTime = start.lastFireTime;
+  _lastTrackingStatTime = start.lastTrackingStatTime;
+}
 
 void CharacterFire::SetFireRate(float newFireRate) { fireRate = newFireRate; }
 

@@ -20,6 +20,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Image.h"
+#include "game/replay/ReplayData.h"
 
 namespace aimwell {
 
@@ -68,7 +69,10 @@ class CharacterFire : public engine::Component {
   std::shared_ptr<const engine::AudioClip> gunshotClip;
 
   /// Input action "Fire": a press holds fire and fires the first shot, a release ends the hold.
+  /// While a replay plays, the live controls do nothing: it fires as recorded.
   void OnFire(const engine::InputValue& value);
+  /// A replay's recorded presses ("ReplayFire"); ignored unless a replay plays.
+  void OnReplayFire(const engine::InputValue& value);
   /// On-screen fire buttons, pointer down and up.
   void OnUIFireDown();
   void OnUIFireUp();
@@ -79,6 +83,9 @@ class CharacterFire : public engine::Component {
   /// Recoil the applied recoil moves towards.
   engine::Vec3 TargetRecoilRotation() const { return _targetRecoilRotation; }
   bool IsFireHeldDown() const { return _isFireHeldDown; }
+  /// The state a session's replay starts from, and putting it back.
+  FireStart CaptureReplayStart() const;
+  void RestoreReplayStart(const FireStart& start);
   /// 10 in the Strafing mode, 100 otherwise; 0 until the component starts.
   float DamagePerShot() const { return _damagePerShot; }
   /// Whether held fire is the tracking beam (the mode's rule) rather than shots.
@@ -92,6 +99,7 @@ class CharacterFire : public engine::Component {
   void Update() override;
 
  private:
+  void SetTrigger(bool down);
   void FirstShot();
   void Shoot();
   void TrackingFireStep();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "game/replay/SessionReplay.h"
 
 namespace aimwell {
 
@@ -46,7 +47,16 @@ void CharacterLook::OnAds(const engine::InputValue& value) {
   if (value.isPressed) ToggleADS();
 }
 
+void CharacterLook::OnReplayAds(const engine::InputValue& value) {
+  if (value.isPressed && SessionReplay::Get().playing()) SwitchAds();
+}
+
 void CharacterLook::ToggleADS() {
+  if (!SessionReplay::Get().playing()) SwitchAds();  // a replay aims as recorded
+}
+
+void CharacterLook::SwitchAds() {
+  SessionReplay::Get().RecordEvent(ReplayEventKind::AdsToggle);
   if (_isAiming)
     UseBaseSensitivities();
   else
@@ -83,13 +93,50 @@ void CharacterLook::UseBaseSensitivities() {
 }
 
 void CharacterLook::Update() {
-  if (!ApplyTouchLook()) ApplyActionLook();
-  ApplyGyroLook();
+  SessionReplay& replay = SessionReplay::Get();
+  if (replay.playing()) {
+    if (const ReplayFrame* frame = replay.currentFrame()) {
+      _yaw = frame->yaw;
+      _pitch = frame->pitch;
+    }
+  } else {
+    if (!ApplyTouchLook()) ApplyActionLook();
+    ApplyGyroLook();
+  }
 
   _pitch = engine::Mathf::Clamp(_pitch, minPitch, maxPitch);
+  replay.RecordLook(_yaw, _pitch);
+  ApplyRotation();
+}
 
+void CharacterLook::ApplyRotation() {
   if (playerBody) playerBody->transform().SetRotation(engine::Rotation::Euler(0.0f, _yaw, 0.0f));
   transform().SetLocalRotation(engine::Rotation::Euler(_pitch, 0.0f, 0.0f) * engine::Rotation::Euler(_recoilOffset));
+}
+
+LookStart CharacterLook::CaptureReplayStart() const {
+  LookStart start;
+  start.yaw = _yaw;
+  start.pitch = _pitch;
+  start.aiming = _isAiming;
+  start.fieldOfView = playerCamera ? playerCamera->fieldOfView : normalFov;
+  start.recoilOffset = _recoilOffset;
+  return start;
+}
+
+void CharacterLook::RestoreReplayStart(const LookStart& start) {
+  _yaw = start.yaw;
+  _pitch = start.pitch;
+  if (_isAiming != start.aiming) {
+    if (start.aiming)
+      UseAdsSensitivities();
+    else
+      UseBaseSensitivities();
+    _isAiming = start.aiming;
+  }
+  if (playerCamera) playerCamera->fieldOfView = start.fieldOfView;
+  _recoilOffset = start.recoilOffset;
+  ApplyRotation();
 }
 
 bool CharacterLook::ApplyTouchLook() {

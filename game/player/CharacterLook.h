@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/render/Render.h"
+#include "game/replay/ReplayData.h"
 
 namespace aimwell {
 
@@ -58,7 +59,11 @@ class CharacterLook : public engine::Component {
   /// A press toggles ADS; a release does nothing.
   void OnAds(const engine::InputValue& value);
 
-  /// Switches between aiming and not aiming, swapping the current sensitivities.
+  /// A replay's recorded aim toggles ("ReplayAds"); ignored unless a replay plays.
+  void OnReplayAds(const engine::InputValue& value);
+
+  /// Switches between aiming and not aiming, swapping the current sensitivities
+  /// (not while a replay plays: it aims as recorded).
   void ToggleADS();
   /// Call after writing the current sensitivities: they become the base ones.
   void RefreshSensitivity();
@@ -76,9 +81,15 @@ class CharacterLook : public engine::Component {
   float BaseTouchSensitivity() const { return _baseTouchSens; }
   float BaseStickSensitivity() const { return _baseStickSens; }
 
+  /// The state a session's replay starts from, and putting it back (the view's
+  /// rotation included).
+  LookStart CaptureReplayStart() const;
+  void RestoreReplayStart(const LookStart& start);
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  /// While a replay plays, the recorded view replaces the frame's look input.
   void Update() override;
   void LateUpdate() override;
 
@@ -91,6 +102,8 @@ class CharacterLook : public engine::Component {
   void ApplyGyroLook();
   void UseAdsSensitivities();
   void UseBaseSensitivities();
+  void ApplyRotation();
+  void SwitchAds();
 
   float _yaw = 0.0f;    // degrees, accumulated, not wrapped
   float _pitch = 0.0f;  // degrees, within minPitch..maxPitch after each frame

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/player/TouchJoystickVisuals.h"
+#include "game/replay/SessionReplay.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/session/ModeRules.h"
 
@@ -56,6 +57,11 @@ void CharacterMovement::SetMove(Vec2 value) {
 
 void CharacterMovement::Update() {
   ReadTouchInput();
+  SessionReplay& replay = SessionReplay::Get();
+  if (replay.playing()) {
+    if (const ReplayFrame* frame = replay.currentFrame()) _moveInput = frame->move;
+  }
+  replay.RecordMove(_moveInput);
   CheckInactivity();
   ApplyMovement();
 }
@@ -129,9 +135,29 @@ void CharacterMovement::CheckInactivity() {
     _nextPenaltyTime = now + PENALTY_INTERVAL;
   }
   if (now >= _nextPenaltyTime) {
-    Gamedatamanager::Instance->AddScore(PENALTY_AMOUNT);
+    Gamedatamanager::Instance->AddScore(penaltyAmount);
     _nextPenaltyTime = now + PENALTY_INTERVAL;
   }
+}
+
+MovementStart CharacterMovement::CaptureReplayStart() const {
+  MovementStart start;
+  if (playerBody) start.bodyPosition = playerBody->transform().position();
+  start.lastMoveTime = _lastMoveTime;
+  start.nextPenaltyTime = _nextPenaltyTime;
+  start.warningActive = _isWarningActive;
+  start.shownInitialWarning = _hasShownInitialWarning;
+  start.verticalVelocity = _verticalVelocity;
+  return start;
+}
+
+void CharacterMovement::RestoreReplayStart(const MovementStart& start) {
+  if (playerBody) playerBody->transform().SetPosition(start.bodyPosition);
+  _lastMoveTime = start.lastMoveTime;
+  _nextPenaltyTime = start.nextPenaltyTime;
+  SetWarningShown(start.warningActive);
+  _hasShownInitialWarning = start.shownInitialWarning;
+  _verticalVelocity = start.verticalVelocity;
 }
 
 void CharacterMovement::SetWarningShown(bool shown) {

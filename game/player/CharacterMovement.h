@@ -8,8 +8,8 @@
 //
 // Strafing also punishes standing still: while a session is Playing, a player who has
 // not moved for more than INITIAL_WARNING_DELAY seconds sees the warning and from
-// then on loses PENALTY_AMOUNT points every PENALTY_INTERVAL until moving again;
-// later warnings come after SUBSEQUENT_WARNING_DELAY. Times are game seconds.
+// then on loses `penaltyAmount` points (PENALTY_AMOUNT unless the scene says otherwise) every PENALTY_INTERVAL until
+// moving again; later warnings come after SUBSEQUENT_WARNING_DELAY. Times are game seconds.
 
 #include <cstdint>
 
@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "game/replay/ReplayData.h"
 
 namespace engine {
 class CharacterController;
@@ -34,6 +35,8 @@ class CharacterMovement : public engine::Component {
   static constexpr float SUBSEQUENT_WARNING_DELAY = 1.0f;  // seconds standing before every later one
   static constexpr float PENALTY_INTERVAL = 1.0f;          // warning to first penalty, and between penalties
 
+  /// Score change of one penalty; the game scene gives it the mode's (ModeRules.h).
+  std::int32_t penaltyAmount = PENALTY_AMOUNT;
   float moveSpeed = 4.0f;  // units per second at full input
   float gravity = -9.81f;  // units per second squared
   /// Inputs shorter than this are no input; also the least input that counts as moving.
@@ -56,6 +59,10 @@ class CharacterMovement : public engine::Component {
   engine::Vec2 MoveInput() const { return _moveInput; }
   engine::Vec2 ActionMoveInput() const { return _actionMoveInput; }
   float VerticalVelocity() const { return _verticalVelocity; }
+  /// The state a session's replay starts from, and putting it back (the body's
+  /// position included).
+  MovementStart CaptureReplayStart() const;
+  void RestoreReplayStart(const MovementStart& start);
   int ActiveFingerIndex() const { return _activeFingerIndex; }
   bool IsWarningActive() const { return _isWarningActive; }
   bool HasShownInitialWarning() const { return _hasShownInitialWarning; }

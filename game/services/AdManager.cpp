@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/Consent.h"
 #include "game/services/AdUnit.h"
@@ -20,13 +21,10 @@ engine::AdvertisingService* Ads() { return engine::Engine::Current().FindService
 }  // namespace
 
 void AdManager::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!engine::ClaimSingleInstance(Instance, this)) {
     _isDuplicate = true;
-    engine::Destroy(gameObject());
     return;
   }
-  Instance = this;
-  engine::DontDestroyOnLoad(gameObject());
   _adUnitId = InterstitialAdUnitId();
 }
 
@@ -123,13 +121,7 @@ void AdManager::LoadInterstitialAd() {
           return;
         }
         if (error || !ad) {
-          // Without the player's consent the service was never started: a load that
-          // fails then is expected, and only information.
-          const std::string message = "Ad failed to load: " + (error ? engine::ToString(*error) : std::string());
-          if (self->_adsInitialized)
-            engine::Log::Error(message);
-          else
-            engine::Log::Info(message);
+          engine::Log::Error("Ad failed to load: " + (error ? engine::ToString(*error) : std::string()));
           if (ad) ad->Destroy();
           return;
         }

@@ -1,19 +1,26 @@
 #include "game/session/Gamedatamanager.h"
 
+#include <ctime>
 #include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCompletions.h"
+#include "game/analysis/SessionBreakdown.h"
 #include "game/analysis/SessionMeasures.h"
+#include "game/replay/ReplayCapture.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/SessionReplay.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
 #include "game/session/GameplayRandom.h"
 #include "game/session/HistoryJson.h"
+#include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
 #include "game/session/SessionRecords.h"
@@ -40,17 +47,16 @@ float Gamedatamanager::Accuracy() const {
 }
 
 void Gamedatamanager::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!engine::ClaimSingleInstance(Instance, this)) {
     // The scene holding the manager was loaded again: the first instance keeps its
     // state and handlers, this one goes with its object.
     _isDuplicate = true;
-    engine::Destroy(gameObject());
     return;
   }
-  Instance = this;
-  engine::DontDestroyOnLoad(gameObject());
   // The records' commits finish on the storage thread; this hands their outcome back.
   engine::Engine::Current().Service<engine::PrefsCompletions>();
+  // A history too long to read in a frame is set aside now, not at a session's end.
+  SetAsideOversizedHistories(CurrentBackupStamp());
 }
 
 void Gamedatamanager::OnEnable() {
@@ -70,12 +76,14 @@ void Gamedatamanager::OnSceneLoaded(const std::string& sceneName) {
   // The game scene carries a running session on; any other scene drops it without
   // records or OnGameEnded.
   if (sceneName == gameSceneName) return;
+  if (_currentState == GameState::Playing || _currentState == GameState::Paused) SessionReplay::Get().SessionDropped();
   _currentState = GameState::Menu;
   engine::Time::SetTimeScale(1.0f);
 }
 
 void Gamedatamanager::Update() {
   if (_currentState != GameState::Playing) return;
+  SessionReplay::Get().BeginFrame(engine::Time::deltaTime(), engine::Time::timeAsDouble());
   // The clock counts the time played in double precision and derives the remaining
   // time from it: subtracting each frame time from a float would round small steps
   // away (1e-5 s from 300 s changes nothing) and drift over long sessions.
@@ -108,6 +116,7 @@ void Gamedatamanager::StartSession() {
   // the seed it was recorded with).
   GameplayRandom::BeginSession();
   CurrentSessionMeasures().Begin(engine::Time::timeAsDouble());
+  SessionReplay::Get().SessionStarted(CaptureReplayStart(*this));
   OnScoreChanged.Raise(_currentScore);
   OnTimerUpdated.Raise(_timeRemaining);
   OnGameStarted.Raise();
@@ -134,10 +143,24 @@ void Gamedatamanager::EndGame() {
   _currentState = GameState::GameOver;
   _pointsBeforeAccuracy = _currentScore;
   CurrentSessionMeasures().End();
-  _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
+  if (RulesFor(currentMode).scoring.scaledByAccuracy) _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
+  SessionReplay& replay = SessionReplay::Get();
+  if (replay.playing()) {
+    // A replay is not a new session: it is checked against the one it replays and
+    // leaves the records, the leaderboard and the ads alone.
+    replay.SessionEnded({_currentScore, _totalKills, _totalShots, _totalHits});
+    OnGameEnded.Raise();
+    return;
+  }
+  replay.SessionEnded({_currentScore, _totalKills, _totalShots, _totalHits});
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
   _lastSessionSetHighScore = didGetNewHighScore;
+  // Direct calls, not handlers of OnGameEnded: the leaderboard client is asked after
+  // the records are stored and before the advertising component, and both come before
+  // every handler of OnGameEnded (the results screen, the spawn manager). Handlers run
+  // in the order they were added, which the persistent services cannot hold against
+  // the game scene's components.
   if (LeaderboardHandler::Instance) LeaderboardHandler::Instance->ProcessScoreSubmission(didGetNewHighScore);
   if (AdManager::Instance) AdManager::Instance->ShowAdIfReady();
   // Handlers read the final score from CurrentScore; OnScoreChanged is not raised for it.
@@ -176,6 +199,12 @@ bool Gamedatamanager::SaveRecords(bool highScore, bool history) {
   record.highScore = highScore;
   record.history = history;
   record.setup = CurrentSessionSetup();  // kept beside the history, trimmed in step
+  if (history) {
+    record.endedAt = static_cast<std::int64_t>(std::time(nullptr));
+    record.breakdown = SummarizeSession(CurrentSessionMeasures());
+    if (const SessionReplayData* replay = SessionReplay::Get().lastRecording(); replay && !replay->frames.empty())
+      record.replay = EncodeReplay(*replay, {record.date, record.accuracy, record.setup});
+  }
   // Decided on what this game knows now; the commit compares again with the file.
   const bool isNew = highScore && _currentScore > engine::PlayerPrefs::GetInt(HighScoreKey(currentMode), 0);
   engine::Ref<Gamedatamanager> self(this);
@@ -195,7 +224,12 @@ void Gamedatamanager::OnRecordsFailed(const std::string& reason) {
 ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
   const std::string key = HistoryKey(mode);
   if (!engine::PlayerPrefs::HasKey(key)) return {};
-  HistoryReading reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
+  // An oversized text is neither copied nor parsed here.
+  HistoryReading reading;
+  if (engine::PlayerPrefs::GetStringSize(key) > MAX_HISTORY_TEXT_BYTES)
+    reading.complete = false;
+  else
+    reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
   // The stored text stays as it is; the next session of this mode keeps a copy of it
   // before it writes the history anew.
   if (!reading.complete) engine::Log::Warning(key + " could not be read in full; showing the records that could");

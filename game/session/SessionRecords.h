@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/storage/PlayerPrefs.h"
+#include "game/analysis/SessionBreakdown.h"
 #include "game/session/SessionSetup.h"
 #include "game/session/TrainingMode.h"
 
@@ -32,11 +34,20 @@ struct SessionRecord {
   /// What the session was played with, appended beside the history in step with it
   /// ("SessionSetup_<mode>"); none when no game scene knew it.
   std::optional<SessionSetup> setup;
+  /// What the session's measures say, and its replay file; both go with the session
+  /// into the all-time history (AllTimeHistory.h), appended beside the history.
+  std::optional<SessionBreakdown> breakdown;
+  std::vector<std::uint8_t> replay;
+  std::int64_t endedAt = 0;  // seconds since 1970 (UTC)
 };
 
 /// What a session does to the stored records, against whatever `edit` reads.
 void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record);
 
+/// Sets aside every mode's history whose stored text is longer than
+/// MAX_HISTORY_TEXT_BYTES (kept as an unreadable one, an empty history in its place),
+/// so no later frame has to copy or parse it. Run once when the game starts.
+void SetAsideOversizedHistories(std::string_view backupStamp);
 /// The key under which an unreadable record is kept: "<key>_Unreadable_<stamp>".
 std::string UnreadableKey(std::string_view key, std::string_view stamp);
 /// The present local time as "yyyyMMddHHmmss".

@@ -33,7 +33,7 @@ bool FirstLookSetup::Save() {
               : aimunits::Cm360(value, dpi);
   const aimunits::SliderFit fit =
       aimunits::SliderPositionFor(degreesPerCount, Settings::DEFAULT_MIN_MOUSE_SENS, Settings::DEFAULT_MAX_MOUSE_SENS,
-                                  Settings::SENSITIVITY_SLIDER_MIN, 1.0f);
+                                  Settings::SENSITIVITY_RANGE.min, Settings::SENSITIVITY_RANGE.max);
   PlayerPrefs::SetFloat(Settings::MASTER_SENSITIVITY_KEY, fit.position);
   PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, fit.position);
   PlayerPrefs::SetFloat(AimSettings::MOUSE_DPI_KEY, static_cast<float>(dpi));

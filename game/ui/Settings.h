@@ -49,9 +49,6 @@ class Settings : public engine::Component {
   static constexpr const char* GYRO_INVERT_X_KEY = "GyroInvertX";
   static constexpr const char* GYRO_INVERT_Y_KEY = "GyroInvertY";
 
-  /// Both sensitivity sliders run from position 0 to 1, so aiming reaches the same
-  /// physical range as looking (a slow cm/360 at a high DPI included).
-  static constexpr float SENSITIVITY_SLIDER_MIN = 0.0f;
   /// Digits of the two sensitivity labels: enough that a low look speed does not read 0.0.
   static constexpr int SENSITIVITY_LABEL_DECIMALS = 3;
   static constexpr float DEFAULT_MASTER_SENSITIVITY = 0.5f;
@@ -63,6 +60,18 @@ class Settings : public engine::Component {
   static constexpr std::int32_t DEFAULT_CROSSHAIR_COLOR = 0;
   static constexpr float DEFAULT_CROSSHAIR_SIZE = 1.0f;
   static constexpr std::int32_t DEFAULT_FIRE_BUTTON_SIDE = 0;
+
+  /// The ranges of the sliders; a stored value outside its slider's range (or not a
+  /// finite number) is read as the default, with a warning.
+  struct Range {
+    float min, max;
+  };
+  /// Both sensitivity sliders run from position 0 to 1, so aiming reaches the same
+  /// physical range as looking (a slow cm/360 at a high DPI included).
+  static constexpr Range SENSITIVITY_RANGE{0.0f, 1.0f};
+  static constexpr Range ADS_SENSITIVITY_RANGE = SENSITIVITY_RANGE;
+  static constexpr Range MOVE_SPEED_RANGE{1.0f, 10.0f};
+  static constexpr Range CROSSHAIR_SIZE_RANGE{0.5f, 2.0f};
 
   /// Crosshair colours by index: green, red, cyan, yellow, white, black; any other
   /// index is green.

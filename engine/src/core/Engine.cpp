@@ -64,7 +64,12 @@ void Engine::Frame(float realDeltaSeconds) {
   if (realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
   _unscaledDeltaTime = realDeltaSeconds;
   _deltaTime = realDeltaSeconds * _timeScale;
-  _time += static_cast<double>(_deltaTime);
+  if (_hasNextFrameTime) {
+    _time = _nextFrameTime;
+    _hasNextFrameTime = false;
+  } else {
+    _time += static_cast<double>(_deltaTime);
+  }
   _realtime += static_cast<double>(realDeltaSeconds);
   ++_frameCount;
 

@@ -12,5 +12,11 @@ float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current()
 long long Time::frameCount() { return Engine::Current()._frameCount; }
 float Time::timeScale() { return Engine::Current()._timeScale; }
 void Time::SetTimeScale(float scale) { Engine::Current()._timeScale = scale < 0.0f ? 0.0f : scale; }
+void Time::SetTime(double seconds) { Engine::Current()._time = seconds; }
+void Time::SetTimeOfNextFrame(double seconds) {
+  Engine& engine = Engine::Current();
+  engine._nextFrameTime = seconds;
+  engine._hasNextFrameTime = true;
+}
 
 }  // namespace engine

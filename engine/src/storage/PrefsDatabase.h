@@ -4,6 +4,8 @@
 //
 // File layout: one table
 //   prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)
+// (any table with at least these columns, in any order, is read and written) and
+// PRAGMA user_version = SCHEMA_VERSION.
 // where `type` is the index of the PrefValue alternative (0 int, 1 float, 2 string) and
 // `value` holds an INTEGER, a REAL or a TEXT. `value` has no declared type, so SQLite
 // keeps each value in the storage class it was bound with (a float 3.0 stays REAL).
@@ -18,8 +20,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/storage/StoreTable.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,6 +36,8 @@ using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 /// Changes made since the last commit: a value to write, or nullopt to delete the key.
 using PrefChanges = std::map<std::string, std::optional<PrefValue>, std::less<>>;
 
+using engine::TableRow;
+
 /// One row as stored. `value` is empty when the row's type code and value disagree;
 /// `text` is the stored value as text either way (for keeping a copy of it).
 struct StoredRow {
@@ -43,10 +49,20 @@ class PrefsDatabase {
  public:
   /// Opens `path` (creating it when missing) and loads every row into `values`.
   /// A file that is not a usable store (not a database, failing the quick check,
-  /// another schema, unreadable) is logged as an error, renamed to
-  /// "<path>.corrupt-<timestamp>" with its journal files, and replaced by an empty
-  /// store. Fails only when no store can be opened at `path` at all (logged too).
+  /// no prefs table with the columns key, type and value, unreadable) is logged as an
+  /// error, renamed to "<path>.corrupt-<timestamp>" with its journal files, and
+  /// replaced by an empty store. A store that can be read but not written (written
+  /// by a newer game, a read-only file or folder, a full disk, locked by another
+  /// process) is opened read-only: see readOnly(). Fails only when no store can be
+  /// opened at `path` at all (logged too).
   static Result<std::unique_ptr<PrefsDatabase>> Open(const std::string& path, PrefMap& values);
+
+  /// The layout this game reads and writes, kept in the file's user_version. A file
+  /// with a higher number was written by a newer game and is only read.
+  static constexpr int SCHEMA_VERSION = 1;
+
+  /// Why the store may not be written ("" when it may); then Commit must not be called.
+  const std::string& readOnly() const { return _readOnly; }
 
   /// Takes ownership of an open connection (closed by the destructor).
   explicit PrefsDatabase(sqlite3* db) : _db(db) {}
@@ -60,8 +76,10 @@ class PrefsDatabase {
   /// `inside`, when given, runs after `changes` are written and before the commit,
   /// while this connection holds the write lock: what it reads through Read is what
   /// every process has committed, and the changes it adds to its argument are written
-  /// in the same transaction.
-  Status Commit(bool clearFirst, const PrefChanges& changes, const std::function<void(PrefChanges&)>& inside = {});
+  /// in the same transaction, and so are the table rows it adds to its second argument
+  /// (each table created with its first row).
+  Status Commit(bool clearFirst, const PrefChanges& changes,
+                const std::function<void(PrefChanges&, std::vector<TableRow>&)>& inside = {});
 
   /// One row of the file (inside a transaction: as this transaction sees it).
   std::optional<StoredRow> Read(std::string_view key);
@@ -75,6 +93,7 @@ class PrefsDatabase {
   friend class PrefsDatabaseOpener;
 
   sqlite3* _db;
+  std::string _readOnly;
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
   sqlite3_stmt* _select = nullptr;

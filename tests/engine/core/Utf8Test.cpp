@@ -20,13 +20,19 @@ const DecodeCase DECODE_CASES[] = {
     {"TwoBytes", "\xC3\xA9", {U'\u00E9'}},
     {"ThreeBytes", "\xE2\x82\xAC", {U'\u20AC'}},
     {"FourBytes", "\xF0\x9F\x8E\xAF", {U'\U0001F3AF'}},
-    {"StrayContinuation", "\x80" "a", {U'\uFFFD', U'a'}},
+    {"StrayContinuation",
+     "\x80"
+     "a",
+     {U'\uFFFD', U'a'}},
     {"OverlongSlash", "\xC0\xAF", {U'\uFFFD', U'\uFFFD'}},
     {"OverlongThreeBytes", "\xE0\x80\xAF", {U'\uFFFD', U'\uFFFD', U'\uFFFD'}},
     {"Surrogate", "\xED\xA0\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD'}},
     {"PastU10FFFF", "\xF4\x90\x80\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD', U'\uFFFD'}},
     {"CutAtTheEnd", "a\xE2\x82", {U'a', U'\uFFFD', U'\uFFFD'}},
-    {"CutByAnotherLead", "\xE2" "b", {U'\uFFFD', U'b'}},
+    {"CutByAnotherLead",
+     "\xE2"
+     "b",
+     {U'\uFFFD', U'b'}},
 };
 
 class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};

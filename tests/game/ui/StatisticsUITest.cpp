@@ -115,6 +115,37 @@ TEST_F(StatisticsUITest, ChoosingAModeDrawsItsHistoryAndTheAccuracyTabIsKeptAcro
   EXPECT_EQ(Labels(), std::vector<std::string>{"2000"});
 }
 
+// A stored history far longer than ten sessions: the graph shows the last ten of a
+// long one; one over the read bound is neither parsed nor shown, and stays stored.
+TEST_F(StatisticsUITest, ALongStoredHistoryShowsOnlyItsLastTen) {
+  struct Case {
+    const char* name;
+    int sessions;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"UnderTheBound", 5000, {"4991", "4992", "4993", "4994", "4995", "4996", "4997", "4998", "4999", "5000"}},
+      {"OverTheBound", 100000, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = R"({"sessions":[)";
+    for (int i = 1; i <= c.sessions; ++i)
+      text += (i > 1 ? "," : "") + (R"({"score":)" + std::to_string(i) + R"(,"accuracy":50,"date":"01/02 03:04"})");
+    text += "]}";
+    PlayerPrefs::SetString("History_Strafing", text);
+    engine::LogCapture log;
+    if (!menu.statisticsPanel->activeSelf()) Toggle();
+    host.Step();
+    menu.modeDropdown->SetValue(4);
+    EXPECT_EQ(Labels(), c.labels);
+    EXPECT_LE(menu.graph->graphObjects.size(), 29u);  // ten dots, ten labels, nine lines at most
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "History_Strafing could not be read"), c.labels.empty());
+    EXPECT_EQ(PlayerPrefs::GetString("History_Strafing"), text);  // reading changes nothing
+    menu.modeDropdown->SetValue(0);
+  }
+}
+
 TEST_F(StatisticsUITest, WithoutALeaderboardClientLoadingStaysAndOneErrorIsLogged) {
   aimwell::LeaderboardHandler::Instance = nullptr;  // the start-up scene's client is gone
   menu.rankDescText->gameObject()->SetActive(true);

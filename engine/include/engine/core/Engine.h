@@ -149,6 +149,8 @@ class Engine {
   float _deltaTime = 0.0f;
   float _unscaledDeltaTime = 0.0f;
   float _timeScale = 1.0f;
+  double _nextFrameTime = 0.0;     // the next frame's clock, when _hasNextFrameTime
+  bool _hasNextFrameTime = false;  // set by Time::SetTimeOfNextFrame, cleared by the frame
   long long _frameCount = 0;
 
   // Objects and components, in creation order.

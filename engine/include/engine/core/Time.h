@@ -16,6 +16,12 @@ class Time {
   static float timeScale();
   /// Negative values are treated as 0.
   static void SetTimeScale(float scale);
+  /// Sets the scaled clock (a replay starts its session at the game time the session
+  /// was recorded at, so everything timed on the clock happens as it did).
+  static void SetTime(double seconds);
+  /// The next frame's scaled clock is `seconds` instead of the clock plus its frame
+  /// time (once; the frame time itself is unchanged).
+  static void SetTimeOfNextFrame(double seconds);
 };
 
 }  // namespace engine

@@ -10,12 +10,14 @@
 // Save waits for its commit; Update does not (the frame goes on) and reports on the
 // main thread, from DeliverCompletions. Close waits for every pending commit.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Result.h"
+#include "engine/storage/StoreTable.h"
 
 namespace engine {
 
@@ -34,6 +36,9 @@ class PrefsEdit {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   /// A warning about the stored data, logged once the update is done.
   virtual void Warn(std::string message) = 0;
+  /// Appends a row to one of the store's tables (StoreTable.h), in the commit's
+  /// transaction. The run on the values in memory keeps no rows.
+  virtual void AppendRow(TableRow row) { (void)row; }
 };
 
 /// A record update: reads what is stored and writes what follows from it. It runs
@@ -52,6 +57,10 @@ class PlayerPrefs {
   /// values then stay in memory only.
   /// A store that exists but cannot be opened (no permission, locked by another
   /// process, an I/O error) is left as it is and reported; only a corrupt one is moved.
+  /// One that can be read but not written (by a newer game, a read-only file or
+  /// folder, a full disk, another process's exclusive lock) is read: its values are in
+  /// memory, readOnly() is true, Open fails with the reason (also openError()) and
+  /// every later commit fails with it; nothing is written to the file.
   static Status Open(const std::string& dataDir);
   /// Waits for pending commits, saves pending writes and closes the store. The values
   /// stay readable in memory; later writes are not stored. Returns the first failure
@@ -67,6 +76,9 @@ class PlayerPrefs {
   static void SetFloat(std::string_view key, float value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   static void SetString(std::string_view key, std::string_view value);
+  /// The length in bytes of the text under `key` (0 when absent or not a text), without
+  /// copying it.
+  static std::size_t GetStringSize(std::string_view key);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   /// Empties the store, also of keys another running instance saved.
@@ -92,8 +104,21 @@ class PlayerPrefs {
   /// `onDone`. Cheap when nothing finished (the engine calls it every frame through
   /// PrefsCompletions).
   static void DeliverCompletions();
+  /// Called on the main thread once commits were delivered and at least one of them
+  /// succeeded, before their `onDone` (the web build copies the store to the browser's
+  /// persistent storage then). Empty: none.
+  static void SetCommitListener(std::function<void()> listener);
   /// Why the store is not open after a failed Open ("" when it is, or never was asked).
   static std::string openError();
+  /// The last Open found a store it could only read (see Open).
+  static bool readOnly();
+
+  /// Rows of one of the store's tables as committed so far (a commit still on its way
+  /// is not seen: WaitForWrites first when it must be). Read on a connection of its
+  /// own, so it never waits for the storage thread. No rows while no store is open or
+  /// before the table's first row; a failure when the file cannot be read or the query
+  /// names a column that is not an identifier.
+  static Result<TableRows> QueryTable(const TableSchema& table, const TableQuery& query);
 };
 
 /// Where the game keeps its data: `--data-dir DIR` when given, else
