@@ -103,7 +103,7 @@ bool UIManager::OfferAdLink(const std::string& caption, std::function<void()> fo
   if (auto* label = adOfferButton->GetComponentInChildren<engine::Text>(true)) label->text = caption;
   _followAdLink = std::move(follow);
   _adOfferSubscription = adOfferButton->onClick.Subscribe([this] {
-    if (auto follow = _followAdLink) follow();
+    if (auto link = _followAdLink) link();
   });
   adOfferButton->gameObject()->SetActive(true);
   return true;
