@@ -48,7 +48,8 @@ struct MainMenuRefs {
   engine::Ref<engine::Button> statisticsButton;
   engine::Ref<engine::Button> eyeTrainingButton;
   engine::Ref<engine::Button> rateUsButton;
-  std::array<engine::Ref<engine::Button>, MENU_LINKS.size() + 1> linkButtons;  // WEBSITE, then PRIVACY (the notice in-game)
+  std::array<engine::Ref<engine::Button>, MENU_LINKS.size() + 1>
+      linkButtons;  // WEBSITE, then PRIVACY (the notice in-game)
   engine::Ref<engine::Button> quitButton;
   engine::Ref<engine::Button> privacyOptionsButton;
 
