@@ -196,6 +196,11 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
 
   out.scoreTab = Tab("ScoreTab", w, "SCORE", -150.0f);
   out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", 150.0f);
+  // Right of the tabs: where an ad's Open leads, offered once the ad has closed.
+  out.adOfferButton = uikit::RaisedButton("AdOfferButton", w, "Open", 30);
+  Place(out.adOfferButton->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {455.0f, -250.0f},
+        {270.0f, 72.0f});
+  out.adOfferButton->gameObject()->SetActive(false);
 
   // The frame carries the plot background; the plot area inside it holds only what
   // the graph draws, so the graph's lines can go behind everything else in it.
@@ -286,6 +291,7 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->scoreBreakdownText = out.scoreBreakdownText;
   hud->newHighScoreText = out.newHighScoreText;
   hud->playAgainButton = out.playAgainButton;
+  hud->adOfferButton = out.adOfferButton;
   hud->selectedTabColor = style::DATA;
   hud->normalTabColor = style::RAISED;
   out.uiManager = hud;

@@ -150,7 +150,10 @@ Status DesktopHost::Open() {
   _input = std::make_unique<SdlInput>(_native->window, _pressed);
   UpdateSizes();
   Application::SetOpenUrlHandler([](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+    if (SDL_OpenURL(url.c_str()) < 0) {
+      Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+      Application::ReportOpenUrlFailed();
+    }
   });
   return {};
 }
@@ -216,6 +219,15 @@ void DesktopHost::PumpEvents() {
         break;
     }
     _input->HandleEvent(e, in);
+  }
+  // A size change without its event (a fullscreen switch some window managers answer
+  // late or not at all) is still taken in this frame: the screens are laid out for
+  // the size that is drawn.
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_native->window, &w, &h);
+  if (w > 0 && h > 0 && (w != _drawableWidth || h != _drawableHeight)) {
+    UpdateSizes();
+    if (Renderer* r = _engine.FindService<Renderer>()) r->Invalidate();
   }
   _input->FinishFrame(in);
 }
