@@ -34,7 +34,9 @@ int RunExportStats(const Options& options) {
       Shutdown(engine);
       return 1;
     }
-    line = options.exportFormat == "csv" ? StatsCsv() : StatsJson() + "\n";
+    line = options.exportFormat == "csv"            ? StatsCsv()
+           : options.exportFormat == "all-time-csv" ? AllTimeCsv()
+                                                    : StatsJson() + "\n";
   }
   Shutdown(engine);
 

@@ -43,9 +43,7 @@ std::string SpeedText(float speed) {
 ReplayPlayback::ReplayPlayback(ReplayFileContents replay)
     : _driver(std::move(replay.replay)), _info(std::move(replay.info)) {}
 
-void ReplayPlayback::Start(ReplayFileContents replay) {
-  Slot().reset(new ReplayPlayback(std::move(replay)));
-}
+void ReplayPlayback::Start(ReplayFileContents replay) { Slot().reset(new ReplayPlayback(std::move(replay))); }
 
 ReplayPlayback* ReplayPlayback::Current() { return Slot().get(); }
 
@@ -139,7 +137,7 @@ float ReplayPlayback::Plan(float measured) {
     covered += dt;
     ++due;
   }
-  if (next >= frames.size()) due = 1;  // past the recording: let the session end
+  if (next >= frames.size()) due = 1;                             // past the recording: let the session end
   _owed = due == MAX_FRAMES_PER_PICTURE ? 0.0 : _owed - covered;  // too far behind: slower rather than stall
   if (due == 0) {
     engine.SetSimulationPaused(true);  // between two recorded frames: show, do not move
@@ -163,7 +161,8 @@ void ReplayPlayback::BuildBar() {
   if (_bar) return;
   engine::Canvas* canvas = uikit::Canvas("ReplayCanvas", BAR_SORTING_ORDER);
   engine::GameObject* root = canvas->gameObject();
-  engine::Image* bar = uikit::PanelWindow("ReplayBar", root, {style::REFERENCE_WIDTH - 2.0f * style::PADDING, BAR_HEIGHT});
+  engine::Image* bar =
+      uikit::PanelWindow("ReplayBar", root, {style::REFERENCE_WIDTH - 2.0f * style::PADDING, BAR_HEIGHT});
   // At the bottom: the HUD's timer and score stay in sight at the top.
   uikit::Place(bar->GetComponent<engine::RectTransform>(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, style::GAP_SMALL},
                {style::REFERENCE_WIDTH - 2.0f * style::PADDING, BAR_HEIGHT});
@@ -181,7 +180,8 @@ void ReplayPlayback::BuildBar() {
   });
   x += 104.0f + style::GAP_SMALL;
   for (float speed : SPEEDS) {
-    engine::Button* button = uikit::RaisedButton("ReplaySpeed" + SpeedText(speed), b, SpeedText(speed), style::SMALL_SIZE);
+    engine::Button* button =
+        uikit::RaisedButton("ReplaySpeed" + SpeedText(speed), b, SpeedText(speed), style::SMALL_SIZE);
     uikit::PlaceTopLeft(button->GetComponent<engine::RectTransform>(), x, buttonY, {80.0f, style::BUTTON_HEIGHT});
     button->onClick.Add([speed] {
       if (ReplayPlayback* p = Current()) p->SetSpeed(speed);
@@ -208,7 +208,7 @@ void ReplayPlayback::RefreshBar() {
     _panel->SetActive(false);
     if (_verdict) {
       _verdict->text = _driver.phase() == ReplayDriver::Phase::Failed ? "REPLAY\n" + _driver.error()
-                       : _driver.matched() ? "REPLAY\nended as recorded"
+                       : _driver.matched()                            ? "REPLAY\nended as recorded"
                                            : "REPLAY\ndiffers from the session:\ndeterminism fault";
       _verdict->color = _driver.matched() ? style::TEXT : style::DANGER;
       _verdict->gameObject()->SetActive(true);

@@ -61,13 +61,13 @@ class ReplayPlayback {
   ReplayInfo _info;
   float _speed = 1.0f;
   bool _paused = false;
-  double _owed = 0.0;         // seconds of recorded play the real time has made due
+  double _owed = 0.0;  // seconds of recorded play the real time has made due
   bool _barBuilt = false;
   engine::Ref<engine::GameObject> _bar;
   engine::Ref<engine::Text> _status;
   engine::Ref<engine::Text> _pauseCaption;
   engine::Ref<engine::GameObject> _panel;  // the bar with its controls
-  engine::Ref<engine::Text> _verdict;       // how the replay ended, once it has
+  engine::Ref<engine::Text> _verdict;      // how the replay ended, once it has
 };
 
 }  // namespace aimwell
