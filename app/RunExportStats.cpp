@@ -29,11 +29,14 @@ int RunExportStats(const Options& options) {
     // rather than as the game's log line.
     engine::LogCapture quiet;
     if (!Boot(options, engine)) return 1;
-    if (!engine::PlayerPrefs::isOpen()) {
+    if (!engine::PlayerPrefs::isOpen() && !engine::PlayerPrefs::readOnly()) {
       std::fprintf(stderr, "aimwell: cannot export the records: %s\n", engine::PlayerPrefs::openError().c_str());
       Shutdown(engine);
       return 1;
     }
+    // A store that can only be read is exported as it is; the note says why it is read-only.
+    if (engine::PlayerPrefs::readOnly())
+      std::fprintf(stderr, "aimwell: note: %s\n", engine::PlayerPrefs::openError().c_str());
     line = options.exportFormat == "csv"            ? StatsCsv()
            : options.exportFormat == "all-time-csv" ? AllTimeCsv()
                                                     : StatsJson() + "\n";

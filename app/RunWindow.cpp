@@ -17,6 +17,7 @@
 #include "game/services/DesktopAdServices.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/settings/RenderScaleSetting.h"
+#include "game/ui/FirstLookSetup.h"
 #include "game/ui/PerfOverlay.h"
 
 namespace aimwell::app {
@@ -100,6 +101,7 @@ int RunWindow(const Options& options) {
   if (options.autoplay)
     driver = std::make_unique<AutoplayDriver>(AutoplayConfigFor(options, *mode));
   else {
+    FirstLookSetup::askOnFirstStart = true;  // a player at the desktop is asked once
     ApplySessionSeconds(options);
     EnterMode(mode);
   }

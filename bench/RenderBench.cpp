@@ -66,7 +66,7 @@ void BuildArena() {
   AddMesh(PrimitiveType::Cube, Vec3(-20, 2, 0), Vec3(0.5f, 4, 40), wall);
   for (int i = 0; i < 8; ++i) {
     const float x = -14.0f + 4.0f * static_cast<float>(i);
-    AddMesh(PrimitiveType::Cube, Vec3(x, 0.5f, 8 + (i % 3) * 3.0f), Vec3(1), crate);
+    AddMesh(PrimitiveType::Cube, Vec3(x, 0.5f, 8.0f + static_cast<float>(i % 3) * 3.0f), Vec3(1), crate);
     AddMesh(PrimitiveType::Cylinder, Vec3(x + 1.5f, 1.5f, 14), Vec3(0.6f, 1.5f, 0.6f), wall);
   }
   for (int b = 0; b < 4; ++b) {

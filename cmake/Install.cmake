@@ -12,9 +12,12 @@ if(NOT EXISTS "${AIMWELL_BUILD_ASSET_DIR}")
   file(CREATE_LINK "${PROJECT_SOURCE_DIR}/assets" "${AIMWELL_BUILD_ASSET_DIR}" SYMBOLIC COPY_ON_ERROR)
 endif()
 
-install(TARGETS aimwell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(TARGETS aimwell RUNTIME DESTINATION ${AIMWELL_GAME_BINDIR} COMPONENT game)
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/aimwell COMPONENT game)
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  # Linux installs the licences as share/doc/<package>/copyright (cmake/Packaging.cmake).
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+endif()
 if(TARGET aimwell-server)
   # A daemon: sbin, and its manual in section 8.
   install(TARGETS aimwell-server RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR} COMPONENT server)
@@ -34,9 +37,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # The manual pages are written by the programs themselves (--man), from the table that
   # also prints their --help; a cross build runs them through its emulator.
   function(aimwell_man_page target section component)
+    # The emulator's words travel as one argument, '|' between them.
+    string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
     set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${target}.${section}.gz)
     add_custom_command(OUTPUT ${page}
-      COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+      COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DEMULATOR=${emulator}"
               -DOUTPUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/WriteManPage.cmake
       DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/WriteManPage.cmake
       COMMENT "Writing the manual page ${target}(${section})" VERBATIM)
@@ -44,10 +49,14 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
   endfunction()
   aimwell_man_page(aimwell 6 game)
+  # Everything the install rules take, built: a packaging tree configured with
+  # CMAKE_SKIP_INSTALL_ALL_DEPENDENCY builds only this before cpack.
+  add_custom_target(aimwell_install_inputs DEPENDS aimwell aimwell_man)
   if(TARGET aimwell-server)
+    aimwell_man_page(aimwell-server 8 server)
+    add_dependencies(aimwell_install_inputs aimwell-server aimwell-server_man)
     configure_file(${pkg}/aimwell-server.service.in ${CMAKE_CURRENT_BINARY_DIR}/aimwell-server.service @ONLY)
     # Relative to the prefix: /usr/lib/systemd/system for a package (merged /usr).
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/aimwell-server.service DESTINATION lib/systemd/system COMPONENT server)
-    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/aimwell-server COMPONENT server)
   endif()
 endif()

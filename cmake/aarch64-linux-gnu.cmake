@@ -24,3 +24,22 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgco
 # /usr/aarch64-linux-gnu every pthread_create spins forever.
 find_program(AIMWELL_QEMU_AARCH64 qemu-aarch64-static REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${AIMWELL_QEMU_AARCH64} -L /)
+
+# Bullet built from source with unfused multiply-adds (scripts/arm64-libs.sh) comes
+# ahead of Debian's arm64 Bullet, which is built with FMA contraction: with it a seeded
+# session computes the same bits as on x86-64. AIMWELL_ARM64_PREFIX names another
+# prefix ("none": Debian's libraries only).
+if(NOT AIMWELL_ARM64_PREFIX)
+  if(DEFINED ENV{AIMWELL_ARM64_PREFIX})
+    set(AIMWELL_ARM64_PREFIX $ENV{AIMWELL_ARM64_PREFIX})
+  elseif(DEFINED ENV{AIMWELL_CACHE})
+    set(AIMWELL_ARM64_PREFIX $ENV{AIMWELL_CACHE}/arm64/current)
+  else()
+    set(AIMWELL_ARM64_PREFIX $ENV{HOME}/.cache/aimwell/arm64/current)
+  endif()
+endif()
+if(EXISTS ${AIMWELL_ARM64_PREFIX}/lib/pkgconfig/bullet.pc)
+  file(REAL_PATH ${AIMWELL_ARM64_PREFIX} aimwell_arm64_prefix)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${aimwell_arm64_prefix})
+  set(ENV{PKG_CONFIG_LIBDIR} ${aimwell_arm64_prefix}/lib/pkgconfig:$ENV{PKG_CONFIG_LIBDIR})
+endif()

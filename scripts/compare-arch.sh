@@ -5,7 +5,7 @@
 #                                              (default build, build-arm64)
 # Every mode with seeds 1-3 and sessions of 20 s and 60 s: 30 sessions; --quick (CI)
 # plays every mode once, seed 1 for 20 s. A session differs when any field of its
-# result line but the wall time differs.
+# result line but the wall time differs; the script exits 1 when any session differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=(1 2 3)
@@ -81,3 +81,4 @@ for job in "${jobs[@]}"; do
   fi
 done
 echo "$differ of ${#jobs[@]} sessions differ between $(uname -m) and aarch64"
+[ "$differ" -eq 0 ]

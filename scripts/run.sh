@@ -2,11 +2,38 @@
 # Installs what is missing, builds the game and starts it. Arguments go to aimwell.
 # Without a display it plays a short headless demo session instead.
 #
+#   scripts/run.sh --web [PORT]   the game in the browser instead: builds the web build
+#                                 (cmake --preset web) and aimwell-server, and serves the
+#                                 page and the online service on http://127.0.0.1:PORT/
+#                                 (default 8080; AIMWELL_WEB_BIND=0.0.0.0 for other machines)
+#
 # Online: unless AIMWELL_SERVER names a server, a local aimwell-server is started on a
 # free loopback port with its database in the game's data folder (server.db, its log
 # in server.log), handed to the game with --server, and stopped when the game exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--web" ]; then
+  port="${2:-8080}"
+  bind="${AIMWELL_WEB_BIND:-127.0.0.1}"
+  scripts/setup.sh --web
+  cmake --preset web
+  cmake --build --preset web
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build --target aimwell-server
+  if [ -n "${XDG_DATA_HOME:-}" ] && [ "${XDG_DATA_HOME:0:1}" = "/" ]; then
+    data_dir="$XDG_DATA_HOME/aimwell"
+  else
+    data_dir="$HOME/.local/share/aimwell"
+  fi
+  mkdir -p "$data_dir"
+  chmod 700 "$data_dir"
+  shown="$bind"
+  [ "$bind" = "0.0.0.0" ] && shown="127.0.0.1"
+  echo "Aimwell in the browser: open http://$shown:$port/ (the server's database: $data_dir/server-web.db; Ctrl+C stops it)"
+  exec build/server/aimwell-server --web build-web/web --db "$data_dir/server-web.db" --bind "$bind" --port "$port"
+fi
+
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target aimwell aimwell-server

@@ -59,7 +59,10 @@ struct GameHudRefs {
   engine::Ref<engine::Text> recordsNotSavedText;
   engine::Ref<engine::GameObject> hudBar;
   engine::Ref<engine::Button> playAgainButton;
-  engine::Ref<CharacterMovement> movement;  // built by the scene's movement builder, after the HUD
+  engine::Ref<engine::Text> waitingText;         // "<mode> - press START or Enter", before the start
+  engine::Ref<engine::Text> scoreBreakdownText;  // "<points> points x <accuracy>% accuracy"
+  engine::Ref<engine::Text> newHighScoreText;    // shown when the session beat the high score
+  engine::Ref<CharacterMovement> movement;       // built by the scene's movement builder, after the HUD
 };
 
 namespace gamehud {
@@ -72,8 +75,9 @@ inline constexpr float GRAPH_HEIGHT = 320.0f;
 /// Room in the graph's frame above the plot area: a label over a dot on the top edge
 /// (half a dot, the label offset and the label's height) stays inside the frame.
 inline constexpr float GRAPH_TOP_ROOM = 70.0f;
-/// Colour of the results window (render tests look for it): the palette's panel over the game.
-inline constexpr engine::Color RESULTS_WINDOW_COLOR = style::PANEL_OVER_GAME;
+/// Colour of the results window (render tests look for it): the palette's panel, opaque,
+/// so nothing of the arena shows through the numbers and the graph.
+inline constexpr engine::Color RESULTS_WINDOW_COLOR = style::PANEL;
 }  // namespace gamehud
 
 /// Builds the screens of the Game scene against the player, weapon, look, input and

@@ -203,10 +203,10 @@ GameSettingsRefs BuildGameSettingsPanel(const GameSceneRefs& scene, const GameHu
   // screen or a gyroscope; their stored values are applied all the same.
   engine::InputSystem& input = engine::InputSystem::Get();
   Rows rows(controlsPage);
-  out.sensitivitySlider = rows.Slider("Look sensitivity", "SensitivitySlider", Settings::SENSITIVITY_SLIDER_MIN, 1.0f,
-                                      out.sensitivityValueText);
-  out.adsSensSlider = rows.Slider("Aiming sensitivity", "AdsSensitivitySlider", Settings::SENSITIVITY_SLIDER_MIN, 1.0f,
-                                  out.adsSensValueText);
+  out.sensitivitySlider = rows.Slider("Look sensitivity", "SensitivitySlider", Settings::SENSITIVITY_RANGE.min,
+                                      Settings::SENSITIVITY_RANGE.max, out.sensitivityValueText);
+  out.adsSensSlider = rows.Slider("Aiming sensitivity", "AdsSensitivitySlider", Settings::SENSITIVITY_RANGE.min,
+                                  Settings::SENSITIVITY_RANGE.max, out.adsSensValueText);
   out.moveSpeedSlider = rows.Slider("Movement speed", "MoveSpeedSlider", 1.0f, 10.0f, out.moveValueText);
   out.crosshairDropdown = rows.Dropdown("Crosshair colour", "CrosshairColorDropdown", CROSSHAIR_COLOR_NAMES);
   out.crosshairSizeSlider =

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/scenes/FirstLookDialog.h"
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
@@ -20,6 +21,7 @@
 #include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/CancelClosesPanels.h"
+#include "game/ui/FirstLookSetup.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/StatisticsUI.h"
 
@@ -61,7 +63,7 @@ Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
                             style::TEXT, true);
   uikit::Place(name->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {style::PADDING, 0.0f},
                {MODE_NAME_WIDTH - style::PADDING, style::BUTTON_HEIGHT});
-  Text* description = uikit::Label("Description", row->gameObject(), RulesFor(mode).description, style::SMALL_SIZE,
+  Text* description = uikit::Label("Description", row->gameObject(), ModeMenuLine(RulesFor(mode)), style::SMALL_SIZE,
                                    TextAnchor::MiddleLeft, style::TEXT_DIM);
   uikit::Place(description->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {MODE_NAME_WIDTH, 0.0f},
                {MODE_ROW_WIDTH - MODE_NAME_WIDTH - style::PADDING, style::BUTTON_HEIGHT});
@@ -174,6 +176,9 @@ void BuildMainMenuScene() {
   engine::InputSystem::Get().SetBindings(MenuBindings());
   auto* input = controllerObject->AddComponent<engine::PlayerInput>();
   input->Bind(CANCEL_ACTION, cancel, &CancelClosesPanels::OnCancel);
+
+  // The desktop's first start asks for the look speed once, over the menu.
+  if (FirstLookSetup::ShouldAsk()) out.firstLook = BuildFirstLookDialog();
 
   root->AddComponent<MainMenuRefsHolder>()->refs = out;
 }

@@ -18,6 +18,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/scenes/FirstLookDialog.h"
 #include "game/scenes/Scenes.h"
 
 namespace engine {
@@ -60,6 +61,10 @@ struct MainMenuRefs {
   engine::Ref<engine::Text> highScoreText;
   engine::Ref<engine::Text> rankText;
   engine::Ref<engine::Text> rankDescText;
+  engine::Ref<engine::Text> rankReasonText;  // why there is no rank yet
+  engine::Ref<engine::Text> emptyGraphText;  // over the empty plot
+  engine::Ref<engine::Text> axisBottomText;  // the scale's bottom and top values
+  engine::Ref<engine::Text> axisTopText;
   engine::Ref<engine::Button> statisticsCloseButton;
 
   engine::Ref<engine::GameObject> reviewPanel;
@@ -69,6 +74,8 @@ struct MainMenuRefs {
   engine::Ref<engine::Button> rateAgainButton;
   engine::Ref<engine::Button> confirmRatedButton;
   engine::Ref<engine::Button> thankYouLaterButton;
+
+  FirstLookDialogRefs firstLook;  // only on the desktop's first start
 };
 
 namespace mainmenu {

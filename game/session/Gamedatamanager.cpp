@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -19,6 +20,7 @@
 #include "game/services/LeaderboardHandler.h"
 #include "game/session/GameplayRandom.h"
 #include "game/session/HistoryJson.h"
+#include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
 #include "game/session/SessionRecords.h"
@@ -45,17 +47,16 @@ float Gamedatamanager::Accuracy() const {
 }
 
 void Gamedatamanager::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!engine::ClaimSingleInstance(Instance, this)) {
     // The scene holding the manager was loaded again: the first instance keeps its
     // state and handlers, this one goes with its object.
     _isDuplicate = true;
-    engine::Destroy(gameObject());
     return;
   }
-  Instance = this;
-  engine::DontDestroyOnLoad(gameObject());
   // The records' commits finish on the storage thread; this hands their outcome back.
   engine::Engine::Current().Service<engine::PrefsCompletions>();
+  // A history too long to read in a frame is set aside now, not at a session's end.
+  SetAsideOversizedHistories(CurrentBackupStamp());
 }
 
 void Gamedatamanager::OnEnable() {
@@ -142,7 +143,7 @@ void Gamedatamanager::EndGame() {
   _currentState = GameState::GameOver;
   _pointsBeforeAccuracy = _currentScore;
   CurrentSessionMeasures().End();
-  _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
+  if (RulesFor(currentMode).scoring.scaledByAccuracy) _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
   SessionReplay& replay = SessionReplay::Get();
   if (replay.playing()) {
     // A replay is not a new session: it is checked against the one it replays and
@@ -155,6 +156,11 @@ void Gamedatamanager::EndGame() {
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
   _lastSessionSetHighScore = didGetNewHighScore;
+  // Direct calls, not handlers of OnGameEnded: the leaderboard client is asked after
+  // the records are stored and before the advertising component, and both come before
+  // every handler of OnGameEnded (the results screen, the spawn manager). Handlers run
+  // in the order they were added, which the persistent services cannot hold against
+  // the game scene's components.
   if (LeaderboardHandler::Instance) LeaderboardHandler::Instance->ProcessScoreSubmission(didGetNewHighScore);
   if (AdManager::Instance) AdManager::Instance->ShowAdIfReady();
   // Handlers read the final score from CurrentScore; OnScoreChanged is not raised for it.
@@ -218,7 +224,12 @@ void Gamedatamanager::OnRecordsFailed(const std::string& reason) {
 ModeHistory Gamedatamanager::LoadHistory(TrainingMode mode) {
   const std::string key = HistoryKey(mode);
   if (!engine::PlayerPrefs::HasKey(key)) return {};
-  HistoryReading reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
+  // An oversized text is neither copied nor parsed here.
+  HistoryReading reading;
+  if (engine::PlayerPrefs::GetStringSize(key) > MAX_HISTORY_TEXT_BYTES)
+    reading.complete = false;
+  else
+    reading = ReadModeHistoryLenient(engine::PlayerPrefs::GetString(key));
   // The stored text stays as it is; the next session of this mode keeps a copy of it
   // before it writes the history anew.
   if (!reading.complete) engine::Log::Warning(key + " could not be read in full; showing the records that could");

@@ -1,22 +1,15 @@
 #include "game/session/HistoryJson.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
+
+#include "game/session/ShortestFloat.h"
 
 namespace aimwell {
 namespace {
-
-// The double nearest to the float's shortest round-trip decimal, so the writer shows
-// 33.333336 rather than the widened 33.33333587646484.
-double ShortestFloat(float value) {
-  char text[64];
-  auto written = std::to_chars(text, text + sizeof text, value);
-  double out = static_cast<double>(value);
-  if (written.ec == std::errc{}) std::from_chars(text, written.ptr, out);
-  return out;
-}
 
 std::optional<std::int32_t> ReadScore(const engine::JsonValue& v) {
   if (v.type() == engine::JsonValue::Type::Integer) {
@@ -80,20 +73,30 @@ std::optional<SessionData> ReadRecord(const engine::JsonValue& record) {
 
 HistoryReading ReadModeHistoryLenient(std::string_view text) {
   HistoryReading reading;
+  if (text.size() > MAX_HISTORY_TEXT_BYTES) {
+    reading.complete = false;
+    return reading;
+  }
   engine::Result<engine::JsonValue> parsed = engine::ParseJson(text);
   const engine::JsonValue* sessions = parsed.ok() && parsed->isObject() ? parsed->Find("sessions") : nullptr;
   if (!sessions || !sessions->isArray()) {
     reading.complete = false;
     return reading;
   }
-  reading.history.sessions.reserve(sessions->size());
-  for (std::size_t i = 0; i < sessions->size(); ++i) {
-    if (std::optional<SessionData> record = ReadRecord((*sessions)[i])) {
-      reading.history.sessions.push_back(std::move(*record));
+  // Every record is checked, only the last ten readable ones are kept.
+  std::vector<SessionData>& kept = reading.history.sessions;
+  kept.reserve(MAX_HISTORY_SESSIONS);
+  for (std::size_t i = sessions->size(); i-- > 0;) {
+    const engine::JsonValue& item = (*sessions)[i];
+    if (kept.size() == MAX_HISTORY_SESSIONS) {
+      if (!ReadRecord(item)) reading.complete = false;
+    } else if (std::optional<SessionData> record = ReadRecord(item)) {
+      kept.push_back(std::move(*record));
     } else {
       reading.complete = false;
     }
   }
+  std::reverse(kept.begin(), kept.end());
   return reading;
 }
 

@@ -6,6 +6,7 @@
 // take any JSON number form for it, and "score" as an integer (or a number with an
 // integral value).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,16 @@ std::string WriteModeHistory(const ModeHistory& history);
 /// or a record without its three members of the right types.
 std::optional<ModeHistory> ReadModeHistory(std::string_view text);
 
-/// A history read as far as it goes: the records that read well, in their order, and
-/// whether anything was left out (records that could not be read, or text that is no
-/// history at all, which gives an empty list).
+/// The longest stored history text that is read (bytes). Ten records take well under
+/// a kilobyte; a longer text (a history grown by hand or by another program) is not
+/// parsed but set aside like an unreadable one.
+constexpr std::size_t MAX_HISTORY_TEXT_BYTES = std::size_t{1} << 20;
+
+/// A history read as far as it goes: the last MAX_HISTORY_SESSIONS records that read
+/// well, in their order, and whether anything was left out (records that could not be
+/// read, or text that is no history at all or longer than MAX_HISTORY_TEXT_BYTES,
+/// which gives an empty list). Older readable records beyond the last ten are dropped
+/// without counting as left out: a save keeps only ten anyway.
 struct HistoryReading {
   ModeHistory history;
   bool complete = true;

@@ -1,7 +1,9 @@
 #include "game/session/SessionRecords.h"
 
+#include <cstddef>
 #include <ctime>
 
+#include "engine/core/TimeStamp.h"
 #include "game/session/AllTimeHistory.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
@@ -25,14 +27,7 @@ std::string UnreadableKey(std::string_view key, std::string_view stamp) {
   return std::string(key) + "_Unreadable_" + std::string(stamp);
 }
 
-std::string CurrentBackupStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
-  return text;
-}
+std::string CurrentBackupStamp() { return engine::LocalTimeStamp("%Y%m%d%H%M%S"); }
 
 void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
   if (record.highScore) {
@@ -55,9 +50,10 @@ void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
     ModeHistory& history = reading.history;
     const std::size_t before = history.sessions.size();
     history.sessions.push_back({record.score, record.accuracy, record.date});
-    // Oldest go first. One per save keeps a well-formed history at ten; a longer
-    // stored list (written by hand) is cut back to ten as well.
-    while (history.sessions.size() > MAX_HISTORY_SESSIONS) history.sessions.erase(history.sessions.begin());
+    // Oldest go first, in one step: a reading holds ten at most, so this drops one.
+    if (history.sessions.size() > MAX_HISTORY_SESSIONS)
+      history.sessions.erase(history.sessions.begin(),
+                             history.sessions.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY_SESSIONS));
     edit.SetString(key, WriteModeHistory(history));
     AppendSessionSetup(edit, record.mode, before, history.sessions.size(), record.setup);
     AllTimeSession session;
@@ -69,6 +65,20 @@ void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
     session.setup = record.setup;
     session.breakdown = record.breakdown;
     AppendAllTimeSession(edit, session, record.replay);
+  }
+}
+
+void SetAsideOversizedHistories(std::string_view backupStamp) {
+  for (TrainingMode mode : ALL_TRAINING_MODES) {
+    const std::string key = HistoryKey(mode);
+    if (engine::PlayerPrefs::GetStringSize(key) <= MAX_HISTORY_TEXT_BYTES) continue;
+    engine::PlayerPrefs::Update([key, stamp = std::string(backupStamp)](engine::PrefsEdit& edit) {
+      // Checked again against the file: another game may have set it aside already.
+      const std::optional<std::string> text = edit.GetString(key);
+      if (!text || text->size() <= MAX_HISTORY_TEXT_BYTES) return;
+      KeepUnreadable(edit, key, stamp);
+      edit.SetString(key, WriteModeHistory({}));
+    });
   }
 }
 

@@ -44,6 +44,10 @@ struct SessionRecord {
 /// What a session does to the stored records, against whatever `edit` reads.
 void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record);
 
+/// Sets aside every mode's history whose stored text is longer than
+/// MAX_HISTORY_TEXT_BYTES (kept as an unreadable one, an empty history in its place),
+/// so no later frame has to copy or parse it. Run once when the game starts.
+void SetAsideOversizedHistories(std::string_view backupStamp);
 /// The key under which an unreadable record is kept: "<key>_Unreadable_<stamp>".
 std::string UnreadableKey(std::string_view key, std::string_view stamp);
 /// The present local time as "yyyyMMddHHmmss".

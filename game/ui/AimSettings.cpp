@@ -14,6 +14,7 @@
 #include "game/player/HorizontalFieldOfView.h"
 #include "game/session/SessionSetup.h"
 #include "game/settings/RenderScaleSetting.h"
+#include "game/settings/StoredSetting.h"
 #include "game/ui/NumberFormat.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UiStyle.h"
@@ -82,15 +83,15 @@ void AimSettings::OnDestroy() {
 }
 
 void AimSettings::LoadAimSettings() {
-  SetDpi(PlayerPrefs::GetFloat(MOUSE_DPI_KEY, aimunits::DEFAULT_DPI));
-  _unit = PlayerPrefs::GetInt(SENSITIVITY_UNIT_KEY, 0);
-  if (_unit < 0 || _unit > static_cast<std::int32_t>(aimunits::YAW_PROFILES.size())) _unit = 0;
+  SetDpi(ReadStoredSetting(MOUSE_DPI_KEY, aimunits::DEFAULT_DPI, MIN_DPI, MAX_DPI));
+  _unit = ReadStoredSetting(SENSITIVITY_UNIT_KEY, 0, 0, static_cast<std::int32_t>(aimunits::YAW_PROFILES.size()));
   if (unitDropdown) {
     unitDropdown->SetValueWithoutNotify(_unit);
     unitDropdown->RefreshShownValue();
   }
-  SetHorizontalFov(PlayerPrefs::GetFloat(HORIZONTAL_FOV_KEY, aimunits::DefaultHorizontalFov()));
-  const float volume = PlayerPrefs::GetFloat(MASTER_VOLUME_KEY, DEFAULT_MASTER_VOLUME);
+  SetHorizontalFov(
+      ReadStoredSetting(HORIZONTAL_FOV_KEY, aimunits::DefaultHorizontalFov(), MIN_HORIZONTAL_FOV, MAX_HORIZONTAL_FOV));
+  const float volume = ReadStoredSetting(MASTER_VOLUME_KEY, DEFAULT_MASTER_VOLUME, 0.0f, 1.0f);
   if (volumeSlider) volumeSlider->SetValueWithoutNotify(volume);
   OnVolumeChanged(volume);
   if (renderScaleSlider) renderScaleSlider->SetValueWithoutNotify(static_cast<float>(StoredRenderScalePercent()));
@@ -116,14 +117,16 @@ void AimSettings::SetHorizontalFov(float degrees) {
 double AimSettings::LookDegreesPerCount() const {
   if (!settings) return 0.0;
   return settings
-      ->MapSensitivity(PlayerPrefs::GetFloat(Settings::MASTER_SENSITIVITY_KEY, Settings::DEFAULT_MASTER_SENSITIVITY))
+      ->MapSensitivity(ReadStoredSetting(Settings::MASTER_SENSITIVITY_KEY, Settings::DEFAULT_MASTER_SENSITIVITY,
+                                         Settings::SENSITIVITY_RANGE.min, Settings::SENSITIVITY_RANGE.max))
       .mouse;
 }
 
 double AimSettings::AimingDegreesPerCount() const {
   if (!settings) return 0.0;
   return settings
-      ->MapSensitivity(PlayerPrefs::GetFloat(Settings::ADS_SENSITIVITY_KEY, Settings::DEFAULT_ADS_SENSITIVITY))
+      ->MapSensitivity(ReadStoredSetting(Settings::ADS_SENSITIVITY_KEY, Settings::DEFAULT_ADS_SENSITIVITY,
+                                         Settings::ADS_SENSITIVITY_RANGE.min, Settings::ADS_SENSITIVITY_RANGE.max))
       .mouse;
 }
 
@@ -133,8 +136,9 @@ bool AimSettings::SetAimingDegreesPerCount(double degreesPerCount) { return SetS
 bool AimSettings::SetSlider(bool aiming, double degreesPerCount) {
   if (!settings) return false;
   Settings& s = *settings;
-  const aimunits::SliderFit fit = aimunits::SliderPositionFor(degreesPerCount, s.minMouseSens, s.maxMouseSens,
-                                                              Settings::SENSITIVITY_SLIDER_MIN, 1.0f);
+  const aimunits::SliderFit fit =
+      aimunits::SliderPositionFor(degreesPerCount, s.minMouseSens, s.maxMouseSens, Settings::SENSITIVITY_RANGE.min,
+                                  Settings::SENSITIVITY_RANGE.max);
   // The slider shows the position; the handler, called with it, applies and stores it.
   if (aiming) {
     if (s.adsSensSlider) s.adsSensSlider->SetValueWithoutNotify(fit.position);

@@ -14,6 +14,7 @@
 #include "game/player/CharacterLook.h"
 #include "game/player/CharacterMovement.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/settings/StoredSetting.h"
 #include "game/ui/DialogKeys.h"
 #include "game/ui/NumberFormat.h"
 
@@ -58,25 +59,25 @@ Settings::Sensitivities Settings::MapSensitivity(float p) const {
 
 void Settings::Start() {
   if (sensitivitySlider) {
-    sensitivitySlider->minValue = SENSITIVITY_SLIDER_MIN;
-    sensitivitySlider->maxValue = 1.0f;
+    sensitivitySlider->minValue = SENSITIVITY_RANGE.min;
+    sensitivitySlider->maxValue = SENSITIVITY_RANGE.max;
     _sensitivityHandler = sensitivitySlider->onValueChanged.Add([this](float v) { OnSensitivityChanged(v); });
   }
   if (adsSensSlider) {
-    adsSensSlider->minValue = SENSITIVITY_SLIDER_MIN;
-    adsSensSlider->maxValue = 1.0f;
+    adsSensSlider->minValue = ADS_SENSITIVITY_RANGE.min;
+    adsSensSlider->maxValue = ADS_SENSITIVITY_RANGE.max;
     _adsHandler = adsSensSlider->onValueChanged.Add([this](float v) { OnAdsSensitivityChanged(v); });
   }
   if (moveSpeedSlider) {
-    moveSpeedSlider->minValue = 1.0f;
-    moveSpeedSlider->maxValue = 10.0f;
+    moveSpeedSlider->minValue = MOVE_SPEED_RANGE.min;
+    moveSpeedSlider->maxValue = MOVE_SPEED_RANGE.max;
     _speedHandler = moveSpeedSlider->onValueChanged.Add([this](float v) { OnSpeedChanged(v); });
   }
   if (crosshairDropdown)
     _colorHandler = crosshairDropdown->onValueChanged.Add([this](int i) { OnCrosshairColorChanged(i); });
   if (crosshairSizeSlider) {
-    crosshairSizeSlider->minValue = 0.5f;
-    crosshairSizeSlider->maxValue = 2.0f;
+    crosshairSizeSlider->minValue = CROSSHAIR_SIZE_RANGE.min;
+    crosshairSizeSlider->maxValue = CROSSHAIR_SIZE_RANGE.max;
     _sizeHandler = crosshairSizeSlider->onValueChanged.Add([this](float v) { OnCrosshairSizeChanged(v); });
   }
   if (fireSideDropdown) _sideHandler = fireSideDropdown->onValueChanged.Add([this](int i) { OnFireSideChanged(i); });
@@ -117,23 +118,27 @@ void Settings::LoadSettings() {
   // Putting a value into a control raises its handler when the value changes; the
   // explicit call with the stored value comes last, so the stored value itself is
   // what ends up applied and stored.
-  const float master = PlayerPrefs::GetFloat(MASTER_SENSITIVITY_KEY, DEFAULT_MASTER_SENSITIVITY);
+  const float master = ReadStoredSetting(MASTER_SENSITIVITY_KEY, DEFAULT_MASTER_SENSITIVITY, SENSITIVITY_RANGE.min,
+                                         SENSITIVITY_RANGE.max);
   PutIntoSlider(sensitivitySlider, master);
   OnSensitivityChanged(master);
 
-  const float ads = PlayerPrefs::GetFloat(ADS_SENSITIVITY_KEY, DEFAULT_ADS_SENSITIVITY);
+  const float ads = ReadStoredSetting(ADS_SENSITIVITY_KEY, DEFAULT_ADS_SENSITIVITY, ADS_SENSITIVITY_RANGE.min,
+                                      ADS_SENSITIVITY_RANGE.max);
   PutIntoSlider(adsSensSlider, ads);
   OnAdsSensitivityChanged(ads);
 
-  const float speed = PlayerPrefs::GetFloat(MOVE_SPEED_KEY, DEFAULT_MOVE_SPEED);
+  const float speed = ReadStoredSetting(MOVE_SPEED_KEY, DEFAULT_MOVE_SPEED, MOVE_SPEED_RANGE.min, MOVE_SPEED_RANGE.max);
   PutIntoSlider(moveSpeedSlider, speed);
   OnSpeedChanged(speed);
 
-  const std::int32_t color = PlayerPrefs::GetInt(CROSSHAIR_COLOR_KEY, DEFAULT_CROSSHAIR_COLOR);
+  const std::int32_t color = ReadStoredSetting(CROSSHAIR_COLOR_KEY, DEFAULT_CROSSHAIR_COLOR, 0,
+                                               static_cast<std::int32_t>(CROSSHAIR_COLORS.size()) - 1);
   PutIntoDropdown(crosshairDropdown, color);
   OnCrosshairColorChanged(color);
 
-  const float size = PlayerPrefs::GetFloat(CROSSHAIR_SIZE_KEY, DEFAULT_CROSSHAIR_SIZE);
+  const float size =
+      ReadStoredSetting(CROSSHAIR_SIZE_KEY, DEFAULT_CROSSHAIR_SIZE, CROSSHAIR_SIZE_RANGE.min, CROSSHAIR_SIZE_RANGE.max);
   PutIntoSlider(crosshairSizeSlider, size);
   OnCrosshairSizeChanged(size);
 
@@ -273,6 +278,7 @@ void Settings::LeaveToMenu() {
 
 void Settings::OnCancel(const engine::InputValue& value) {
   if (!value.isPressed || DialogKeys::AnyOpen()) return;  // a dialog over the game takes the key
+  if (engine::Dropdown::HideExpanded()) return;           // an open list closes first
   // The results screen offers no settings (its button is hidden there): Escape leaves
   // the results and their buttons alone, though it still closes a panel left open.
   const Gamedatamanager* session = Gamedatamanager::Instance.get();

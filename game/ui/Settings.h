@@ -49,17 +49,29 @@ class Settings : public engine::Component {
   static constexpr const char* GYRO_INVERT_X_KEY = "GyroInvertX";
   static constexpr const char* GYRO_INVERT_Y_KEY = "GyroInvertY";
 
-  /// Both sensitivity sliders run from position 0 to 1, so aiming reaches the same
-  /// physical range as looking (a slow cm/360 at a high DPI included).
-  static constexpr float SENSITIVITY_SLIDER_MIN = 0.0f;
   /// Digits of the two sensitivity labels: enough that a low look speed does not read 0.0.
   static constexpr int SENSITIVITY_LABEL_DECIMALS = 3;
   static constexpr float DEFAULT_MASTER_SENSITIVITY = 0.5f;
+  /// The default mouse range (degrees per count at slider positions 0 and 1).
+  static constexpr float DEFAULT_MIN_MOUSE_SENS = 0.01f;
+  static constexpr float DEFAULT_MAX_MOUSE_SENS = 0.5f;
   static constexpr float DEFAULT_ADS_SENSITIVITY = 0.5f;
   static constexpr float DEFAULT_MOVE_SPEED = 5.0f;
   static constexpr std::int32_t DEFAULT_CROSSHAIR_COLOR = 0;
   static constexpr float DEFAULT_CROSSHAIR_SIZE = 1.0f;
   static constexpr std::int32_t DEFAULT_FIRE_BUTTON_SIDE = 0;
+
+  /// The ranges of the sliders; a stored value outside its slider's range (or not a
+  /// finite number) is read as the default, with a warning.
+  struct Range {
+    float min, max;
+  };
+  /// Both sensitivity sliders run from position 0 to 1, so aiming reaches the same
+  /// physical range as looking (a slow cm/360 at a high DPI included).
+  static constexpr Range SENSITIVITY_RANGE{0.0f, 1.0f};
+  static constexpr Range ADS_SENSITIVITY_RANGE = SENSITIVITY_RANGE;
+  static constexpr Range MOVE_SPEED_RANGE{1.0f, 10.0f};
+  static constexpr Range CROSSHAIR_SIZE_RANGE{0.5f, 2.0f};
 
   /// Crosshair colours by index: green, red, cyan, yellow, white, black; any other
   /// index is green.
@@ -96,8 +108,8 @@ class Settings : public engine::Component {
   engine::Ref<engine::GameObject> leaveConfirmPanel;
   std::string menuSceneName;  // where MAIN MENU goes; empty: the button does nothing
   // Sensitivity ranges: the value at slider position 0 and at position 1.
-  float minMouseSens = 0.01f;
-  float maxMouseSens = 0.5f;
+  float minMouseSens = DEFAULT_MIN_MOUSE_SENS;
+  float maxMouseSens = DEFAULT_MAX_MOUSE_SENS;
   float minTouchSens = 0.01f;
   float maxTouchSens = 1.0f;
   float minStickSens = 50.0f;

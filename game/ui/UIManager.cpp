@@ -7,11 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/session/RecordKeys.h"
 #include "game/ui/NumberFormat.h"
 #include "game/ui/WindowGraph.h"
 
@@ -44,6 +46,14 @@ void Hide(const engine::Ref<engine::Text>& label) {
 
 }  // namespace
 
+std::string UIManager::ScoreBreakdown(std::int32_t points, float accuracy) {
+  return FormatInt(points) + " points \u00D7 " + FormatF1(accuracy) + "% accuracy";
+}
+
+std::string UIManager::WaitingLine(std::int32_t mode) {
+  return TrainingModeName(static_cast<Gamedatamanager::TrainingMode>(mode)) + " - press START or Enter";
+}
+
 void UIManager::Start() {
   if (!scoreText || !accuracyText || !timerText)
     engine::Log::Error("UIManager: scoreText, accuracyText and timerText must be set; missing labels stay blank.");
@@ -64,6 +74,11 @@ void UIManager::Start() {
 
   if (gameOverPanel) gameOverPanel->SetActive(false);
   Hide(recordsNotSavedText);
+  if (waitingText) {
+    const bool waiting = _session && _session->CurrentState() != Gamedatamanager::GameState::Playing;
+    waitingText->text = WaitingLine(static_cast<std::int32_t>(Gamedatamanager::CurrentModeOrDefault()));
+    waitingText->gameObject()->SetActive(waiting);
+  }
   if (scoreTabButton) _scoreTabSubscription = scoreTabButton->onClick.Subscribe([this] { SwitchGraphMode(true); });
   if (accuracyTabButton)
     _accuracyTabSubscription = accuracyTabButton->onClick.Subscribe([this] { SwitchGraphMode(false); });
@@ -85,12 +100,14 @@ void UIManager::UpdateTimerUI(float time) {
 void UIManager::HandleGameStart() {
   if (gameOverPanel) gameOverPanel->SetActive(false);
   Hide(recordsNotSavedText);
+  Hide(waitingText);
 }
 
 void UIManager::ShowRecordsNotSaved() {
   if (!recordsNotSavedText) return;
   recordsNotSavedText->text = RECORDS_NOT_SAVED_MESSAGE;
   recordsNotSavedText->gameObject()->SetActive(true);
+  Hide(newHighScoreText);  // a high score that was not saved is no record
 }
 
 void UIManager::HandleGameEnd() {
@@ -103,6 +120,17 @@ void UIManager::HandleGameEnd() {
   if (finalKillsText) SetText(finalKillsText.get(), "Kills: ", FormatInt(session ? session->TotalKills() : 0));
   if (finalAccuracyText)
     SetText(finalAccuracyText.get(), "Accuracy: ", FormatF1(session ? session->Accuracy() : 0.0f), "%");
+  if (scoreBreakdownText)
+    scoreBreakdownText->text =
+        ScoreBreakdown(session ? session->PointsBeforeAccuracy() : 0, session ? session->Accuracy() : 0.0f);
+  if (newHighScoreText) {
+    newHighScoreText->text = NEW_HIGH_SCORE_MESSAGE;
+    newHighScoreText->gameObject()->SetActive(session && session->LastSessionSetHighScore());
+  }
+  // Enter plays the same mode again.
+  if (playAgainButton)
+    if (engine::EventSystem* events = engine::EventSystem::current())
+      events->firstSelected = playAgainButton->gameObject();
 
   engine::Cursor::SetLockState(engine::CursorLockMode::None);
   engine::Cursor::SetVisible(true);
@@ -114,6 +142,8 @@ void UIManager::HandleGameEnd() {
   Hide(timerText);
   if (hudBar) hudBar->SetActive(false);  // empty, it would show through the dimmed view
   if (settingsButton) settingsButton->SetActive(false);
+  if (crosshair) crosshair->SetActive(false);
+  if (hitMarker) hitMarker->SetActive(false);
 
   if (characterFire) characterFire->SetEnabled(false);
   if (characterLook) characterLook->SetEnabled(false);

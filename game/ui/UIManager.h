@@ -12,6 +12,7 @@
 // undone here: playing again means loading the game scene anew.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -56,6 +57,19 @@ class UIManager : public engine::Component {
   engine::Ref<engine::GameObject> hudBar;
   /// Optional: the on-screen settings button, hidden by the results (they offer no settings).
   engine::Ref<engine::GameObject> settingsButton;
+  /// Optional: the crosshair and the hit marker, hidden by the results (nothing to aim at).
+  engine::Ref<engine::GameObject> crosshair;
+  engine::Ref<engine::GameObject> hitMarker;
+  /// Optional: before the start, names the mode and how to start
+  /// ("Flicking - press START or Enter"); hidden at the start.
+  engine::Ref<engine::Text> waitingText;
+  /// Optional results lines: how the final score came from the points and the
+  /// accuracy ("12000 points \u00D7 75.0% accuracy"), and "New high score!", shown only
+  /// when the session beat the stored high score.
+  engine::Ref<engine::Text> scoreBreakdownText;
+  engine::Ref<engine::Text> newHighScoreText;
+  /// Optional: the results' PLAY AGAIN, which Enter presses while they are shown.
+  engine::Ref<engine::Button> playAgainButton;
   engine::Color selectedTabColor{0.0f, 1.0f, 0.0f, 1.0f};
   engine::Color normalTabColor{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -64,6 +78,11 @@ class UIManager : public engine::Component {
   static constexpr engine::Color TIMER_NORMAL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
   /// What the player reads when the records of the session could not be saved.
   static constexpr const char* RECORDS_NOT_SAVED_MESSAGE = "Your records could not be saved this time.";
+  static constexpr const char* NEW_HIGH_SCORE_MESSAGE = "New high score!";
+  /// "<points> points \u00D7 <accuracy>% accuracy": the final score is their product / 100.
+  static std::string ScoreBreakdown(std::int32_t points, float accuracy);
+  /// "<mode> - press START or Enter".
+  static std::string WaitingLine(std::int32_t mode);
   /// Remaining seconds at or below which the timer turns red.
   static constexpr float TIMER_WARNING_SECONDS = 5.0f;
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "Validation.h"
+#include "online/Validation.h"
 
 namespace aimwell::server {
 
@@ -91,7 +91,7 @@ std::optional<Creatives> Creatives::Load(const std::string& path, std::string& e
       }
       *target = it->get<std::string>();
     }
-    if (!IsValidEventName(c.id) && !IsValidBoardName(c.id)) {
+    if (!online::IsValidEventName(c.id) && !online::IsValidBoardName(c.id)) {
       error = where + ": \"id\" takes letters, digits, _ and -";
       return std::nullopt;
     }
@@ -109,7 +109,7 @@ std::optional<Creatives> Creatives::Load(const std::string& path, std::string& e
         return std::nullopt;
       }
       for (const auto& unit : *units) {
-        if (!unit.is_string() || !IsValidAdUnit(unit.get_ref<const std::string&>())) {
+        if (!unit.is_string() || !online::IsValidAdUnit(unit.get_ref<const std::string&>())) {
           error = where + ": bad unit id in \"units\"";
           return std::nullopt;
         }

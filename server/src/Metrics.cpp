@@ -37,8 +37,12 @@ const char* RouteName(Route route) {
       return "ads";
     case Route::Health:
       return "healthz";
+    case Route::Ready:
+      return "readyz";
     case Route::Metrics:
       return "metrics";
+    case Route::Static:
+      return "static";
     case Route::Other:
     case Route::Count:
       break;

@@ -9,7 +9,21 @@
 namespace aimwell::server {
 
 // The routes the metrics tell apart (a fixed set: request text never becomes a label).
-enum class Route : int { Players, PutEntry, GetEntry, GetBoard, Events, Reviews, Ads, Health, Metrics, Other, Count };
+enum class Route : int {
+  Players,
+  PutEntry,
+  GetEntry,
+  GetBoard,
+  Events,
+  Reviews,
+  Ads,
+  Health,
+  Ready,
+  Metrics,
+  Static,
+  Other,
+  Count
+};
 
 const char* RouteName(Route route);
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace aimwell::server::test {
 
@@ -90,7 +91,7 @@ void ServiceTest::StopRedis() { _redis.StopWith(SIGTERM); }
 void ServiceTest::RestartRedis() { ASSERT_TRUE(LaunchRedis()) << "redis-server did not start again"; }
 
 void ServiceTest::StartServer(std::vector<std::string> extraArgs) {
-  std::vector<std::string> args{"--port", "0", "--token-rate", "0", "--address-rate", "0"};
+  std::vector<std::string> args{"--port", "0", "--token-rate", "0", "--address-rate", "0", "--signup-rate", "0"};
   if (GetParam() == Backend::Sqlite) {
     args.insert(args.end(), {"--db", dir + "/service.sqlite3"});
   } else {
@@ -100,13 +101,22 @@ void ServiceTest::StartServer(std::vector<std::string> extraArgs) {
   _lastArgs = extraArgs;
   if (_server.Running()) _server.StopWith(SIGKILL);
   std::string error;
-  ASSERT_TRUE(_server.Start(AIMWELL_SERVER_BINARY, args, error)) << error;
+  ASSERT_TRUE(_server.Start(AIMWELL_SERVER_BINARY, args, error, serverStderr)) << error;
   std::optional<std::string> line = _server.ReadLineContaining("listening on", 30s);
   ASSERT_TRUE(line) << "aimwell-server did not start";
+  listeningLine = *line;
   // "aimwell-server: listening on 127.0.0.1:PORT (...)"
   auto colon = line->find(':', line->find("listening on"));
   port = std::stoi(line->substr(colon + 1));
   ASSERT_GT(port, 0);
+}
+
+int64_t ServiceTest::ServerRssKiB() const {
+  std::ifstream status("/proc/" + std::to_string(_server.Pid()) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
+  }
+  return 0;
 }
 
 void ServiceTest::KillServer() { _server.StopWith(SIGKILL); }

@@ -44,8 +44,16 @@ class ServiceTest : public ::testing::TestWithParam<Backend> {
                            const std::string& board = "GlobalRank");
   httplib::Result GetEntry(const std::string& token, const std::string& board = "GlobalRank");
 
+  // The running server's resident memory in KiB (0 when it cannot be read).
+  int64_t ServerRssKiB() const;
+  pid_t ServerPid() const { return _server.Pid(); }
+  int RedisPort() const { return _redisPort; }
+  // The line of the server's start-up that says where it listens (empty before a start).
+  std::string listeningLine;
+
   int port = 0;
   std::string dir;
+  std::string serverStderr;  // set before StartServer: the server's stderr goes to this file
 
  private:
   void StartRedis();

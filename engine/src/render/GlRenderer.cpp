@@ -291,8 +291,10 @@ void GlRenderer::OnRender() {
   // A render scale below 1 draws the 3D view into a smaller framebuffer that is then
   // stretched over the window; the 2D layer is always drawn at full resolution.
   const bool scaled = drawScene && _renderScale < 1.0f;
-  const int sceneWidth = scaled ? std::max(1, static_cast<int>(std::lround(width * _renderScale))) : width;
-  const int sceneHeight = scaled ? std::max(1, static_cast<int>(std::lround(height * _renderScale))) : height;
+  const int sceneWidth =
+      scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * _renderScale))) : width;
+  const int sceneHeight =
+      scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * _renderScale))) : height;
   if (drawScene) {
     camPos = camera->transform().position();
     const Quat camRot = glm::normalize(camera->transform().rotation());

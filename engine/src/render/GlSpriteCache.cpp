@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -39,15 +40,26 @@ void HalveRows(const unsigned char* src, int width, int height, int channels, un
 
 int Half(int size) { return std::max(size / 2, 1); }
 
+// WebGL 2 has no texture swizzle (OpenGL ES 3.0 and OpenGL 3.3 do): there an
+// alpha-only picture goes up as RGBA, white with its alpha, as it is kept.
+bool SwizzleAvailable() {
+  static const bool available = [] {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return !(version && std::strstr(version, "WebGL"));
+  }();
+  return available;
+}
+
 }  // namespace
 
 void GlSpriteCache::Upload(Entry& e, const Sprite& s, bool sameSize) {
   glBindTexture(GL_TEXTURE_2D, e.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const int channels = s.alphaOnly ? 1 : 4;
-  const GLenum format = s.alphaOnly ? GL_RED : GL_RGBA;
-  const GLint internal = s.alphaOnly ? GL_R8 : GL_RGBA8;
-  if (s.alphaOnly) {
+  const bool oneChannel = s.alphaOnly && SwizzleAvailable();
+  const int channels = oneChannel ? 1 : 4;
+  const GLenum format = oneChannel ? GL_RED : GL_RGBA;
+  const GLint internal = oneChannel ? GL_R8 : GL_RGBA8;
+  if (oneChannel) {
     // The picture's alpha, sampled as white with that alpha.
     _level.resize(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
     for (std::size_t i = 0; i < _level.size(); ++i) _level[i] = s.rgba[i * 4u + 3u];
@@ -73,12 +85,14 @@ void GlSpriteCache::Upload(Entry& e, const Sprite& s, bool sameSize) {
       Remember(e, s);
       return;
     }
-  } else {
+  } else if (SwizzleAvailable()) {
     e.levels.resize(1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, s.alphaOnly ? GL_ONE : GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, s.alphaOnly ? GL_ONE : GL_GREEN);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, s.alphaOnly ? GL_ONE : GL_BLUE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, s.alphaOnly ? GL_RED : GL_ALPHA);
+  } else {
+    e.levels.resize(1);
   }
   e.levels[0].swap(_level);  // the old top level's buffer is the next upload's scratch
   // Rows go up top row first, so texture row t = 0 is the picture's top row. Mipmaps

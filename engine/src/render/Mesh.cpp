@@ -33,7 +33,7 @@ void AddLatheRows(MeshData& m, const std::vector<Vec2>& profile, const std::vect
   for (int r = 0; r < rows; ++r) {
     float yOff = r < splitRow ? yOffsetTop : yOffsetBottom;
     for (int s = 0; s <= segments; ++s) {
-      float phi = 2.0f * PI * static_cast<float>(s) / segments;
+      float phi = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
       float c = std::cos(phi), sn = std::sin(phi);
       Vec3 p(profile[r].x * c, profile[r].y + yOff, profile[r].x * sn);
       Vec3 n(normals[r].x * c, normals[r].y, normals[r].x * sn);
@@ -54,7 +54,7 @@ void AddLatheRows(MeshData& m, const std::vector<Vec2>& profile, const std::vect
 // Sphere-like profile: (radius from the axis, height) from the top pole down.
 void SphereProfile(int fromRing, int toRing, int rings, std::vector<Vec2>& profile, std::vector<Vec2>& normals) {
   for (int i = fromRing; i <= toRing; ++i) {
-    float theta = PI * static_cast<float>(i) / rings;
+    float theta = PI * static_cast<float>(i) / static_cast<float>(rings);
     Vec2 n(std::sin(theta), std::cos(theta));
     profile.push_back(n * 0.5f);
     normals.push_back(n);
@@ -101,7 +101,7 @@ void BuildCylinder(MeshData& m, Tessellation t) {
     Vec3 n(0, side, 0);
     AddVertex(m, Vec3(0, side, 0), n);
     for (int s = 0; s <= segments; ++s) {
-      float phi = 2.0f * PI * static_cast<float>(s) / segments;
+      float phi = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
       AddVertex(m, Vec3(0.5f * std::cos(phi), side, 0.5f * std::sin(phi)), n);
     }
     for (int s = 0; s < segments; ++s)

@@ -1,3 +1,4 @@
+#include <any>
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "engine/services/DesktopAds.h"
 #include "engine/services/HttpWorker.h"
 #include "engine/services/OnlineServer.h"
+#include "online/Routes.h"
 
 namespace engine {
 namespace {
@@ -20,25 +22,6 @@ constexpr int ERROR_NO_FILL = 5;
 constexpr int ERROR_BAD_ANSWER = 6;
 constexpr int ERROR_NOT_READY = 7;
 constexpr int ERROR_PRESENTER = 8;
-
-constexpr const char* AD_PATH = "/v1/ads/interstitial?unit=";
-
-std::string UrlEncode(const std::string& text) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += HEX[c >> 4u];
-      out += HEX[c & 0xFu];
-    }
-  }
-  return out;
-}
 
 bool ConsentAllowsAds() {
   const ConsentService* consent = Engine::Current().FindService<ConsentService>();
@@ -139,15 +122,20 @@ class DesktopAdvertisingService final : public AdvertisingService {
     if (!_http) return Fail(std::move(onDone), {ERROR_NO_SERVER, NO_SERVER_MESSAGE});
 
     std::weak_ptr<AdContext> context = _context;
-    _http->Send(HttpRequest{.method = "GET", .path = AD_PATH + UrlEncode(adUnitId), .body = {}, .bearerToken = {}})
-        .Then([context, onDone = std::move(onDone)](const HttpResponse& response) {
+    _http
+        ->Send(HttpRequest{.method = "GET",
+                           .path = aimwell::online::InterstitialPath(adUnitId),
+                           .body = {},
+                           .bearerToken = {},
+                           .decode = [](const std::string& body) { return std::any(ParseAdCreative(body)); }})
+        .Then([context, onDone = std::move(onDone)](HttpResponse response) {
           if (context.expired() || !onDone) return;
           if (!response.Answered())
             return onDone(nullptr, AdError{ERROR_NETWORK, "Ad server unreachable: " + response.Describe()});
           if (response.status == 204) return onDone(nullptr, AdError{ERROR_NO_FILL, "No ad to show"});
           if (response.status != 200)
             return onDone(nullptr, AdError{ERROR_BAD_ANSWER, "Ad server answered " + response.Describe()});
-          Result<AdCreative> creative = ParseAdCreative(response.body);
+          Result<AdCreative> creative = TakeDecoded<Result<AdCreative>>(response, ParseAdCreative);
           if (!creative)
             return onDone(nullptr, AdError{ERROR_BAD_ANSWER, "Bad ad from the server: " + creative.error()});
           onDone(std::make_shared<DesktopInterstitialAd>(std::move(creative.value()), context), std::nullopt);

@@ -1,24 +1,18 @@
 // The desktop cloud game services: anonymous players and leaderboards on
 // aimwell-server.
 
+#include <any>
 #include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/services/DesktopOnlineServices.h"
-#include "engine/storage/Json.h"
+#include "online/MessageJson.h"
+#include "online/Routes.h"
+#include "online/Validation.h"
 
 namespace engine {
 
 namespace {
-
-std::string BoardPath(const std::string& board) { return "/v1/leaderboards/" + board + "/me"; }
-
-bool IsValidBoardName(const std::string& board) {
-  if (board.empty() || board.size() > 64) return false;
-  for (char c : board)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
-  return true;
-}
 
 // The message of a failed answer; a refused token is forgotten, so the next launch
 // signs in a new player instead of failing for ever.
@@ -31,7 +25,7 @@ std::string FailureOf(const HttpResponse& response, PlayerCredentials& credentia
 Task<Status> InitializeOn(HttpWorker* worker, std::string url) {
   // Requests are named locals: a braced temporary inside co_await is not safe with
   // every compiler.
-  HttpRequest request{"GET", "/healthz", "", ""};
+  HttpRequest request{"GET", std::string(aimwell::online::HEALTH_PATH), "", ""};
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse health = co_await sent;
   if (!health.Succeeded())
@@ -40,16 +34,16 @@ Task<Status> InitializeOn(HttpWorker* worker, std::string url) {
 }
 
 Task<Status> SignInOn(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials) {
-  HttpRequest request{"POST", "/v1/players", "{}", ""};
+  using Answer = aimwell::online::Parsed<aimwell::online::SignUpAnswer>;
+  const auto decode = [](const std::string& body) { return aimwell::online::ParseSignUpAnswer(body); };
+  HttpRequest request{"POST", std::string(aimwell::online::PLAYERS_PATH), "{}", "",
+                      [decode](const std::string& body) { return std::any(decode(body)); }};
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse response = co_await sent;
   if (!response.Succeeded()) co_return Status::Failure("anonymous sign-in failed: " + response.Describe());
-  Result<JsonValue> parsed = ParseJson(response.body);
-  const JsonValue* id = parsed.ok() && parsed->isObject() ? parsed->Find("playerId") : nullptr;
-  const JsonValue* token = parsed.ok() && parsed->isObject() ? parsed->Find("token") : nullptr;
-  if (!id || !token || !id->isString() || !token->isString() || id->asString().empty() || token->asString().empty())
-    co_return Status::Failure("anonymous sign-in failed: the server's answer has no player and token");
-  credentials->Store(id->asString(), token->asString());
+  Answer player = TakeDecoded<Answer>(response, decode);
+  if (!player.ok()) co_return Status::Failure("anonymous sign-in failed: " + player.error);
+  credentials->Store(player.value->playerId, player.value->token);
   co_return Status();
 }
 
@@ -57,10 +51,11 @@ Task<Status> SignInOn(HttpWorker* worker, std::shared_ptr<PlayerCredentials> cre
 // the services are gone (at shutdown).
 Task<Result<LeaderboardEntry>> EntryRequest(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials,
                                             HttpRequest request) {
+  request.decode = [](const std::string& body) { return std::any(ParseLeaderboardEntry(body)); };
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse response = co_await sent;
   if (!response.Succeeded()) co_return Result<LeaderboardEntry>::Failure(FailureOf(response, *credentials));
-  co_return ParseLeaderboardEntry(response.body);
+  co_return TakeDecoded<Result<LeaderboardEntry>>(response, ParseLeaderboardEntry);
 }
 
 class DesktopCloudGameServices final : public CloudGameServices {
@@ -85,16 +80,15 @@ class DesktopCloudGameServices final : public CloudGameServices {
     if (!(score >= 0.0) || score > 9007199254740992.0 || score != static_cast<double>(static_cast<std::int64_t>(score)))
       return Done(Result<LeaderboardEntry>::Failure("the score " + std::to_string(score) +
                                                     " cannot be uploaded: it must be a whole number of at least 0"));
-    JsonValue body = JsonValue::Object();
-    body.Set("score", JsonValue::Integer(static_cast<std::int64_t>(score)));
+    std::string body = aimwell::online::ToJson(aimwell::online::ScoreUpload{static_cast<std::int64_t>(score)});
     return EntryRequest(_server.worker(), _server.credentials(),
-                        {"PUT", BoardPath(leaderboardId), WriteJson(body), _server.credentials()->token});
+                        {"PUT", aimwell::online::BoardEntryPath(leaderboardId), body, _server.credentials()->token});
   }
 
   Task<Result<LeaderboardEntry>> GetPlayerScore(const std::string& leaderboardId) override {
     if (Result<LeaderboardEntry> refused = Check(leaderboardId); !refused.ok()) return Done(refused);
     return EntryRequest(_server.worker(), _server.credentials(),
-                        {"GET", BoardPath(leaderboardId), "", _server.credentials()->token});
+                        {"GET", aimwell::online::BoardEntryPath(leaderboardId), "", _server.credentials()->token});
   }
 
  private:
@@ -106,7 +100,7 @@ class DesktopCloudGameServices final : public CloudGameServices {
     using R = Result<LeaderboardEntry>;
     if (!_server.configured()) return R::Failure(NO_SERVER_MESSAGE);
     if (!IsSignedIn()) return R::Failure("not signed in to the online server");
-    if (!IsValidBoardName(board)) return R::Failure("bad leaderboard name '" + board + "'");
+    if (!aimwell::online::IsValidBoardName(board)) return R::Failure("bad leaderboard name '" + board + "'");
     LeaderboardEntry go;
     go.rank = -1;
     return go;
@@ -119,18 +113,15 @@ class DesktopCloudGameServices final : public CloudGameServices {
 
 Result<LeaderboardEntry> ParseLeaderboardEntry(const std::string& body) {
   using R = Result<LeaderboardEntry>;
-  Result<JsonValue> parsed = ParseJson(body);
-  if (!parsed.ok()) return R::Failure("the server's answer is not JSON: " + parsed.error());
-  if (!parsed->isObject()) return R::Failure("the server's answer is not a leaderboard entry");
-  const JsonValue* rank = parsed->Find("rank");
-  if (!rank || rank->type() != JsonValue::Type::Integer || rank->asInteger() < 0 ||
-      rank->asInteger() > std::numeric_limits<std::int32_t>::max())
+  aimwell::online::Parsed<aimwell::online::BoardEntry> parsed = aimwell::online::ParseBoardEntry(body);
+  if (!parsed.ok()) return R::Failure(parsed.error);
+  // The game keeps a place in 32 bits.
+  if (parsed.value->rank > std::numeric_limits<std::int32_t>::max())
     return R::Failure("the server's answer has no whole-number rank");
   LeaderboardEntry entry;
-  entry.rank = static_cast<std::int32_t>(rank->asInteger());
-  if (const JsonValue* score = parsed->Find("score"); score && score->isNumber()) entry.score = score->asNumber();
-  if (const JsonValue* players = parsed->Find("players"); players && players->type() == JsonValue::Type::Integer)
-    entry.players = players->asInteger();
+  entry.rank = static_cast<std::int32_t>(parsed.value->rank);
+  entry.score = static_cast<double>(parsed.value->score);
+  entry.players = parsed.value->players;
   return entry;
 }
 

@@ -5,14 +5,15 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DesktopOnlineServices.h"
-#include "engine/storage/Json.h"
+#include "online/MessageJson.h"
+#include "online/Routes.h"
 
 namespace engine {
 
 namespace {
 
 Task<ReviewInfoResult> RequestOn(HttpWorker* worker, std::uint64_t id) {
-  HttpRequest request{"GET", "/healthz", "", ""};
+  HttpRequest request{"GET", std::string(aimwell::online::HEALTH_PATH), "", ""};
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse health = co_await sent;
   if (!health.Succeeded())
@@ -35,10 +36,8 @@ Task<Status> LaunchOn(RatingDialogPresenter presenter, HttpWorker* worker,
     *running = false;
     co_return Status::Failure("a rating takes 1 to 5 stars");
   }
-  JsonValue body = JsonValue::Object();
-  body.Set("stars", JsonValue::Integer(answer.stars));
-  if (!answer.comment.empty()) body.Set("comment", JsonValue::String(answer.comment));
-  HttpRequest request{"POST", "/v1/reviews", WriteJson(body), credentials->token};
+  std::string body = aimwell::online::ToJson(aimwell::online::Review{answer.stars, answer.comment});
+  HttpRequest request{"POST", std::string(aimwell::online::REVIEWS_PATH), body, credentials->token};
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse response = co_await sent;
   *running = false;

@@ -7,7 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DesktopOnlineServices.h"
-#include "engine/storage/Json.h"
+#include "online/MessageJson.h"
+#include "online/Routes.h"
 #include "services/AnalyticsText.h"
 
 namespace engine {
@@ -24,12 +25,8 @@ class ServerAnalytics final : public AnalyticsService {
   Status LogEvent(std::string_view eventName, std::string_view parameterName, float value) override {
     Log::Info(AnalyticsLogLine(eventName, parameterName, value));
     if (!_server.configured()) return Status::Failure(NO_SERVER_MESSAGE);
-    JsonValue params = JsonValue::Object();
-    params.Set(std::string(parameterName), JsonValue::Number(value));
-    JsonValue body = JsonValue::Object();
-    body.Set("name", JsonValue::String(std::string(eventName)));
-    body.Set("params", std::move(params));
-    Waiting event{std::string(eventName), WriteJson(body)};
+    aimwell::online::Event sent{std::string(eventName), {{std::string(parameterName), static_cast<double>(value)}}};
+    Waiting event{std::string(eventName), aimwell::online::ToJson(sent)};
     if (!_server.credentials()->valid()) {
       if (_waiting.size() >= MAX_WAITING_EVENTS) return Status::Failure("too many events waiting for a sign-in");
       _waiting.push_back(std::move(event));
@@ -58,7 +55,8 @@ class ServerAnalytics final : public AnalyticsService {
   Status Send(Waiting event) {
     HttpWorker* worker = _server.worker();
     if (worker->pending() >= worker->options().maxQueued) return Status::Failure("too many requests waiting");
-    worker->Send({"POST", "/v1/events", std::move(event.body), _server.credentials()->token})
+    worker
+        ->Send({"POST", std::string(aimwell::online::EVENTS_PATH), std::move(event.body), _server.credentials()->token})
         .Then([name = std::move(event.name)](const HttpResponse& response) {
           if (!response.Succeeded())
             Log::Warning("Analytics: event " + name + " was not delivered: " + response.Describe());

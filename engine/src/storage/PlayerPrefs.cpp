@@ -14,6 +14,7 @@
 #include "PrefsWorker.h"
 #include "StoreTables.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Path.h"
 
 namespace engine {
 namespace {
@@ -58,9 +59,11 @@ struct Store {
   std::unique_ptr<PrefsWorker> worker;  // runs while `db` is open
   std::string path;
   std::string openError;
+  bool readOnly = false;  // opened for reading only: `values` came from the file, `db` is not kept
   std::uint64_t nextJob = 1;
   std::map<std::uint64_t, std::function<void(const Status&)>> callbacks;
-  std::deque<PrefsJobResult> finished;  // taken from the worker, or made here while no store is open
+  std::function<void()> commitListener;  // SetCommitListener
+  std::deque<PrefsJobResult> finished;   // taken from the worker, or made here while no store is open
 
   // Leaving the process without Close still counts as quitting: commit what is pending.
   // Nothing is logged here, the log may already be gone.
@@ -129,6 +132,9 @@ struct Store {
   Status Deliver(std::uint64_t watched = 0, Status* watchedStatus = nullptr) {
     if (worker) worker->TakeFinished(finished);
     Status first;
+    bool committed = false;
+    for (const PrefsJobResult& result : finished) committed = committed || result.status.ok();
+    if (committed && commitListener) commitListener();
     while (!finished.empty()) {
       PrefsJobResult result = std::move(finished.front());
       finished.pop_front();
@@ -212,16 +218,25 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
   s.retry.clear();
   s.carrier.clear();
   s.openError.clear();
+  s.readOnly = false;
   if (dataDir.empty()) {
     Log::Error("Preference store: no data folder given; preferences are kept in memory only");
     s.openError = "no data folder given";
     return Status::Failure(s.openError);
   }
-  std::string file = (std::filesystem::path(dataDir) / FILE_NAME).string();
+  std::string file = PathToUtf8(PathFromUtf8(dataDir) / FILE_NAME);
   auto opened = PrefsDatabase::Open(file, s.values);
   if (!opened) {
     s.openError = opened.error();
     return Status::Failure(opened.error());
+  }
+  if (!opened.value()->readOnly().empty()) {
+    // Its values are loaded: the game shows them, and keeps what it writes in memory.
+    s.openError = "Preference store " + file + " is read-only (" + opened.value()->readOnly() +
+                  "); its records are shown, new ones are not kept";
+    s.readOnly = true;
+    Log::Error(s.openError);
+    return Status::Failure(s.openError);
   }
   // The store holds the online sign-in: readable by the user only (its folder, the
   // default one, is the user's only from the start). SQLite gives its journal files
@@ -272,6 +287,13 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   TheStore().Write(key, PrefValue(std::in_place_index<2>, std::string(value)));
+}
+
+std::size_t PlayerPrefs::GetStringSize(std::string_view key) {
+  const auto& values = TheStore().values;
+  auto it = values.find(key);
+  if (it == values.end() || it->second.index() != 2) return 0;
+  return std::get<2>(it->second).size();
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
@@ -351,7 +373,11 @@ Status PlayerPrefs::WaitForWrites() {
 
 void PlayerPrefs::DeliverCompletions() { TheStore().Deliver(); }
 
+void PlayerPrefs::SetCommitListener(std::function<void()> listener) { TheStore().commitListener = std::move(listener); }
+
 std::string PlayerPrefs::openError() { return TheStore().openError; }
+
+bool PlayerPrefs::readOnly() { return TheStore().readOnly; }
 
 }  // namespace engine
 

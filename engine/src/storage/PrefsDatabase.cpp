@@ -2,16 +2,26 @@
 
 #include "StoreTables.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -19,6 +29,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TimeStamp.h"
+#include "engine/core/Utf8Path.h"
 
 namespace engine::storage {
 namespace {
@@ -47,8 +59,35 @@ bool IsFileFault(int rc) {
 // being created for a corrupt one (and move it aside with the first game's records).
 // An advisory lock on the folder itself, so no extra file is left behind; taken with a
 // deadline, and skipped (with the old race) when the folder cannot be locked.
+// Windows locks no folders: there it is LockFileEx on a file beside the store that is
+// deleted when the last process holding it open closes it (or dies).
 class FolderOpenLock {
  public:
+#ifdef _WIN32
+  FolderOpenLock(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+    const std::wstring lockFile = PathFromUtf8(path + "-open.lock").wstring();
+    for (;;) {
+      _file = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      if (_file != INVALID_HANDLE_VALUE) {
+        OVERLAPPED whole{};
+        if (LockFileEx(_file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) return;
+        const DWORD error = GetLastError();
+        CloseHandle(_file);
+        _file = INVALID_HANDLE_VALUE;
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return;
+      } else if (const DWORD error = GetLastError(); error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+        return;  // the folder cannot hold the file (access denied is also a holder's pending delete)
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  ~FolderOpenLock() {
+    if (_file != INVALID_HANDLE_VALUE) CloseHandle(_file);  // releases the lock, deletes the file
+  }
+#else
   FolderOpenLock(const std::string& path, std::chrono::steady_clock::time_point deadline) {
     const fs::path parent = fs::path(path).parent_path();
     _fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -65,16 +104,21 @@ class FolderOpenLock {
   ~FolderOpenLock() {
     if (_fd >= 0) ::close(_fd);  // closing the descriptor releases the lock
   }
+#endif
   FolderOpenLock(const FolderOpenLock&) = delete;
   FolderOpenLock& operator=(const FolderOpenLock&) = delete;
 
  private:
+#ifdef _WIN32
+  HANDLE _file = INVALID_HANDLE_VALUE;
+#else
   int _fd = -1;
+#endif
 };
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  return fs::exists(fs::symlink_status(PathFromUtf8(path), ec));
 }
 
 // Runs `sql` and collects the first column of every row as text.
@@ -89,6 +133,28 @@ int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
   }
   sqlite3_finalize(stmt);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool HasColumns(const std::vector<std::string>& columns, std::initializer_list<std::string_view> wanted) {
+  for (std::string_view name : wanted)
+    if (std::find(columns.begin(), columns.end(), name) == columns.end()) return false;
+  return true;
+}
+
+// `path` as the path part of a "file:" URI: the characters a URI gives a meaning
+// escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 // Reads a row's value into `out`; false when its type code and value disagree.
@@ -122,14 +188,7 @@ bool DecodeRow(sqlite3_stmt* stmt, PrefValue& out) {
   }
 }
 
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
+std::string Timestamp() { return LocalTimeStamp("%Y%m%d-%H%M%S"); }
 
 std::string RowText(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -152,38 +211,38 @@ Result<std::string> MoveAside(const std::string& path, int stopAfterSteps) {
   std::vector<std::string> kept;  // side files linked aside, to remove after the database
   for (const char* suffix : {"-wal", "-journal"}) {
     const std::string side = path + suffix;
-    if (!FileExists(side) || fs::file_size(side, ec) == 0 || ec) continue;
+    if (!FileExists(side) || fs::file_size(PathFromUtf8(side), ec) == 0 || ec) continue;
     if (stop()) return aside;
-    fs::create_hard_link(side, aside + suffix, ec);
+    fs::create_hard_link(PathFromUtf8(side), PathFromUtf8(aside + suffix), ec);
     if (ec) {
       // No hard links on this file system: copy, which is just as whole.
       ec.clear();
-      fs::copy_file(side, aside + suffix, ec);
+      fs::copy_file(PathFromUtf8(side), PathFromUtf8(aside + suffix), ec);
     }
     if (ec) return Result<std::string>::Failure("cannot keep " + side + ": " + ec.message());
     kept.push_back(side);
   }
   if (stop()) return aside;
-  fs::create_hard_link(path, aside, ec);
+  fs::create_hard_link(PathFromUtf8(path), PathFromUtf8(aside), ec);
   if (ec) {
     ec.clear();
-    fs::copy_file(path, aside, ec);
+    fs::copy_file(PathFromUtf8(path), PathFromUtf8(aside), ec);
   }
   if (ec) return Result<std::string>::Failure(ec.message());
   // The copy aside is whole from here on. Remove the log first: a database left behind
   // alone is unreadable again and moved aside again, never replayed with a stale log.
   for (const std::string& side : kept) {
     if (stop()) return aside;
-    fs::remove(side, ec);
+    fs::remove(PathFromUtf8(side), ec);
     if (ec) return Result<std::string>::Failure("cannot remove " + side + ": " + ec.message());
   }
   if (stop()) return aside;
-  fs::remove(path, ec);
+  fs::remove(PathFromUtf8(path), ec);
   if (ec) return Result<std::string>::Failure(ec.message());
   // Empty logs and the shared-memory index (always rebuilt) are not worth keeping.
   for (const char* suffix : {"-wal", "-journal", "-shm"}) {
     const std::string side = path + suffix;
-    if (FileExists(side)) fs::remove(side, ec);
+    if (FileExists(side)) fs::remove(PathFromUtf8(side), ec);
     if (ec) Log::Warning("Preference store: cannot remove " + side + " (" + ec.message() + ")");
   }
   return aside;
@@ -200,10 +259,26 @@ class PrefsDatabaseOpener {
     bool busy = false;     // another connection held a lock the busy wait did not outlast
   };
 
-  static Attempt TryOpen(const std::string& path, PrefMap& values) {
+  enum class Access {
+    Write,      // read and write, creating the file when missing
+    Read,       // read only, taking part in the locking of the file's writers
+    Immutable,  // read only, as if nothing else touched the file (its locks and log ignored)
+  };
+
+  /// `whyReadOnly`: what the store is called when opened with a reading Access.
+  static Attempt TryOpen(const std::string& path, PrefMap& values, Access access = Access::Write,
+                         const std::string& whyReadOnly = "") {
     Attempt attempt;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (access == Access::Write) {
+      rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+      // An existing file only: opening read-only never creates one.
+      std::string uri = "file:" + UriPath(path);
+      if (access == Access::Immutable) uri += "?immutable=1";
+      rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     // The handle must be closed even when opening failed.
     auto db = std::make_unique<PrefsDatabase>(raw);
     const auto fail = [&](int code, std::string reason) {
@@ -225,20 +300,47 @@ class PrefsDatabaseOpener {
     if (rows.size() != 1 || rows[0] != "ok")
       return fail(SQLITE_CORRUPT, "quick check: " + (rows.empty() ? std::string("no result") : rows[0]));
 
+    // A newer game may have changed the layout in ways this one cannot see: its file
+    // is read, never written, and never taken for a damaged one.
+    if ((rc = QueryTexts(raw, "PRAGMA user_version", rows)) != SQLITE_OK) return sqliteFail(rc);
+    const long version = rows.empty() ? 0 : std::strtol(rows[0].c_str(), nullptr, 10);
+    if (version > PrefsDatabase::SCHEMA_VERSION) {
+      db->_readOnly = "it was written by a newer version of the game (store version " + std::to_string(version) +
+                      ", this one knows up to " + std::to_string(PrefsDatabase::SCHEMA_VERSION) + ")";
+    } else if (access != Access::Write) {
+      db->_readOnly = whyReadOnly;
+    } else if (sqlite3_db_readonly(raw, "main") == 1) {
+      db->_readOnly = "the file is read-only";  // SQLite opened a write-protected file for reading
+    }
+
+    // Every statement names its columns, so a table with more of them, or with them in
+    // another order, serves as well (a newer game's, or one changed by hand).
     if ((rc = QueryTexts(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", rows)) != SQLITE_OK)
       return sqliteFail(rc);
-    if (rows.empty()) {
+    bool hasTable = !rows.empty();
+    if (!hasTable) {
       // A fresh file has no tables; one with tables but no prefs table belongs to something else.
       if ((rc = QueryTexts(raw,
                            "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
                            "AND name NOT LIKE '_sqlite%'",
                            rows)) != SQLITE_OK)
         return sqliteFail(rc);
-      if (!rows.empty()) return fail(SQLITE_FORMAT, "wrong schema: no prefs table, found '" + rows[0] + "'");
-    } else if (rows != std::vector<std::string>{"key", "type", "value"}) {
-      std::string columns;
-      for (const auto& c : rows) columns += (columns.empty() ? "" : ", ") + c;
-      return fail(SQLITE_FORMAT, "wrong schema: prefs has columns " + columns);
+      if (!rows.empty() && db->_readOnly.empty())
+        return fail(SQLITE_FORMAT, "wrong schema: no prefs table, found '" + rows[0] + "'");
+    } else if (!HasColumns(rows, {"key", "type", "value"})) {
+      if (db->_readOnly.empty()) {
+        std::string columns;
+        for (const auto& c : rows) columns += (columns.empty() ? "" : ", ") + c;
+        return fail(SQLITE_FORMAT, "wrong schema: prefs has columns " + columns);
+      }
+      hasTable = false;  // nothing this game can read in it
+    }
+
+    if (!db->_readOnly.empty()) {
+      if (hasTable && (rc = Load(raw, path, values)) != SQLITE_OK) return sqliteFail(rc);
+      if (!hasTable) values.clear();
+      attempt.db = std::move(db);
+      return attempt;
     }
 
     if ((rc = QueryTexts(raw, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return sqliteFail(rc);
@@ -251,11 +353,22 @@ class PrefsDatabaseOpener {
     if (rows.empty() || rows[0] != "2") Log::Warning("Preference store " + path + " could not set synchronous=FULL");
 
     if ((rc = sqlite3_exec(raw, CREATE_TABLE_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return sqliteFail(rc);
+    if (version < PrefsDatabase::SCHEMA_VERSION) {
+      const std::string setVersion = "PRAGMA user_version = " + std::to_string(PrefsDatabase::SCHEMA_VERSION);
+      if ((rc = sqlite3_exec(raw, setVersion.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return sqliteFail(rc);
+    }
     if ((rc = Load(raw, path, values)) != SQLITE_OK) return sqliteFail(rc);
 
-    if ((rc = sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                                 &db->_upsert, nullptr)) != SQLITE_OK)
-      return sqliteFail(rc);
+    // An upsert, not INSERT OR REPLACE: a row's other columns (a newer game's) keep their values.
+    if ((rc = sqlite3_prepare_v2(raw,
+                                 "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) "
+                                 "DO UPDATE SET type = excluded.type, value = excluded.value",
+                                 -1, &db->_upsert, nullptr)) != SQLITE_OK) {
+      // No unique key to write against: what is there can still be read.
+      db->_readOnly = "its prefs table has no unique key column";
+      attempt.db = std::move(db);
+      return attempt;
+    }
     if ((rc = sqlite3_prepare_v2(raw, "DELETE FROM prefs WHERE key = ?1", -1, &db->_delete, nullptr)) != SQLITE_OK)
       return sqliteFail(rc);
     if ((rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM prefs WHERE key = ?1", -1, &db->_select,
@@ -307,7 +420,18 @@ Result<std::unique_ptr<PrefsDatabase>> PrefsDatabase::Open(const std::string& pa
     first = PrefsDatabaseOpener::TryOpen(path, values);
   }
   if (first.db) return std::move(first.db);
-  if (!first.badFile) return fail("cannot be opened (" + first.reason + ")");
+  if (!first.badFile) {
+    // Not damaged, only not writable here (a read-only folder or file, a full disk,
+    // another process's exclusive lock): what it holds can still be shown.
+    if (FileExists(path)) {
+      for (auto access : {PrefsDatabaseOpener::Access::Read, PrefsDatabaseOpener::Access::Immutable}) {
+        PrefsDatabaseOpener::Attempt reading =
+            PrefsDatabaseOpener::TryOpen(path, values, access, "it cannot be written (" + first.reason + ")");
+        if (reading.db) return std::move(reading.db);
+      }
+    }
+    return fail("cannot be opened (" + first.reason + ")");
+  }
 
   Result<std::string> aside = MoveAside(path);
   if (!aside) return fail("is unreadable (" + first.reason + ") and cannot be moved aside (" + aside.error() + ")");

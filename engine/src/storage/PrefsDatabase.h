@@ -4,6 +4,8 @@
 //
 // File layout: one table
 //   prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)
+// (any table with at least these columns, in any order, is read and written) and
+// PRAGMA user_version = SCHEMA_VERSION.
 // where `type` is the index of the PrefValue alternative (0 int, 1 float, 2 string) and
 // `value` holds an INTEGER, a REAL or a TEXT. `value` has no declared type, so SQLite
 // keeps each value in the storage class it was bound with (a float 3.0 stays REAL).
@@ -47,10 +49,20 @@ class PrefsDatabase {
  public:
   /// Opens `path` (creating it when missing) and loads every row into `values`.
   /// A file that is not a usable store (not a database, failing the quick check,
-  /// another schema, unreadable) is logged as an error, renamed to
-  /// "<path>.corrupt-<timestamp>" with its journal files, and replaced by an empty
-  /// store. Fails only when no store can be opened at `path` at all (logged too).
+  /// no prefs table with the columns key, type and value, unreadable) is logged as an
+  /// error, renamed to "<path>.corrupt-<timestamp>" with its journal files, and
+  /// replaced by an empty store. A store that can be read but not written (written
+  /// by a newer game, a read-only file or folder, a full disk, locked by another
+  /// process) is opened read-only: see readOnly(). Fails only when no store can be
+  /// opened at `path` at all (logged too).
   static Result<std::unique_ptr<PrefsDatabase>> Open(const std::string& path, PrefMap& values);
+
+  /// The layout this game reads and writes, kept in the file's user_version. A file
+  /// with a higher number was written by a newer game and is only read.
+  static constexpr int SCHEMA_VERSION = 1;
+
+  /// Why the store may not be written ("" when it may); then Commit must not be called.
+  const std::string& readOnly() const { return _readOnly; }
 
   /// Takes ownership of an open connection (closed by the destructor).
   explicit PrefsDatabase(sqlite3* db) : _db(db) {}
@@ -81,6 +93,7 @@ class PrefsDatabase {
   friend class PrefsDatabaseOpener;
 
   sqlite3* _db;
+  std::string _readOnly;
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
   sqlite3_stmt* _select = nullptr;

@@ -223,6 +223,16 @@ INSTANTIATE_TEST_SUITE_P(
             "History_Flicking", NineAnd500(), 500},
         UnreadableCase{"OneRecordNested", [] { PlayerPrefs::SetString("History_Flicking", NineGoodAnd(Nested(100))); },
                        "History_Flicking", NineAnd500(), 500},
+        UnreadableCase{"OverTheReadBound",
+                       [] {
+                         // 100,000 records (about 6 MB), written after the game started.
+                         std::string text = R"({"sessions":[)";
+                         for (int i = 1; i <= 100000; ++i) text += (i > 1 ? "," : "") + Record(i % 10 + 1);
+                         PlayerPrefs::SetString("History_Flicking", text + "]}");
+                       },
+                       "History_Flicking",
+                       {500},
+                       500},
         UnreadableCase{"NonUtf8Date",
                        [] {
                          PlayerPrefs::SetString("History_Flicking",

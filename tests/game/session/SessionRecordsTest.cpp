@@ -177,6 +177,57 @@ TEST_F(SessionRecordsTest, TwelveSessionsBackToBackAreAllRecorded) {
   EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 1200);
 }
 
+// A history far beyond ten sessions, found when the game starts: a long one is cut
+// to its last ten in one step at the session's end; one over the read bound is kept
+// aside whole before the first frame, so the session's end neither copies nor parses it.
+struct StoredHistoryCase {
+  const char* name;
+  int stored;              // records 1..n
+  std::vector<int> after;  // the scores once a session of 777 points has ended
+};
+void PrintTo(const StoredHistoryCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredHistoryTest : public SessionRecordsTest, public ::testing::WithParamInterface<StoredHistoryCase> {
+ protected:
+  void SetUp() override {
+    text = R"({"sessions":[)";
+    for (int i = 1; i <= GetParam().stored; ++i)
+      text += (i > 1 ? "," : "") + (R"({"score":)" + std::to_string(i) + R"(,"accuracy":50,"date":"01/02 03:04"})");
+    text += "]}";
+    PlayerPrefs::SetString("History_Flicking", text);
+    SessionRecordsTest::SetUp();  // the game starts on this store
+  }
+  std::string text;
+  engine::LogCapture log;
+};
+
+TEST_P(StoredHistoryTest, IsTrimmedOrSetAside) {
+  ASSERT_TRUE(PlayerPrefs::WaitForWrites().ok());
+  const bool oversized = text.size() > aimwell::MAX_HISTORY_TEXT_BYTES;
+  EXPECT_EQ(PlayerPrefs::GetString("History_Flicking"), oversized ? R"({"sessions":[]})" : text);
+
+  PlaySession(777, 1, 1);
+  ASSERT_TRUE(PlayerPrefs::WaitForWrites().ok());
+  std::vector<int> scores;
+  for (const auto& s : Gamedatamanager::LoadHistory(TrainingMode::Flicking).sessions) scores.push_back(s.score);
+  EXPECT_EQ(scores, GetParam().after);
+  // The warning names the copy, which holds the text byte for byte.
+  int copies = 0;
+  for (const auto& line : log.lines()) {
+    const std::size_t at = line.message.find("History_Flicking_Unreadable_");
+    if (line.level != engine::LogLevel::Warning || at == std::string::npos) continue;
+    ++copies;
+    EXPECT_EQ(PlayerPrefs::GetString(line.message.substr(at)), text);
+  }
+  EXPECT_EQ(copies, oversized ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, StoredHistoryTest,
+    ::testing::Values(StoredHistoryCase{"Long", 5000, {4992, 4993, 4994, 4995, 4996, 4997, 4998, 4999, 5000, 777}},
+                      StoredHistoryCase{"Oversized", 100000, {777}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SessionRecordsTest, ModesNeverMix) {
   manager->currentMode = TrainingMode::Headshot;
   PlaySession(600, 1, 2);

@@ -208,4 +208,47 @@ TEST_F(GameHudTest, ResultsFitEveryWindowAndTheTopLabelClearsTheTabs) {
   }
 }
 
+// The waiting screen names the mode and the way to start; the results say how the
+// final score came from the points and the accuracy, whether it was a new high score,
+// and Enter plays the mode again.
+TEST_F(GameHudTest, TheScreensSayWhatToDoAndHowTheScoreCameAbout) {
+  LoadGame(Mode::Switching, false);
+  ASSERT_TRUE(hud.waitingText);
+  EXPECT_TRUE(hud.waitingText->gameObject()->activeInHierarchy());
+  EXPECT_EQ(hud.waitingText->text, "Switching - press START or Enter");
+  InputSystem::Get().PressSubmit();  // Enter presses START
+  host.Step();
+  ASSERT_EQ(gm->CurrentState(), Gamedatamanager::GameState::Playing);
+  EXPECT_FALSE(hud.waitingText->gameObject()->activeInHierarchy());
+
+  struct Case {
+    int points, shots, hits;
+    const char* breakdown;
+    const char* finalScore;
+    bool highScore;
+  };
+  // The first session beats the empty record; the second, lower one does not.
+  for (const Case c : {Case{12000, 4, 3, "12000 points \u00D7 75.0% accuracy", "Final Score: 9000", true},
+                       Case{400, 2, 1, "400 points \u00D7 50.0% accuracy", "Final Score: 200", false}}) {
+    SCOPED_TRACE(c.breakdown);
+    gm->defaultGameDuration = 0.2f;
+    gm->StartSession();
+    gm->AddScore(c.points);
+    for (int i = 0; i < c.shots; ++i) gm->RegisterShot();
+    for (int i = 0; i < c.hits; ++i) gm->RegisterHit();
+    ASSERT_TRUE(host.StepUntil([&] { return hud.resultsPanel->activeSelf(); }, 60));
+    EXPECT_EQ(hud.finalScoreText->text, c.finalScore);
+    EXPECT_EQ(hud.scoreBreakdownText->text, c.breakdown);
+    EXPECT_EQ(hud.newHighScoreText->gameObject()->activeInHierarchy(), c.highScore);
+  }
+
+  InputSystem::Get().PressSubmit();  // Enter: PLAY AGAIN
+  host.Step(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::GAME_SCENE);
+  aimwell::GameHudRefs fresh = aimwell::FindGameHudRefs();
+  ASSERT_TRUE(fresh.startButton);
+  EXPECT_TRUE(fresh.startButton->gameObject()->activeSelf());
+  EXPECT_EQ(fresh.waitingText->text, "Switching - press START or Enter");
+}
+
 }  // namespace

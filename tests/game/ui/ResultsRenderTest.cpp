@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -31,8 +32,7 @@ TEST_P(ResultsRenderTest, ThePanelCoversTheViewAfterASession) {
   gm->LoadGameMode(static_cast<std::int32_t>(Gamedatamanager::TrainingMode::Flicking));
   host->Step(2);
   aimwell::FindGameSceneRefs().spawnManager->StartSession();
-  gm->AddScore(500);
-  gm->RegisterShot();
+  gm->RegisterShot();  // a score of 0: its one dot sits at the graph's bottom, clear of the centre
   gm->RegisterHit();
   const Picture hud = RenderFrame();
 
@@ -49,7 +49,7 @@ TEST_P(ResultsRenderTest, ThePanelCoversTheViewAfterASession) {
   const Color window = results.Mean(x0, y0, x1, y1);
   const Color before = hud.Mean(x0, y0, x1, y1);
   const Color expected = aimwell::gamehud::RESULTS_WINDOW_COLOR;
-  EXPECT_LT(Distance(window, expected), 0.1f) << window.r << " " << window.g << " " << window.b;
+  EXPECT_LT(Distance(window, expected), 0.03f) << window.r << " " << window.g << " " << window.b;
   EXPECT_GT(Distance(window, before), 0.5f) << before.r << " " << before.g << " " << before.b;
 
   // Outside the window the view is dimmed, not covered.
@@ -57,6 +57,14 @@ TEST_P(ResultsRenderTest, ThePanelCoversTheViewAfterASession) {
   const Color edgeBefore = hud.Mean(2, cy - 5, 8, cy + 5);
   EXPECT_LT(edge.r + edge.g + edge.b, edgeBefore.r + edgeBefore.g + edgeBefore.b);
   EXPECT_GT(edge.r + edge.g + edge.b, 0.05f);
+  // The screen's centre, inside the graph's empty plot: one even colour, with neither the
+  // crosshair nor the arena behind the window showing through.
+  const int r = static_cast<int>(40.0f * unit) + 2;
+  const Color plot = results.Mean(cx - r, cy - r, cx + r, cy + r);
+  float worst = 0.0f;
+  for (int y = cy - r; y < cy + r; ++y)
+    for (int x = cx - r; x < cx + r; ++x) worst = std::max(worst, Distance(results.At(x, y), plot));
+  EXPECT_LT(worst, 0.005f) << "the crosshair or the arena shows through the results";
   KeepOnFailure(results, "_results" + std::to_string(size.width));
 }
 

@@ -19,6 +19,7 @@
 #include "game/scenes/GameHud.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/FirstLookSetup.h"
 #include "support/SessionFixture.h"
 
 namespace {
@@ -85,6 +86,19 @@ TEST_F(ScreenLayoutTest, TheMainMenuAndItsPanels) {
   aimwell::MainMenuRefs menu = aimwell::FindMainMenuRefs();
   EXPECT_EQ(Overflows(menu.canvas), std::vector<std::string>{});
   EXPECT_EQ(SmallTargets(menu.canvas), std::vector<std::string>{});
+}
+
+TEST_F(ScreenLayoutTest, TheFirstStartLookQuestion) {
+  aimwell::FirstLookSetup::askOnFirstStart = true;
+  ASSERT_NE(LoadInit(), nullptr);
+  host.Step();
+  aimwell::FirstLookSetup::askOnFirstStart = false;
+  aimwell::MainMenuRefs menu = aimwell::FindMainMenuRefs();
+  ASSERT_TRUE(menu.firstLook.dialog);
+  const engine::Ref<engine::Canvas> canvas = menu.firstLook.dialog->GetComponentInParent<engine::Canvas>();
+  menu.firstLook.notice->text = "Mouse DPI: type a number from 50 to 64000";  // the longest notice
+  EXPECT_EQ(Overflows(canvas), std::vector<std::string>{});
+  EXPECT_EQ(SmallTargets(canvas), std::vector<std::string>{});
 }
 
 TEST_F(ScreenLayoutTest, TheHudAndTheResults) {

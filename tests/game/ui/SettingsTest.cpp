@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -240,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, FireSideTest, ::testing::Values(SideCase{1, fals
 TEST_F(SettingsTest, StoredValuesAreAppliedAsStoredAndSwitchesAreOnOnlyAtOne) {
   PlayerPrefs::SetInt(Settings::GYRO_ENABLED_KEY, 2);
   PlayerPrefs::SetInt(Settings::GYRO_INVERT_X_KEY, 1);
-  PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, 12.0f);  // beyond the slider's range
+  PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, 9.6f);  // between two slider steps
   PlayerPrefs::SetInt(Settings::CROSSHAIR_COLOR_KEY, 3);
   PlayerPrefs::SetInt(Settings::FIRE_BUTTON_SIDE_KEY, 1);
   LoadGame();
@@ -249,14 +252,107 @@ TEST_F(SettingsTest, StoredValuesAreAppliedAsStoredAndSwitchesAreOnOnlyAtOne) {
   EXPECT_EQ(PlayerPrefs::GetInt(Settings::GYRO_ENABLED_KEY), 0);
   EXPECT_TRUE(scene.look->gyroInvertX);
   EXPECT_TRUE(panel.gyroInvertXToggle->isOn());
-  EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 12.0f);         // the handler gets the stored value
-  EXPECT_FLOAT_EQ(panel.moveSpeedSlider->value(), 10.0f);  // the slider its nearest position
-  EXPECT_EQ(panel.moveValueText->text, "12");
+  EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 9.6f);  // the handler gets the stored value
+  EXPECT_EQ(panel.moveValueText->text, "10");
   EXPECT_EQ(panel.crosshairDropdown->value(), 3);
   EXPECT_EQ(panel.crosshairDropdown->captionText->text, "Yellow");
   EXPECT_TRUE(hud.rightFireButton->gameObject()->activeSelf());
   EXPECT_FALSE(hud.leftFireButton->gameObject()->activeSelf());
 }
+
+// A stored value no control could have given (not a finite number, outside its
+// slider's range, an index beyond the options, another type) is replaced by the
+// setting's default with a warning that names the key; the default is what the game
+// applies, shows and stores.
+struct BadSettingCase {
+  const char* name;
+  const char* key;
+  std::function<void()> store;
+  std::function<void(const aimwell::GameSceneRefs&, const aimwell::GameHudRefs&, const aimwell::GameSettingsRefs&)>
+      applied;  // checks the default took effect
+};
+void PrintTo(const BadSettingCase& c, std::ostream* os) { *os << c.name; }
+
+class BadSettingTest : public SettingsTest, public ::testing::WithParamInterface<BadSettingCase> {};
+
+TEST_P(BadSettingTest, IsReplacedByItsDefaultWithAWarning) {
+  const BadSettingCase& c = GetParam();
+  c.store();
+  engine::LogCapture log;
+  LoadGame();
+  c.applied(scene, hud, panel);
+  bool named = false;
+  for (const auto& line : log.lines())
+    named = named || (line.level == engine::LogLevel::Warning &&
+                      line.message.find("Setting " + std::string(c.key) + " holds") != std::string::npos &&
+                      line.message.find("using its default") != std::string::npos);
+  EXPECT_TRUE(named) << "a warning names " << c.key;
+}
+
+void ExpectDefaultLook(const aimwell::GameSceneRefs& scene, const aimwell::GameHudRefs&,
+                       const aimwell::GameSettingsRefs& panel) {
+  EXPECT_FLOAT_EQ(scene.look->BaseMouseSensitivity(), 0.255f);
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.500");
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Settings::MASTER_SENSITIVITY_KEY), 0.5f);
+}
+void ExpectDefaultAiming(const aimwell::GameSceneRefs& scene, const aimwell::GameHudRefs&,
+                         const aimwell::GameSettingsRefs& panel) {
+  EXPECT_FLOAT_EQ(scene.look->adsMouseSensitivity, 0.255f);
+  EXPECT_EQ(panel.adsSensValueText->text, "0.500");
+}
+void ExpectDefaultSpeed(const aimwell::GameSceneRefs&, const aimwell::GameHudRefs& hud,
+                        const aimwell::GameSettingsRefs& panel) {
+  EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 5.0f);
+  EXPECT_EQ(panel.moveValueText->text, "5");
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Settings::MOVE_SPEED_KEY), 5.0f);
+}
+void ExpectDefaultCrosshair(const aimwell::GameSceneRefs&, const aimwell::GameHudRefs& hud,
+                            const aimwell::GameSettingsRefs& panel) {
+  EXPECT_EQ(hud.crosshair->rectTransform()->localScale, Vec2(1.0f, 1.0f));
+  EXPECT_EQ(panel.crosshairSizeValueText->text, "1.0");
+  ExpectColor(hud.crosshair->color, {0.0f, 1.0f, 0.0f, 1.0f});
+}
+void ExpectDefaultVolume(const aimwell::GameSceneRefs&, const aimwell::GameHudRefs&,
+                         const aimwell::GameSettingsRefs& panel) {
+  EXPECT_EQ(panel.aim.volumeValueText->text, "100%");
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MasterVolume"), 1.0f);
+}
+void ExpectDefaultDpi(const aimwell::GameSceneRefs&, const aimwell::GameHudRefs&, const aimwell::GameSettingsRefs&) {
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MouseDpi"), 800.0f);
+}
+
+const float NAN_VALUE = std::numeric_limits<float>::quiet_NaN();
+const float INF_VALUE = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadSettingTest,
+    ::testing::Values(
+        BadSettingCase{"MasterNaN", "MasterSensitivity",
+                       [] { PlayerPrefs::SetFloat(Settings::MASTER_SENSITIVITY_KEY, NAN_VALUE); }, ExpectDefaultLook},
+        BadSettingCase{"MasterAboveRange", "MasterSensitivity",
+                       [] { PlayerPrefs::SetFloat(Settings::MASTER_SENSITIVITY_KEY, 1.5f); }, ExpectDefaultLook},
+        BadSettingCase{"MasterAsText", "MasterSensitivity",
+                       [] { PlayerPrefs::SetString(Settings::MASTER_SENSITIVITY_KEY, "fast"); }, ExpectDefaultLook},
+        BadSettingCase{"AimingBelowRange", "AdsSensitivity",
+                       [] { PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, -0.05f); }, ExpectDefaultAiming},
+        BadSettingCase{"AimingInfinite", "AdsSensitivity",
+                       [] { PlayerPrefs::SetFloat(Settings::ADS_SENSITIVITY_KEY, -INF_VALUE); }, ExpectDefaultAiming},
+        BadSettingCase{"SpeedHuge", "MoveSpeed", [] { PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, 3e38f); },
+                       ExpectDefaultSpeed},
+        BadSettingCase{"SpeedInfinite", "MoveSpeed", [] { PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, INF_VALUE); },
+                       ExpectDefaultSpeed},
+        BadSettingCase{"SpeedNegative", "MoveSpeed", [] { PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, -1e9f); },
+                       ExpectDefaultSpeed},
+        BadSettingCase{"SpeedAboveRange", "MoveSpeed", [] { PlayerPrefs::SetFloat(Settings::MOVE_SPEED_KEY, 12.0f); },
+                       ExpectDefaultSpeed},
+        BadSettingCase{"CrosshairSizeHuge", "CrosshairSize",
+                       [] { PlayerPrefs::SetFloat(Settings::CROSSHAIR_SIZE_KEY, 3e38f); }, ExpectDefaultCrosshair},
+        BadSettingCase{"CrosshairColorBeyondTheOptions", "CrosshairColor",
+                       [] { PlayerPrefs::SetInt(Settings::CROSSHAIR_COLOR_KEY, 9); }, ExpectDefaultCrosshair},
+        BadSettingCase{"VolumeNaN", "MasterVolume", [] { PlayerPrefs::SetFloat("MasterVolume", NAN_VALUE); },
+                       ExpectDefaultVolume},
+        BadSettingCase{"DpiNaN", "MouseDpi", [] { PlayerPrefs::SetFloat("MouseDpi", NAN_VALUE); }, ExpectDefaultDpi}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, ChangedSettingsSurviveARestart) {
   LoadGame();

@@ -115,6 +115,37 @@ TEST_F(StatisticsUITest, ChoosingAModeDrawsItsHistoryAndTheAccuracyTabIsKeptAcro
   EXPECT_EQ(Labels(), std::vector<std::string>{"2000"});
 }
 
+// A stored history far longer than ten sessions: the graph shows the last ten of a
+// long one; one over the read bound is neither parsed nor shown, and stays stored.
+TEST_F(StatisticsUITest, ALongStoredHistoryShowsOnlyItsLastTen) {
+  struct Case {
+    const char* name;
+    int sessions;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"UnderTheBound", 5000, {"4991", "4992", "4993", "4994", "4995", "4996", "4997", "4998", "4999", "5000"}},
+      {"OverTheBound", 100000, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = R"({"sessions":[)";
+    for (int i = 1; i <= c.sessions; ++i)
+      text += (i > 1 ? "," : "") + (R"({"score":)" + std::to_string(i) + R"(,"accuracy":50,"date":"01/02 03:04"})");
+    text += "]}";
+    PlayerPrefs::SetString("History_Strafing", text);
+    engine::LogCapture log;
+    if (!menu.statisticsPanel->activeSelf()) Toggle();
+    host.Step();
+    menu.modeDropdown->SetValue(4);
+    EXPECT_EQ(Labels(), c.labels);
+    EXPECT_LE(menu.graph->graphObjects.size(), 29u);  // ten dots, ten labels, nine lines at most
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "History_Strafing could not be read"), c.labels.empty());
+    EXPECT_EQ(PlayerPrefs::GetString("History_Strafing"), text);  // reading changes nothing
+    menu.modeDropdown->SetValue(0);
+  }
+}
+
 TEST_F(StatisticsUITest, WithoutALeaderboardClientLoadingStaysAndOneErrorIsLogged) {
   aimwell::LeaderboardHandler::Instance = nullptr;  // the start-up scene's client is gone
   menu.rankDescText->gameObject()->SetActive(true);
@@ -182,6 +213,54 @@ TEST_F(StatisticsUITest, HidingTellsTheReviewPromptOncePerHidingAlsoWhenTheMenuG
   engine::SceneManager::LoadScene("Elsewhere");  // leaving the menu with the panel shown
   host.Step();
   EXPECT_EQ(review->statisticsClosed, 2);
+}
+
+// Without a place on the board the rank text is the usual one, and the line beneath
+// says why: which modes are still to play, or that the game is offline or not ranked.
+TEST_F(StatisticsUITest, ANoRankTextIsExplainedBeneathIt) {
+  auto* board = engine::GameObject::Create("Leaderboard")->AddComponent<testsupport::FakeLeaderboard>();
+  aimwell::LeaderboardHandler::Instance = board;
+  aimwell::ReviewRequester::Instance = nullptr;
+  Store(Mode::Flicking, {{500, 50.0f}}, 500);
+  Store(Mode::Switching, {{400, 50.0f}}, 400);
+  struct Case {
+    const char* rank;
+    const char* reason;  // "" when the line is hidden
+  };
+  for (const Case c : {Case{"Rank: NA", "Still to play: Tracking, Headshot, Strafing"},
+                       Case{"Rank: Unranked", aimwell::StatisticsUI::UNRANKED_REASON}, Case{"Rank: 3", ""}}) {
+    SCOPED_TRACE(c.rank);
+    Toggle();
+    EXPECT_FALSE(menu.rankReasonText->gameObject()->activeSelf()) << "while loading";
+    board->requests.back().SetResult(c.rank);
+    host.Step();
+    EXPECT_EQ(menu.rankText->text, c.rank);
+    EXPECT_EQ(menu.rankReasonText->gameObject()->activeSelf(), *c.reason != '\0');
+    if (*c.reason) {
+      EXPECT_EQ(menu.rankReasonText->text, c.reason);
+    }
+    Toggle();
+  }
+}
+
+// The graph reads as a graph: the scale's two ends are marked; an empty mode says
+// what to do instead of showing a blank plot.
+TEST_F(StatisticsUITest, TheAxisMarksFollowTheScaleAndAnEmptyModeSaysWhatToPlay) {
+  Store(Mode::Headshot, {{100, 40.0f}, {300, 80.0f}, {-50, 10.0f}}, 300);
+  Toggle();
+  host.Step();
+  EXPECT_TRUE(menu.emptyGraphText->gameObject()->activeSelf());
+  EXPECT_EQ(menu.emptyGraphText->text, "No sessions yet - play a Flicking session");
+  EXPECT_FALSE(menu.axisTopText->gameObject()->activeSelf());
+
+  menu.modeDropdown->SetValue(static_cast<int>(Mode::Headshot));
+  EXPECT_FALSE(menu.emptyGraphText->gameObject()->activeSelf());
+  ASSERT_TRUE(menu.axisTopText->gameObject()->activeSelf());
+  EXPECT_EQ(menu.axisTopText->text, "360");     // 1.2 x the best
+  EXPECT_EQ(menu.axisBottomText->text, "-60");  // 1.2 x the worst, below 0
+  menu.accuracyTab->onClick.Raise();
+  EXPECT_EQ(menu.axisTopText->text, "100%");
+  EXPECT_EQ(menu.axisBottomText->text, "0%");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // Save waits for its commit; Update does not (the frame goes on) and reports on the
 // main thread, from DeliverCompletions. Close waits for every pending commit.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ class PlayerPrefs {
   /// values then stay in memory only.
   /// A store that exists but cannot be opened (no permission, locked by another
   /// process, an I/O error) is left as it is and reported; only a corrupt one is moved.
+  /// One that can be read but not written (by a newer game, a read-only file or
+  /// folder, a full disk, another process's exclusive lock) is read: its values are in
+  /// memory, readOnly() is true, Open fails with the reason (also openError()) and
+  /// every later commit fails with it; nothing is written to the file.
   static Status Open(const std::string& dataDir);
   /// Waits for pending commits, saves pending writes and closes the store. The values
   /// stay readable in memory; later writes are not stored. Returns the first failure
@@ -71,6 +76,9 @@ class PlayerPrefs {
   static void SetFloat(std::string_view key, float value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   static void SetString(std::string_view key, std::string_view value);
+  /// The length in bytes of the text under `key` (0 when absent or not a text), without
+  /// copying it.
+  static std::size_t GetStringSize(std::string_view key);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   /// Empties the store, also of keys another running instance saved.
@@ -96,8 +104,14 @@ class PlayerPrefs {
   /// `onDone`. Cheap when nothing finished (the engine calls it every frame through
   /// PrefsCompletions).
   static void DeliverCompletions();
+  /// Called on the main thread once commits were delivered and at least one of them
+  /// succeeded, before their `onDone` (the web build copies the store to the browser's
+  /// persistent storage then). Empty: none.
+  static void SetCommitListener(std::function<void()> listener);
   /// Why the store is not open after a failed Open ("" when it is, or never was asked).
   static std::string openError();
+  /// The last Open found a store it could only read (see Open).
+  static bool readOnly();
 
   /// Rows of one of the store's tables as committed so far (a commit still on its way
   /// is not seen: WaitForWrites first when it must be). Read on a connection of its

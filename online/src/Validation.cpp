@@ -1,6 +1,6 @@
-#include "Validation.h"
+#include "online/Validation.h"
 
-namespace aimwell::server {
+namespace aimwell::online {
 
 namespace {
 
@@ -44,4 +44,10 @@ std::size_t CountCodePoints(std::string_view utf8) {
   return count;
 }
 
-}  // namespace aimwell::server
+bool IsColor(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  return AllOf(text.substr(1), 6,
+               [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
+}
+
+}  // namespace aimwell::online

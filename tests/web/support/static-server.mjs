@@ -1,0 +1,40 @@
+// A small static server for the web build while aimwell-server cannot serve it: the
+// folder's files with their content types and the cross-origin isolation headers the
+// threads need. Used by the suite only when AIMWELL_WEB_STATIC=1 and for the bare
+// WebGL2 pages of the benchmark.
+//   node static-server.mjs DIR [PORT]    prints "listening on http://127.0.0.1:PORT"
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.json': 'application/json',
+};
+
+export function serveStatic(dir, port = 0) {
+  const root = path.resolve(dir);
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    let file = url.pathname === '/' ? '/aimwell.html' : decodeURIComponent(url.pathname);
+    const full = path.resolve(root, '.' + file);
+    const headers = {
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
+      'Cache-Control': 'no-cache',
+    };
+    if (!full.startsWith(root + path.sep) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
+      res.writeHead(404, { ...headers, 'Content-Type': 'text/plain' });
+      res.end('not found');
+      return;
+    }
+    res.writeHead(200, { ...headers, 'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream' });
+    fs.createReadStream(full).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const server = await serveStatic(process.argv[2] || '.', Number(process.argv[3] || 0));
+  console.log(`listening on http://127.0.0.1:${server.address().port}`);
+}
