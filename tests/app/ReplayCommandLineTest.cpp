@@ -26,8 +26,8 @@ class ReplayCommandLineTest : public ::testing::Test {
     return testsupport::RunAimwell(words, scratch.path());
   }
   void Play(const std::string& mode) {
-    RunResult r = Aimwell("--headless --mode " + mode + " --autoplay --seconds 2 --hz 120 --seed 5 --data-dir " +
-                          data.path());
+    RunResult r =
+        Aimwell("--headless --mode " + mode + " --autoplay --seconds 2 --hz 120 --seed 5 --data-dir " + data.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
   }
   static engine::JsonValue Json(const std::string& out) {
