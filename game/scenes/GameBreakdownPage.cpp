@@ -43,8 +43,8 @@ std::string ExportLastSession() {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(store).parent_path() / "replays";
   std::filesystem::create_directories(folder, ec);
-  const std::string name = "aimwell-" + TrainingModeName(gm->currentMode) + "-" + CurrentBackupStamp() +
-                           ".aimwell-replay";
+  const std::string name =
+      "aimwell-" + TrainingModeName(gm->currentMode) + "-" + CurrentBackupStamp() + ".aimwell-replay";
   const std::string path = (folder / name).string();
   const ReplayInfo info{CurrentSessionDate(), gm->Accuracy(), CurrentSessionSetup()};
   const engine::Status written = WriteReplayFile(path, EncodeReplay(*replay, info));
@@ -113,8 +113,8 @@ void BuildReplayButtons(engine::GameObject* window, float x, float y, engine::Ve
   engine::Button* replay = uikit::RaisedButton("ReplayButton", window, "REPLAY", 40);
   uikit::Place(replay->GetComponent<engine::RectTransform>(), {0.5f, 0.0f}, {0.0f, 0.0f}, {x, y}, size);
   engine::Button* exportButton = uikit::RaisedButton("ExportButton", window, "EXPORT", 40);
-  uikit::Place(exportButton->GetComponent<engine::RectTransform>(), {0.5f, 0.0f}, {0.0f, 0.0f},
-               {x + size.x + gap, y}, size);
+  uikit::Place(exportButton->GetComponent<engine::RectTransform>(), {0.5f, 0.0f}, {0.0f, 0.0f}, {x + size.x + gap, y},
+               size);
   engine::Text* exported = uikit::Label("ExportedText", window, "", 24.0f, TextAnchor::MiddleCenter, style::TEXT_DIM);
   uikit::Place(exported->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {1200.0f, 30.0f});
   exported->raycastTarget = false;

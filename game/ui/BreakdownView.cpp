@@ -107,13 +107,14 @@ void BreakdownView::DrawMisses(const SessionMeasures& measures) {
     // Right is right; a shot below the centre (positive pitch) lies below it.
     const float x = std::clamp(s.error.yaw / scale, -1.0f, 1.0f);
     const float y = std::clamp(-s.error.pitch / scale, -1.0f, 1.0f);
-    plot::Dot(area, {centre.x + x * centre.x, centre.y + y * centre.y}, 14.0f,
-              style::WARNING, dotSprite);
+    plot::Dot(area, {centre.x + x * centre.x, centre.y + y * centre.y}, 14.0f, style::WARNING, dotSprite);
   }
   plot::Dot(area, centre, 10.0f, style::DATA, dotSprite);  // the target's centre
   if (plotTitle) plotTitle->text = "Where the misses went (" + FormatInt(misses) + ")";
   if (plotNote)
-    plotNote->text = misses == 0 ? "No misses: every shot hit" : "Edges at " + FormatInt(static_cast<std::int32_t>(scale)) + "\u00B0 from the target's centre";
+    plotNote->text =
+        misses == 0 ? "No misses: every shot hit"
+                    : "Edges at " + FormatInt(static_cast<std::int32_t>(scale)) + "\u00B0 from the target's centre";
 }
 
 void BreakdownView::DrawTracking(const SessionMeasures& measures) {
