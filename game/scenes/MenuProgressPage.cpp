@@ -30,7 +30,8 @@ ProgressView* BuildProgressPage(engine::GameObject* window, engine::GameObject* 
   rt->SetSize(size);
   engine::GameObject* p = page->gameObject();
 
-  engine::Text* change = uikit::Label("ProgressChangeText", p, "", style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT);
+  engine::Text* change =
+      uikit::Label("ProgressChangeText", p, "", style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT);
   uikit::PlaceTopLeft(change->rectTransform(), style::PADDING_SMALL, style::GAP_SMALL, {size.x - 220.0f, 28.0f});
   engine::Text* best =
       uikit::Label("ProgressBestText", p, "", style::SMALL_SIZE, TextAnchor::MiddleLeft, style::PRIMARY);
@@ -38,8 +39,8 @@ ProgressView* BuildProgressPage(engine::GameObject* window, engine::GameObject* 
   // On the raised page the raised button is told apart by a border of the line colour.
   engine::Image* border = engine::ui::CreateImage("ReplayLastBorder", p, style::LINE);
   border->raycastTarget = false;
-  uikit::Place(border->rectTransform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING_SMALL + 2.0f, -style::GAP_SMALL + 2.0f},
-               {184.0f, style::TOUCH_TARGET + 4.0f});
+  uikit::Place(border->rectTransform(), {1.0f, 1.0f}, {1.0f, 1.0f},
+               {-style::PADDING_SMALL + 2.0f, -style::GAP_SMALL + 2.0f}, {184.0f, style::TOUCH_TARGET + 4.0f});
   engine::Button* replay = uikit::RaisedButton("ReplayLastButton", p, "REPLAY LAST", style::SMALL_SIZE);
   uikit::Place(replay->GetComponent<engine::RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f},
                {-style::PADDING_SMALL, -style::GAP_SMALL}, {180.0f, style::TOUCH_TARGET});
@@ -47,8 +48,8 @@ ProgressView* BuildProgressPage(engine::GameObject* window, engine::GameObject* 
   engine::RectTransform* plot = engine::ui::CreateUiObject("ProgressPlot", p);
   uikit::Place(plot, {0.0f, 0.0f}, {0.0f, 0.0f}, {style::PADDING, style::PADDING_SMALL},
                {size.x - 2.0f * style::PADDING, size.y - 64.0f - style::PADDING_SMALL - style::GAP});
-  engine::Text* empty = uikit::Label("ProgressEmptyText", p, "", style::BODY_SIZE, TextAnchor::MiddleCenter,
-                                     style::TEXT_DIM);
+  engine::Text* empty =
+      uikit::Label("ProgressEmptyText", p, "", style::BODY_SIZE, TextAnchor::MiddleCenter, style::TEXT_DIM);
   uikit::Place(empty->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -20.0f}, {size.x - 48.0f, 40.0f});
 
   auto* view = window->AddComponent<ProgressView>();

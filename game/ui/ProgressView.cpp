@@ -103,21 +103,20 @@ void ProgressView::Refresh() {
     const float x = points.size() == 1 ? size.x * 0.5f : size.x * static_cast<float>(i) / (n - 1.0f);
     return engine::Vec2{x, (value - low) / (high - low) * size.y};
   };
-  plot::Segment(area, at(0, std::max(low, 0.0f)) * engine::Vec2{0.0f, 1.0f},
-                {size.x, at(0, std::max(low, 0.0f)).y}, 2.0f, style::LINE);
+  plot::Segment(area, at(0, std::max(low, 0.0f)) * engine::Vec2{0.0f, 1.0f}, {size.x, at(0, std::max(low, 0.0f)).y},
+                2.0f, style::LINE);
   const float dot = std::clamp(400.0f / n, 5.0f, 12.0f);
   for (std::size_t i = 0; i < points.size(); ++i)
     plot::Dot(area, at(i, points[i].score), dot, {style::DATA.r, style::DATA.g, style::DATA.b, 0.55f}, dotSprite);
   for (std::size_t i = 1; i < points.size(); ++i)
-    plot::Segment(area, at(i - 1, summary.rollingAverage[i - 1]), at(i, summary.rollingAverage[i]), 3.0f,
-                  style::TEXT);
+    plot::Segment(area, at(i - 1, summary.rollingAverage[i - 1]), at(i, summary.rollingAverage[i]), 3.0f, style::TEXT);
   if (summary.best) {
     const engine::Vec2 b = at(*summary.best, points[*summary.best].score);
     plot::Dot(area, b, dot + 10.0f, style::PRIMARY, dotSprite);
     plot::Dot(area, b, dot, style::DATA, dotSprite);
     if (bestText)
-      bestText->text = "Personal best " + FormatInt(sessions[*summary.best].score) + " (" +
-                       sessions[*summary.best].date + ")";
+      bestText->text =
+          "Personal best " + FormatInt(sessions[*summary.best].score) + " (" + sessions[*summary.best].date + ")";
   }
   if (changeText)
     changeText->text = (summary.change.empty() ? std::string("One session so far") : summary.change) + "  -  " +
