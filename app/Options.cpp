@@ -289,6 +289,7 @@ ParseResult ParseOptions(const std::vector<std::string>& givenArgs) {
     return fail("aimwell: --replay plays the recorded session; it does not take --mode, --scene or --autoplay");
   if (o.headless && (!o.frameLog.empty() || o.perfOverlay))
     return fail("aimwell: --frame-log and --perf-overlay need a window (not --headless)");
+  if (o.headless && !o.screenshot.empty()) return fail("aimwell: --screenshot needs a window (not --headless)");
   if (!o.scene.empty() && !o.mode.empty()) return fail("aimwell: --scene and --mode cannot be used together");
   if (!o.scene.empty() && o.autoplay) return fail("aimwell: --autoplay plays --mode; it does not take --scene");
   return r;

@@ -189,6 +189,49 @@ TEST_F(WindowRunTest, NoDisplayIsOneLineAndExitCode2) {
   EXPECT_GT(r.err.size() - at, prefix.size() + 1) << "SDL's reason follows";
 }
 
+// Files the run cannot write are run-time failures: one line naming the file, exit 1.
+// A screenshot's file is checked before anything is played, so no session is recorded.
+TEST_F(WindowRunTest, UnwritableOutputFilesFailTheRunWithOneLineAndExitCode1) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* line;  // the start of the last line on stderr
+  };
+  const std::string missing = (dir / "no-such-folder" / "out").string();
+  const Case cases[] = {
+      {"FrameLogOnAFullDevice",
+       {"--scene", "EyeTraining", "--frames", "3", "--size", "320x180", "--frame-log", "/dev/full"},
+       "aimwell: cannot write the frame log /dev/full: No space left on device"},
+      {"FrameLogInAMissingFolder",
+       {"--scene", "EyeTraining", "--frames", "3", "--size", "320x180", "--frame-log", missing},
+       "aimwell: cannot write the frame log "},
+      {"ScreenshotInAMissingFolder",
+       {"--autoplay", "--mode", "Flicking", "--seconds", "1", "--screenshot", missing + ".png"},
+       "aimwell: cannot write the screenshot "},
+      {"ScreenshotOverAFolder",
+       {"--autoplay", "--mode", "Flicking", "--seconds", "1", "--screenshot", dir.string()},
+       "aimwell: cannot write the screenshot "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = Run(c.args, {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::vector<std::string> lines = testsupport::Lines(r.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << r.err;
+    std::size_t mentions = 0;
+    for (const std::string& line : lines) mentions += line.rfind("aimwell: cannot write", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(mentions, 1u) << "reported once: " << r.err;
+    // Nothing was played for an unusable screenshot.
+    if (std::string(c.name).rfind("Screenshot", 0) == 0) {
+      ASSERT_TRUE(engine::PlayerPrefs::Open((dir / "data").string()).ok());
+      EXPECT_FALSE(engine::PlayerPrefs::HasKey("History_Flicking"));
+      engine::PlayerPrefs::Close();
+      engine::PlayerPrefs::DeleteAll();
+    }
+  }
+}
+
 TEST_F(WindowRunTest, UnknownModeIsRefused) {
   RunResult r = Run({"--mode", "Sniping", "--frames", "1"}, {"SDL_VIDEODRIVER=offscreen"});
   EXPECT_EQ(r.exitCode, 2);

@@ -273,6 +273,43 @@ TEST_F(RecordSafetyTest, AHistoryWithOneBadRecordShowsTheOthers) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "History_Flicking could not be read in full"));
 }
 
+// A store this game can only read (here: written by a newer version): its records are
+// shown, each session says its records are not kept, and the file stays as it was.
+TEST_F(RecordSafetyTest, AStoreThatCanOnlyBeReadIsShownAndEachSessionIsTold) {
+  PlaySession(400);
+  ASSERT_TRUE(PlayerPrefs::WaitForWrites().ok());
+  const std::string file = PlayerPrefs::path();
+  PlayerPrefs::Close();
+  PlayerPrefs::DeleteAll();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 9", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  engine::LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::Open(dataDir.path()).ok());
+  ASSERT_TRUE(PlayerPrefs::readOnly());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "new ones are not kept"));
+  EXPECT_EQ(Scores(TrainingMode::Flicking), std::vector<int>{400});  // what the statistics show
+  EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 400);
+
+  std::vector<std::string> told;
+  manager->OnRecordsNotSaved.Add([&](const std::string& reason) { told.push_back(reason); });
+  PlaySession(900);
+  PlayerPrefs::DeliverCompletions();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("read-only"), std::string::npos) << told[0];
+  EXPECT_EQ(Scores(TrainingMode::Flicking), (std::vector<int>{400, 900}));  // this run goes on in memory
+
+  PlayerPrefs::Close();
+  PlayerPrefs::DeleteAll();
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
+  EXPECT_EQ(Scores(TrainingMode::Flicking), std::vector<int>{400});  // nothing was written
+}
+
 // Another process holds the store's write lock for longer than a commit waits.
 TEST_F(RecordSafetyTest, ARecordThatCannotBeWrittenIsToldAndTheGameGoesOn) {
   sqlite3* other = nullptr;

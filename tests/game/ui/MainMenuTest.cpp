@@ -215,8 +215,11 @@ TEST_F(MainMenuTest, ConfirmingTheRatingRecordsItThenHidesTheThankYouPanel) {
   auto* review = Persistent<testsupport::FakeReviewRequester>("Review");
   aimwell::ReviewRequester::Instance = review;
   menu.controller->ShowThankYouPanel();
+  bool shownWhenTold = false;
+  review->onConfirm = [&] { shownWhenTold = menu.thankYouPanel->activeSelf(); };
   Click(Centre(menu.confirmRatedButton));
   EXPECT_TRUE(review->rated);
+  EXPECT_TRUE(shownWhenTold) << "the prompt is told first, then the panel is hidden";
   EXPECT_FALSE(menu.thankYouPanel->activeSelf());
 
   menu.controller->ShowReviewPanel();
