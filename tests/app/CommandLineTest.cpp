@@ -155,7 +155,7 @@ TEST_F(ExportStatsTest, EmptyStoreGivesEveryModeWithNothingInIt) {
                    R"("Tracking":{"highScore":0,"sessions":[],"setups":[]},)"
                    R"("Switching":{"highScore":0,"sessions":[],"setups":[]},)"
                    R"("Headshot":{"highScore":0,"sessions":[],"setups":[]},)"
-                   R"("Strafing":{"highScore":0,"sessions":[],"setups":[]}}})"
+                   R"("Strafing":{"highScore":0,"sessions":[],"setups":[]}},"allTime":[]})"
                    "\n");
 }
 

@@ -245,6 +245,7 @@ std::string DesktopHost::PresentModeText() const {
 void DesktopHost::RunOneFrame(float dt) {
   const std::uint64_t pollStart = SDL_GetPerformanceCounter();
   PumpEvents();
+  if (frameTime) dt = frameTime(dt);
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
   const Renderer* renderer = _engine.FindService<Renderer>();
