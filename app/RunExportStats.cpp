@@ -34,6 +34,9 @@ int RunExportStats(const Options& options) {
       Shutdown(engine);
       return 1;
     }
+    // A store that can only be read is exported as it is; the note says why it is read-only.
+    if (engine::PlayerPrefs::readOnly())
+      std::fprintf(stderr, "aimwell: note: %s\n", engine::PlayerPrefs::openError().c_str());
     line = options.exportFormat == "csv" ? StatsCsv() : StatsJson() + "\n";
   }
   Shutdown(engine);

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -7,28 +6,23 @@
 #include "app/Runs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DesktopProcess.h"
 #include "engine/platform/HeadlessHost.h"
 #include "game/session/TrainingMode.h"
 
 namespace aimwell::app {
-namespace {
-
-volatile std::sig_atomic_t g_stopRequested = 0;
-void RequestStop(int) { g_stopRequested = 1; }
-
-}  // namespace
 
 // --headless --frames N steps N frames of 1/hz seconds as fast as it can. Without --frames the game
-// runs at real-time pace until it quits by itself or gets SIGINT/SIGTERM; either way
-// the store is saved on the way out.
+// runs at real-time pace until it quits by itself or is asked to stop (SIGINT/SIGTERM;
+// on Windows Ctrl+C, Ctrl+Break or its console closed); either way the store is saved
+// on the way out.
 int RunHeadless(const Options& options) {
   const std::optional<TrainingMode>& mode = options.trainingMode;
 
   // Handlers go in before anything is opened, so a stop request always saves the store.
   const bool untilStopped = !options.frames.has_value();
-  g_stopRequested = 0;
-  auto previousInt = untilStopped ? std::signal(SIGINT, RequestStop) : SIG_DFL;
-  auto previousTerm = untilStopped ? std::signal(SIGTERM, RequestStop) : SIG_DFL;
+  std::optional<engine::desktop::StopRequests> stop;
+  if (untilStopped) stop.emplace();
 
   const float frameTime = 1.0f / static_cast<float>(options.hz.value_or(DEFAULT_HEADLESS_HZ));
   engine::Engine engine;
@@ -48,13 +42,11 @@ int RunHeadless(const Options& options) {
     const auto frame =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(frameTime));
     auto next = std::chrono::steady_clock::now();
-    while (!engine.quitRequested() && !g_stopRequested) {
+    while (!engine.quitRequested() && !engine::desktop::StopRequests::requested()) {
       host.Step(1);
       next += frame;
       std::this_thread::sleep_until(next);
     }
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
   }
   Shutdown(engine);
   return 0;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogFile.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopProcess.h"
 #include "engine/platform/AssetDir.h"
 
 namespace {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   using namespace aimwell::app;
   // What only the application knows, told to the engine before anything runs.
   engine::Application::SetVersion(AIMWELL_VERSION);
+  engine::desktop::PrepareStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {

@@ -37,9 +37,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # The manual pages are written by the programs themselves (--man), from the table that
   # also prints their --help; a cross build runs them through its emulator.
   function(aimwell_man_page target section component)
+    # The emulator's words travel as one argument, '|' between them.
+    string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
     set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${target}.${section}.gz)
     add_custom_command(OUTPUT ${page}
-      COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+      COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DEMULATOR=${emulator}"
               -DOUTPUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/WriteManPage.cmake
       DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/WriteManPage.cmake
       COMMENT "Writing the manual page ${target}(${section})" VERBATIM)
@@ -51,7 +53,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # CMAKE_SKIP_INSTALL_ALL_DEPENDENCY builds only this before cpack.
   add_custom_target(aimwell_install_inputs DEPENDS aimwell aimwell_man)
   if(TARGET aimwell-server)
-    add_dependencies(aimwell_install_inputs aimwell-server)
+    aimwell_man_page(aimwell-server 8 server)
+    add_dependencies(aimwell_install_inputs aimwell-server aimwell-server_man)
     configure_file(${pkg}/aimwell-server.service.in ${CMAKE_CURRENT_BINARY_DIR}/aimwell-server.service @ONLY)
     # Relative to the prefix: /usr/lib/systemd/system for a package (merged /usr).
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/aimwell-server.service DESTINATION lib/systemd/system COMPONENT server)

@@ -1,6 +1,7 @@
-# cmake -DPROGRAM=... [-DEMULATOR=...] -DOUTPUT=page.N.gz -P WriteManPage.cmake
+# cmake -DPROGRAM=... [-DEMULATOR=word|word...] -DOUTPUT=page.N.gz -P WriteManPage.cmake
 # Runs `PROGRAM --man` and writes its page compressed as Debian wants it (gzip -9n: no
 # name or time stamp inside, so the same page gives the same bytes).
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 get_filename_component(plain "${OUTPUT}" NAME_WLE)
 get_filename_component(dir "${OUTPUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${dir}")

@@ -3,8 +3,9 @@
 # step; configured and built here when missing) for packaging, makes the two
 # .deb files with CPack, unpacks them into a scratch root with dpkg-deb -x and runs the
 # unpacked game and server from there with the source and build trees hidden (a private
-# mount namespace lays an empty folder over them), then runs desktop-file-validate,
-# appstreamcli validate and lintian.
+# mount namespace lays an empty folder over them), then checks the systemd unit
+# (systemd-analyze verify, and security: exposure at most 2.0) and runs
+# desktop-file-validate, appstreamcli validate and lintian.
 #   scripts/ci-package.sh [TREE]     (default build, the test step's Release tree)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -111,6 +112,13 @@ else
   fi
   bash "$scratch/runs.sh" "$unpacked" "$scratch" "$root" no
 fi
+
+say "systemd-analyze verify and security (the unit, pointing at the unpacked server)"
+unit="$scratch/aimwell-server.service"
+sed "s|/usr/sbin/aimwell-server|$unpacked/usr/sbin/aimwell-server|" \
+  "$unpacked/usr/lib/systemd/system/aimwell-server.service" >"$unit"
+systemd-analyze verify --man=no "$unit"
+systemd-analyze security --offline=yes --threshold=20 "$unit" | tail -1
 
 say "desktop-file-validate"
 desktop-file-validate "$unpacked/usr/share/applications/aimwell.desktop"

@@ -13,16 +13,22 @@
 #                              libraries built from Debian's source packages into
 #                              ${AIMWELL_CACHE:-$HOME/.cache/aimwell}/web (once; see
 #                              scripts/web-libs.sh)
+#   scripts/setup.sh --windows also the mingw-w64 cross compiler, Wine and Xvfb, and the
+#                              Windows libraries built from Debian's source packages into
+#                              ${AIMWELL_CACHE:-$HOME/.cache/aimwell}/mingw (once; see
+#                              scripts/windows-libs.sh)
 set -euo pipefail
 
 arm64=0
 ci=0
 web=0
+windows=0
 for arg in "$@"; do
   case "$arg" in
     --arm64) arm64=1 ;;
     --ci) ci=1 ;;
     --web) web=1 ;;
+    --windows) windows=1 ;;
     *) echo "setup: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -75,9 +81,16 @@ if [ $web -eq 1 ]; then
   command -v npm >/dev/null 2>&1 || installed npm || missing+=(npm)
 fi
 
+if [ $windows -eq 1 ]; then
+  # meson builds libepoxy; tcl makes SQLite's amalgamation; dpkg-dev unpacks sources.
+  for p in g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth meson ninja-build tcl dpkg-dev; do
+    installed "$p" || missing+=("$p")
+  done
+fi
+
 # Libraries built from Debian's source packages need a deb-src entry.
 need_deb_src=0
-if [ $arm64 -eq 1 ] || [ $web -eq 1 ]; then
+if [ $arm64 -eq 1 ] || [ $web -eq 1 ] || [ $windows -eq 1 ]; then
   apt-cache showsrc bullet 2>/dev/null | grep -q '^Package:' || need_deb_src=1
 fi
 deb_src_file=/etc/apt/sources.list.d/aimwell-deb-src.sources
@@ -86,6 +99,7 @@ deb_src_file=/etc/apt/sources.list.d/aimwell-deb-src.sources
 build_libs() {
   if [ $arm64 -eq 1 ]; then "$(dirname "$0")/arm64-libs.sh" >/dev/null; fi
   if [ $web -eq 1 ]; then "$(dirname "$0")/web-libs.sh"; fi
+  if [ $windows -eq 1 ]; then "$(dirname "$0")/windows-libs.sh"; fi
 }
 
 if [ ${#missing[@]} -eq 0 ] && [ $need_deb_src -eq 0 ]; then

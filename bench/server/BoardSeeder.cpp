@@ -41,7 +41,9 @@ void SeedSqlite(const std::string& path, const std::string& board, int64_t playe
   sqlite3_stmt* player = nullptr;
   sqlite3_stmt* entry = nullptr;
   sqlite3_stmt* count = nullptr;
-  Check(db, sqlite3_prepare_v2(db, "INSERT INTO players VALUES(?1, ?2, 0)", -1, &player, nullptr));
+  Check(db,
+        sqlite3_prepare_v2(db, "INSERT INTO players(player_id, token_hash, created_at, uploaded) VALUES(?1, ?2, 0, 1)",
+                           -1, &player, nullptr));
   Check(db, sqlite3_prepare_v2(db, "INSERT INTO entries VALUES(?1, ?2, ?3, 0)", -1, &entry, nullptr));
   Check(db, sqlite3_prepare_v2(db, "INSERT INTO score_counts VALUES(?1, ?2, ?3, ?4)", -1, &count, nullptr));
   std::vector<std::map<int64_t, int64_t>> counts(SqliteStore::COUNT_LEVELS + 1);

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -85,17 +86,42 @@ void EyeTrainingSystem::InitializeUI() {
   if (engine::Dropdown* colors = colorDropdown.get()) {
     colors->ClearOptions();
     for (const char* entry : COLOR_OPTIONS) colors->AddOption(entry);
-    _colorSubscription = colors->onValueChanged.Subscribe([this](int index) { OnColorChanged(index); });
+    _colorSubscription = colors->onValueChanged.Subscribe([this](int index) {
+      OnColorChanged(index);
+      engine::PlayerPrefs::SetInt(COLOR_KEY, index);
+    });
   }
   if (engine::Dropdown* speeds = speedDropdown.get()) {
     speeds->ClearOptions();
     for (const char* entry : SPEED_OPTIONS) speeds->AddOption(entry);
-    _speedSubscription = speeds->onValueChanged.Subscribe([this](int index) { OnSpeedChanged(index); });
     speeds->SetValue(1);  // "1x"
+    _speedSubscription = speeds->onValueChanged.Subscribe([this](int index) {
+      OnSpeedChanged(index);
+      engine::PlayerPrefs::SetInt(SPEED_KEY, index);
+    });
   }
   // The colour dropdown's selection stays as the scene left it.
   OnColorChanged(0);
   _currentSpeedMultiplier = 1.0f;
+  // Then the colour and speed chosen last time, when there are any.
+  if (engine::PlayerPrefs::HasKey(COLOR_KEY)) {
+    const std::int32_t color = engine::PlayerPrefs::GetInt(COLOR_KEY, 0);
+    if (colorDropdown) colorDropdown->SetValueWithoutNotify(color);
+    if (colorDropdown) colorDropdown->RefreshShownValue();
+    OnColorChanged(color);
+  }
+  if (engine::PlayerPrefs::HasKey(SPEED_KEY)) {
+    const std::int32_t speed = engine::PlayerPrefs::GetInt(SPEED_KEY, 1);
+    if (speedDropdown) speedDropdown->SetValueWithoutNotify(speed);
+    if (speedDropdown) speedDropdown->RefreshShownValue();
+    OnSpeedChanged(speed);
+  }
+}
+
+void EyeTrainingSystem::OnCancel(const engine::InputValue& value) {
+  if (!value.isPressed) return;
+  if (engine::Dropdown::HideExpanded()) return;
+  if (!backSceneName.empty()) ChangeScene(backSceneName);
 }
 
 Vec2 EyeTrainingSystem::GetAllowedScale() const {

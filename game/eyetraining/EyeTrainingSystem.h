@@ -11,7 +11,8 @@
 // puts at the centre of the parent: (0, 0) is the centre, x right, y up. The area the
 // ball may use is measured afresh every time it is needed, so a resized window
 // changes the patterns at once. Random points come from the engine's seeded Random.
-// Nothing is read from or written to the preference store.
+// The chosen colour and speed are kept in the preference store ("EyeTraining_Color",
+// "EyeTraining_Speed", the dropdown indices), so the screen opens as it was left.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -71,6 +73,12 @@ class EyeTrainingSystem : public engine::Component {
   void PreviousMode();
   /// Leaves the screen: loads the scene of that name (an unknown name is logged).
   void ChangeScene(std::string_view sceneName);
+  static constexpr const char* COLOR_KEY = "EyeTraining_Color";
+  static constexpr const char* SPEED_KEY = "EyeTraining_Speed";
+  /// Where Escape leaves to, when no dropdown list is open; empty: Escape only closes lists.
+  std::string backSceneName;
+  /// The "Cancel" action (Escape): closes an open list, else leaves to backSceneName.
+  void OnCancel(const engine::InputValue& value);
   /// The colour dropdown's selection: the ball takes the colour of that entry (white outside the list).
   void OnColorChanged(std::int32_t index);
   /// The speed dropdown's selection: the speed factor of that entry (1 outside the list).

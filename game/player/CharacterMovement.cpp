@@ -135,7 +135,7 @@ void CharacterMovement::CheckInactivity() {
     _nextPenaltyTime = now + PENALTY_INTERVAL;
   }
   if (now >= _nextPenaltyTime) {
-    Gamedatamanager::Instance->AddScore(PENALTY_AMOUNT);
+    Gamedatamanager::Instance->AddScore(penaltyAmount);
     _nextPenaltyTime = now + PENALTY_INTERVAL;
   }
 }

@@ -8,8 +8,8 @@
 //
 // Strafing also punishes standing still: while a session is Playing, a player who has
 // not moved for more than INITIAL_WARNING_DELAY seconds sees the warning and from
-// then on loses PENALTY_AMOUNT points every PENALTY_INTERVAL until moving again;
-// later warnings come after SUBSEQUENT_WARNING_DELAY. Times are game seconds.
+// then on loses `penaltyAmount` points (PENALTY_AMOUNT unless the scene says otherwise) every PENALTY_INTERVAL until
+// moving again; later warnings come after SUBSEQUENT_WARNING_DELAY. Times are game seconds.
 
 #include <cstdint>
 
@@ -35,6 +35,8 @@ class CharacterMovement : public engine::Component {
   static constexpr float SUBSEQUENT_WARNING_DELAY = 1.0f;  // seconds standing before every later one
   static constexpr float PENALTY_INTERVAL = 1.0f;          // warning to first penalty, and between penalties
 
+  /// Score change of one penalty; the game scene gives it the mode's (ModeRules.h).
+  std::int32_t penaltyAmount = PENALTY_AMOUNT;
   float moveSpeed = 4.0f;  // units per second at full input
   float gravity = -9.81f;  // units per second squared
   /// Inputs shorter than this are no input; also the least input that counts as moving.

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/player/AndroidMouseHook.h"
+#include "game/session/Gamedatamanager.h"
 #include "game/ui/NumberFormat.h"
 
 namespace aimwell {
@@ -33,6 +34,10 @@ void MouseDeltaDisplay::Start() {
     engine::Log::Error("MouseDeltaDisplay: the debug text label is not assigned");
     SetEnabled(false);
   }
+  // Opened (F3) in the middle of a session, it leaves the pointer as the session holds
+  // it: freeing it would let the mouse out of the game and the display would report
+  // a lock the player does not have.
+  if (Gamedatamanager::IsSessionPlaying()) return;
   engine::Cursor::SetVisible(false);
   engine::Cursor::SetLockState(engine::CursorLockMode::None);
 }

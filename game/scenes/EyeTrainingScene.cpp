@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/eyetraining/EyeTrainingSystem.h"
+#include "game/player/ActionBindings.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/HudSprites.h"
 #include "game/ui/UiStyle.h"
@@ -229,6 +231,10 @@ void BuildEyeTrainingScene() {
   auto* system = holder->AddComponent<EyeTrainingSystem>();
   system->ballRect = ball->rectTransform();
   system->screenMarginPercent = MARGIN;
+  // Escape closes an open list, then leaves for the menu, like the Back button.
+  system->backSceneName = BACK_SCENE;
+  engine::InputSystem::Get().SetBindings(MenuBindings());
+  holder->AddComponent<engine::PlayerInput>()->Bind(CANCEL_ACTION, system, &EyeTrainingSystem::OnCancel);
 
   // The bars come after the ball area, so they are drawn over it; an opened dropdown
   // list goes last on the canvas, over everything.

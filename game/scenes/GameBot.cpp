@@ -7,6 +7,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
+#include "game/session/ModeRules.h"
 #include "game/targets/BotHealth.h"
 #include "game/targets/BotMovement.h"
 
@@ -28,7 +29,12 @@ BotHealth* HitPart(const char* name, engine::GameObject* root, engine::Primitive
     g->AddComponent<engine::SphereCollider>();  // radius 0.5 in local units
   else
     g->AddComponent<engine::BoxCollider>();
-  return g->AddComponent<BotHealth>();
+  auto* health = g->AddComponent<BotHealth>();
+  const ModeScoring& scoring = CurrentModeRules().scoring;
+  health->scorePerKill = scoring.scorePerKill;
+  health->headKillBonus = scoring.headKillBonus;
+  health->trackingScorePerSecond = scoring.trackingScorePerSecond;
+  return health;
 }
 
 BotHealth* BoxPart(const char* name, engine::GameObject* root, engine::Vec3 centre, engine::Vec3 size,

@@ -39,27 +39,12 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color HUD_TEXT{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color HUD_BAR{0.0f, 0.0f, 0.0f, 0.35f};
-constexpr Color CROSSHAIR_GREEN{0.2f, 1.0f, 0.3f, 1.0f};
-constexpr Color WARNING_TEXT{1.0f, 0.35f, 0.2f, 1.0f};
-constexpr Color DANGER_TEXT{0.937f, 0.325f, 0.314f, 1.0f};  // #EF5350
-constexpr Color TOUCH_BUTTON{1.0f, 1.0f, 1.0f, 0.35f};
-constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.7f};  // the arena behind the results
-constexpr Color PLOT_BACKGROUND{1.0f, 1.0f, 1.0f, 0.06f};
-
 constexpr float HUD_MARGIN = 40.0f;  // from the screen's edges, layout units
 
-// Places an element by one anchor point (both anchors there), its pivot, position and size.
-void Place(RectTransform* rt, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-  rt->SetAnchors(anchor);
-  rt->pivot = pivot;
-  rt->SetSize(size);
-  rt->anchoredPosition = position;
-}
+using uikit::Place;
 
 Text* Label(const char* name, GameObject* parent, std::string text, int fontSize, TextAnchor alignment, Vec2 anchor,
-            Vec2 pivot, Vec2 position, Vec2 size, Color color = HUD_TEXT) {
+            Vec2 pivot, Vec2 position, Vec2 size, Color color = style::HUD_TEXT) {
   Text* label = engine::ui::CreateText(name, parent, std::move(text), fontSize, alignment, color);
   Place(label->rectTransform(), anchor, pivot, position, size);
   return label;
@@ -67,14 +52,14 @@ Text* Label(const char* name, GameObject* parent, std::string text, int fontSize
 
 Button* TouchButton(const char* name, GameObject* parent, const char* caption, Vec2 anchor, Vec2 pivot, Vec2 position,
                     float diameter, const std::shared_ptr<const engine::Sprite>& circle) {
-  Button* button = engine::ui::CreateButton(name, parent, caption, TOUCH_BUTTON, 40);
+  Button* button = engine::ui::CreateButton(name, parent, caption, style::HUD_TOUCH_BUTTON, 40);
   button->gameObject()->GetComponent<Image>()->sprite = circle;
   Place(button->GetComponent<RectTransform>(), anchor, pivot, position, {diameter, diameter});
   return button;
 }
 
 void BuildHudLabels(GameObject* root, GameHudRefs& out) {
-  Image* bar = engine::ui::CreateImage("HudTopBar", root, HUD_BAR);
+  Image* bar = engine::ui::CreateImage("HudTopBar", root, style::HUD_BAR);
   bar->raycastTarget = false;
   Place(bar->rectTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 130.0f});
   bar->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});  // full width, 130 high
@@ -91,7 +76,7 @@ void BuildHudLabels(GameObject* root, GameHudRefs& out) {
 }
 
 void BuildCentre(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
-  Image* crosshair = engine::ui::CreateImage("Crosshair", root, CROSSHAIR_GREEN, hudsprites::Crosshair(64));
+  Image* crosshair = engine::ui::CreateImage("Crosshair", root, style::HUD_CROSSHAIR, hudsprites::Crosshair(64));
   crosshair->raycastTarget = false;
   Place(crosshair->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {44.0f, 44.0f});
   out.crosshair = crosshair;
@@ -105,7 +90,7 @@ void BuildCentre(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out)
   if (scene.fire) scene.fire->crosshairHitImage = hitMarker;
 
   Text* warning = Label("StrafingWarning", root, "KEEP MOVING AND SHOOTING!", 64, TextAnchor::MiddleCenter,
-                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 220.0f}, {1400.0f, 100.0f}, WARNING_TEXT);
+                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 220.0f}, {1400.0f, 100.0f}, style::HUD_WARNING);
   warning->gameObject()->SetActive(false);
   out.warningMessage = warning->gameObject();
 }
@@ -189,7 +174,7 @@ Button* Tab(const char* name, GameObject* parent, const char* caption, float x) 
 }
 
 void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs& out) {
-  Image* dim = engine::ui::CreateImage("ResultsPanel", root, DIM);
+  Image* dim = engine::ui::CreateImage("ResultsPanel", root, style::HUD_RESULTS_SCRIM);
   dim->rectTransform()->Stretch();  // takes every press while open
   GameObject* panel = dim->gameObject();
 
@@ -214,7 +199,7 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
 
   // The frame carries the plot background; the plot area inside it holds only what
   // the graph draws, so the graph's lines can go behind everything else in it.
-  Image* frame = engine::ui::CreateImage("GraphFrame", w, PLOT_BACKGROUND);
+  Image* frame = engine::ui::CreateImage("GraphFrame", w, style::HUD_PLOT_BACKGROUND);
   frame->raycastTarget = false;
   Place(frame->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f},
         {gamehud::GRAPH_WIDTH + 120.0f, gamehud::GRAPH_HEIGHT + 20.0f + gamehud::GRAPH_TOP_ROOM});
@@ -234,7 +219,7 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   // Above the window, in the dimmed margin: told only when the records were not saved.
   out.recordsNotSavedText =
       Label("RecordsNotSavedText", panel, UIManager::RECORDS_NOT_SAVED_MESSAGE, 36, TextAnchor::MiddleCenter,
-            {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {1240.0f, 56.0f}, DANGER_TEXT);
+            {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {1240.0f, 56.0f}, style::DANGER);
   // In the same place, when the session beat the high score (and its records were saved).
   out.newHighScoreText =
       Label("NewHighScoreText", panel, UIManager::NEW_HIGH_SCORE_MESSAGE, 44, TextAnchor::MiddleCenter, {0.5f, 1.0f},

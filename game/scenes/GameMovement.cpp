@@ -2,6 +2,7 @@
 #include "game/player/CharacterMovement.h"
 #include "game/scenes/GameHud.h"
 #include "game/scenes/GameScene.h"
+#include "game/session/ModeRules.h"
 
 namespace aimwell::gamescene {
 
@@ -9,6 +10,7 @@ engine::Ref<CharacterMovement> BuildMovement(const GameSceneRefs& scene, const G
   if (!scene.player) return {};
   engine::GameObject* object = engine::GameObject::Create("PlayerMovement", scene.player.get());
   auto* movement = object->AddComponent<CharacterMovement>();
+  movement->penaltyAmount = CurrentModeRules().scoring.standingPenalty;
   movement->playerBody = scene.player;
   movement->joystickVisuals = hud.joystick;
   movement->warningMessageUI = hud.warningMessage;

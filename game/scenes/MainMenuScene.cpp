@@ -63,7 +63,7 @@ Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
                             style::TEXT, true);
   uikit::Place(name->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {style::PADDING, 0.0f},
                {MODE_NAME_WIDTH - style::PADDING, style::BUTTON_HEIGHT});
-  Text* description = uikit::Label("Description", row->gameObject(), RulesFor(mode).description, style::SMALL_SIZE,
+  Text* description = uikit::Label("Description", row->gameObject(), ModeMenuLine(RulesFor(mode)), style::SMALL_SIZE,
                                    TextAnchor::MiddleLeft, style::TEXT_DIM);
   uikit::Place(description->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {MODE_NAME_WIDTH, 0.0f},
                {MODE_ROW_WIDTH - MODE_NAME_WIDTH - style::PADDING, style::BUTTON_HEIGHT});

@@ -61,6 +61,10 @@ struct MainMenuRefs {
   engine::Ref<engine::Text> highScoreText;
   engine::Ref<engine::Text> rankText;
   engine::Ref<engine::Text> rankDescText;
+  engine::Ref<engine::Text> rankReasonText;  // why there is no rank yet
+  engine::Ref<engine::Text> emptyGraphText;  // over the empty plot
+  engine::Ref<engine::Text> axisBottomText;  // the scale's bottom and top values
+  engine::Ref<engine::Text> axisTopText;
   engine::Ref<engine::Button> statisticsCloseButton;
 
   engine::Ref<engine::GameObject> reviewPanel;

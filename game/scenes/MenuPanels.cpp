@@ -36,8 +36,12 @@ constexpr Vec2 DIALOG_WINDOW{600.0f, 300.0f};
 // for its label, and half a label's width at each side).
 constexpr float GRAPH_TOP = 168.0f;
 constexpr Vec2 GRAPH_FRAME{992.0f, 300.0f};
-constexpr Vec2 GRAPH_PLOT{900.0f, 200.0f};
-constexpr float GRAPH_PLOT_BOTTOM = 36.0f;
+constexpr Vec2 GRAPH_PLOT{832.0f, 200.0f};
+// Clear of the readout line under it, so a dot at 0 never sits on its text.
+constexpr float GRAPH_PLOT_BOTTOM = 52.0f;
+// Left of the plot: the axis marks' column, then half a dot label's width.
+constexpr float AXIS_WIDTH = 48.0f;
+constexpr float GRAPH_PLOT_LEFT = 104.0f;
 
 GameObject* PanelWithWindow(const char* name, GameObject* root, Vec2 size, GameObject*& window) {
   engine::Image* scrim = uikit::Scrim(name, root, style::Hex(0x121722, 0.97f));
@@ -98,7 +102,32 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   frame->raycastTarget = false;
   uikit::PlaceTopLeft(frame->rectTransform(), style::PADDING, GRAPH_TOP, GRAPH_FRAME);
   RectTransform* plot = engine::ui::CreateUiObject("GraphContainer", frame->gameObject());
-  uikit::Place(plot, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, GRAPH_PLOT_BOTTOM}, GRAPH_PLOT);
+  uikit::Place(plot, {0.0f, 0.0f}, {0.0f, 0.0f}, {GRAPH_PLOT_LEFT, GRAPH_PLOT_BOTTOM}, GRAPH_PLOT);
+  // The scale's bottom line and its two marks, at the plot's bottom and top edges.
+  engine::Image* baseline = engine::ui::CreateImage("GraphBaseline", frame->gameObject(), style::LINE);
+  baseline->raycastTarget = false;
+  uikit::Place(baseline->rectTransform(), {0.0f, 0.0f}, {0.0f, 0.5f}, {GRAPH_PLOT_LEFT, GRAPH_PLOT_BOTTOM},
+               {GRAPH_PLOT.x, 2.0f});
+  auto axisMark = [&](const char* name, float y) {
+    Text* mark =
+        uikit::Label(name, frame->gameObject(), "", style::SMALL_SIZE, TextAnchor::MiddleRight, style::TEXT_DIM);
+    uikit::Place(mark->rectTransform(), {0.0f, 0.0f}, {0.0f, 0.5f}, {style::GAP_SMALL, y}, {AXIS_WIDTH, 24.0f});
+    mark->resizeTextForBestFit = true;
+    mark->resizeTextMinSize = 10;
+    mark->resizeTextMaxSize = static_cast<int>(style::SMALL_SIZE);
+    mark->raycastTarget = false;
+    mark->gameObject()->SetActive(false);
+    return mark;
+  };
+  Text* axisBottom = axisMark("AxisBottomText", GRAPH_PLOT_BOTTOM);
+  Text* axisTop = axisMark("AxisTopText", GRAPH_PLOT_BOTTOM + GRAPH_PLOT.y);
+  // Over the empty plot, instead of a graph.
+  Text* empty = uikit::Label("EmptyGraphText", frame->gameObject(), "", style::BODY_SIZE, TextAnchor::MiddleCenter,
+                             style::TEXT_DIM);
+  uikit::Place(empty->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, GRAPH_PLOT_BOTTOM + GRAPH_PLOT.y * 0.5f},
+               {GRAPH_FRAME.x - 2.0f * style::PADDING, 40.0f});
+  empty->raycastTarget = false;
+  empty->gameObject()->SetActive(false);
   auto* graph = frame->gameObject()->AddComponent<WindowGraph>();
   graph->graphContainer = plot;
   graph->circleSprite = engine::Sprite::Circle(32);
@@ -116,7 +145,7 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   Text* setup = uikit::Label("SessionSetupText", frame->gameObject(), SessionSetupReadout::HINT, style::SMALL_SIZE,
                              TextAnchor::MiddleCenter, style::TEXT_DIM);
   uikit::Place(setup->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 4.0f},
-               {GRAPH_FRAME.x - 2.0f * style::PADDING, GRAPH_PLOT_BOTTOM - 12.0f});
+               {GRAPH_FRAME.x - 2.0f * style::PADDING, 24.0f});
   setup->raycastTarget = false;
   out.sessionSetupText = setup;
 
@@ -129,8 +158,17 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
                                 "Set a high score in all five modes to get a place on the global leaderboard.",
                                 style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM);
   uikit::PlaceTopLeft(rankDesc->rectTransform(), style::PADDING, rankY + 40.0f, {inner, 28.0f});
+  // Beneath: why there is no rank yet (the modes still to play, or offline).
+  Text* rankReason =
+      uikit::Label("RankReasonText", window, "", style::SMALL_SIZE, TextAnchor::MiddleLeft, style::TEXT_DIM);
+  uikit::PlaceTopLeft(rankReason->rectTransform(), style::PADDING, rankY + 40.0f + 28.0f, {inner, 24.0f});
+  rankReason->gameObject()->SetActive(false);
   out.rankText = rank;
   out.rankDescText = rankDesc;
+  out.rankReasonText = rankReason;
+  out.emptyGraphText = empty;
+  out.axisBottomText = axisBottom;
+  out.axisTopText = axisTop;
 
   auto* statistics = panel->AddComponent<StatisticsUI>();
   statistics->windowGraph = graph;
@@ -140,6 +178,10 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   statistics->highScoreText = highScore;
   statistics->rankText = rank;
   statistics->rankDescText = rankDesc;
+  statistics->rankReasonText = rankReason;
+  statistics->emptyGraphText = empty;
+  statistics->axisBottomText = axisBottom;
+  statistics->axisTopText = axisTop;
   statistics->selectedTabColor = style::DATA;
   statistics->normalTabColor = style::RAISED;
   out.statistics = statistics;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/Consent.h"
 #include "game/services/AdUnit.h"
@@ -20,13 +21,10 @@ engine::AdvertisingService* Ads() { return engine::Engine::Current().FindService
 }  // namespace
 
 void AdManager::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!engine::ClaimSingleInstance(Instance, this)) {
     _isDuplicate = true;
-    engine::Destroy(gameObject());
     return;
   }
-  Instance = this;
-  engine::DontDestroyOnLoad(gameObject());
   _adUnitId = InterstitialAdUnitId();
 }
 
@@ -78,11 +76,24 @@ void AdManager::InitializeAds() {
     return;
   }
   engine::Ref<AdManager> self = this;
+  _adsInitializing = true;
   ads->Initialize([self](const engine::AdInitializationStatus&) {
     if (!self) return;
+    self->_adsInitializing = false;
+    self->_adsInitialized = true;
     engine::Log::Info("Ads Initialized");
     self->LoadInterstitialAd();
   });
+}
+
+void AdManager::OnConsentChanged() {
+  const engine::ConsentService* consent = Consent();
+  if (consent == nullptr) return;
+  if (!consent->CanRequestAds()) {
+    DestroyHeldAd();
+    return;
+  }
+  if (!_adsInitialized && !_adsInitializing) InitializeAds();
 }
 
 void AdManager::DestroyHeldAd() {

@@ -46,6 +46,10 @@ class AdManager : public engine::Component {
   void ShowAdIfReady();
   /// Destroys the held interstitial (if any) and loads a new one.
   void LoadInterstitialAd();
+  /// The player changed the answer about ads (Privacy options): an Allow starts the
+  /// advertising service at once when it was not started yet; a refusal drops the
+  /// ad held. Without a consent service nothing happens.
+  void OnConsentChanged();
 
   // Read-only views for diagnostics and tests.
   float nextAdTime() const { return _nextAdTime; }
@@ -71,6 +75,8 @@ class AdManager : public engine::Component {
   engine::Subscription _closedSubscription;
   engine::Subscription _failedSubscription;
   bool _isDuplicate = false;
+  bool _adsInitialized = false;  // consent allowed ads and the service was started
+  bool _adsInitializing = false;
 };
 
 }  // namespace aimwell

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,9 +86,29 @@ bool ConsentDialog::Show(std::function<void(engine::ConsentChoice)> onAnswer) {
 
   allow->onClick.Add([this] { Answer(engine::ConsentChoice::Allow); });
   deny->onClick.Add([this] { Answer(engine::ConsentChoice::DontAllow); });
-  // The answer must be chosen: no key picks one, and while the form is open Escape
-  // does nothing under it either.
-  root->AddComponent<DialogKeys>();
+
+  // Reopened: the answer now, its button marked, and a way out that keeps it.
+  const std::string stored = engine::PlayerPrefs::GetString(engine::CONSENT_ANSWER_KEY);
+  const bool answered = stored == engine::CONSENT_ALLOW || stored == engine::CONSENT_DONT_ALLOW;
+  auto* keys = root->AddComponent<DialogKeys>();
+  if (answered) {
+    const bool allowed = stored == engine::CONSENT_ALLOW;
+    engine::Text* now =
+        uikit::Label(CONSENT_CURRENT_TEXT, window, allowed ? CONSENT_NOW_ALLOWED : CONSENT_NOW_NOT_ALLOWED,
+                     style::SMALL_SIZE, TextAnchor::MiddleRight, style::TEXT, true);
+    uikit::Place(now->rectTransform(), {1.0f, 0.0f}, {1.0f, 0.0f},
+                 {-style::PADDING, style::PADDING + style::BUTTON_HEIGHT + style::GAP_SMALL},
+                 {INNER_WIDTH - LINK_WIDTH, style::TOUCH_TARGET});
+    uikit::FocusOutline((allowed ? allow : deny)->gameObject(), 2.0f);
+    engine::Button* cancel =
+        uikit::RaisedButton(CONSENT_CANCEL_BUTTON, window, CONSENT_CANCEL_CAPTION, style::SMALL_SIZE);
+    uikit::Place(cancel->GetComponent<engine::RectTransform>(), {1.0f, 1.0f}, {1.0f, 1.0f},
+                 {-style::PADDING, -style::PADDING + 4.0f}, {120.0f, style::TOUCH_TARGET});
+    cancel->onClick.Add([this] { Answer(engine::ConsentChoice::Unchanged); });
+    keys->onCancel = [this] { Answer(engine::ConsentChoice::Unchanged); };
+  }
+  // The first time the answer must be chosen: no key picks one, and while the form is
+  // open Escape does nothing under it either.
   window->AddComponent<PanelSlideIn>();  // from where it was placed
   return true;
 }

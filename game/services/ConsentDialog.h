@@ -3,7 +3,8 @@
 // everything that says what the ads are and what is sent, with "Allow" and
 // "Don't allow" side by side in the same size and look (refusing is as easy as
 // agreeing), and a link to the privacy notice (PRIVACY_NOTICE_URL) opened with
-// Application::OpenURL.
+// Application::OpenURL. Opened again (Privacy options) once answered, it says what the
+// answer is now, marks that button, and offers Cancel (Escape too), which keeps it.
 
 #include <functional>
 #include <string>
@@ -28,12 +29,17 @@ inline constexpr const char* CONSENT_BODY =
 inline constexpr const char* CONSENT_ALLOW_CAPTION = "Allow";
 inline constexpr const char* CONSENT_DENY_CAPTION = "Don't allow";
 inline constexpr const char* CONSENT_PRIVACY_CAPTION = "Privacy notice";
+inline constexpr const char* CONSENT_CANCEL_CAPTION = "Cancel";
+inline constexpr const char* CONSENT_NOW_ALLOWED = "Your answer now: ads allowed.";
+inline constexpr const char* CONSENT_NOW_NOT_ALLOWED = "Your answer now: ads not allowed.";
 
 /// Names of the dialog's objects, for tests and screenshots.
 inline constexpr const char* CONSENT_DIALOG_NAME = "ConsentDialog";
 inline constexpr const char* CONSENT_ALLOW_BUTTON = "AllowButton";
 inline constexpr const char* CONSENT_DENY_BUTTON = "DontAllowButton";
 inline constexpr const char* CONSENT_PRIVACY_BUTTON = "PrivacyLink";
+inline constexpr const char* CONSENT_CANCEL_BUTTON = "CancelButton";
+inline constexpr const char* CONSENT_CURRENT_TEXT = "CurrentAnswer";
 
 class ConsentDialog final : public engine::ConsentFormPresenter {
  public:

@@ -10,6 +10,7 @@
 #include "engine/services/HttpWorker.h"
 #include "engine/services/OnlineServer.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/services/AdManager.h"
 #include "game/services/ConsentDialog.h"
 #include "game/services/InterstitialOverlay.h"
 
@@ -34,7 +35,12 @@ void ShowPrivacyOptions() {
   engine::ConsentService* consent = engine::Engine::Current().FindService<engine::ConsentService>();
   if (consent == nullptr) return;
   consent->ShowPrivacyOptionsForm([](const std::optional<engine::ConsentError>& error) {
-    if (error) engine::Log::Warning("Privacy options: " + engine::ToString(*error));
+    if (error) {
+      engine::Log::Warning("Privacy options: " + engine::ToString(*error));
+      return;
+    }
+    // The new answer counts at once, in this run.
+    if (AdManager::Instance) AdManager::Instance->OnConsentChanged();
   });
 }
 

@@ -1,10 +1,14 @@
 #include "game/services/LeaderboardHandler.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Time.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/CloudGameServices.h"
 #include "engine/services/OnlineServer.h"
@@ -56,27 +60,25 @@ std::string RankText(std::int32_t rank) {
   return "Rank: " + std::to_string(static_cast<std::int64_t>(rank) + 1);
 }
 
-void LeaderboardHandler::Awake() {
-  if (Instance && Instance.get() != this) {
-    _isDuplicate = true;
-    engine::Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  engine::DontDestroyOnLoad(gameObject());
-}
+void LeaderboardHandler::Awake() { _isDuplicate = !engine::ClaimSingleInstance(Instance, this); }
 
 void LeaderboardHandler::Start() {
   if (_isDuplicate) return;
-  StartServices();
+  _attempt = StartServices();
 }
 
-void LeaderboardHandler::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
+void LeaderboardHandler::Update() {
+  if (_nextAttemptAt < 0.0f || _attempting || engine::Time::realtimeSinceStartup() < _nextAttemptAt) return;
+  _nextAttemptAt = -1.0f;
+  _attempt = StartServices();
 }
+
+void LeaderboardHandler::OnDestroy() { engine::ReleaseSingleInstance(Instance, this); }
 
 engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
   engine::Ref<LeaderboardHandler> self(this);
+  _attempting = true;
+  ++_attempts;
   engine::CloudGameServices* services = Services();
   std::string failure;
   if (!services) {
@@ -94,12 +96,20 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::StartServices() {
       if (!signedIn) failure = signedIn.error();
     }
   }
-  // Nothing here catches a failed start-up: it is reported like any unhandled error
-  // of an asynchronous operation, and later calls meet failing services. A run with no
-  // server configured is offline by choice, not failing: the app says so once (info).
-  if (!failure.empty() && failure != engine::NO_SERVER_MESSAGE)
-    engine::Log::Error("Unhandled error in an asynchronous operation: " + failure);
-  if (self) self->_startupFinished = true;
+  if (!self) co_return Done{};
+  // A failed start-up is reported once, like any unhandled error of an asynchronous
+  // operation, and tried again later; calls meanwhile meet failing services. A run with
+  // no server configured is offline by choice, not failing: the app says so once (info).
+  const bool retry = !failure.empty() && failure != engine::NO_SERVER_MESSAGE && failure != NO_SERVICES;
+  if (retry && self->_attempts == 1) engine::Log::Error("Unhandled error in an asynchronous operation: " + failure);
+  if (failure.empty() && self->_attempts > 1)
+    engine::Log::Info("Leaderboard: online after " + std::to_string(self->_attempts) + " start-up attempts");
+  if (retry) {
+    self->_nextAttemptAt = engine::Time::realtimeSinceStartup() + self->_retryDelay;
+    self->_retryDelay = std::min(self->_retryDelay * 2.0f, MAX_RETRY_SECONDS);
+  }
+  self->_attempting = false;
+  self->_startupFinished = true;
   co_return Done{};
 }
 
@@ -133,19 +143,31 @@ void LeaderboardHandler::ProcessScoreSubmission(bool didGetNewHighScore) {
 
 engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
   const std::int32_t score = GetTotalCombinedScore();
+  engine::Ref<LeaderboardHandler> self(this);
+  ++_uploadsInFlight;
+  if (_attempting && _attempt.valid() && !_attempt.IsCompleted()) {
+    // Signing in is under way: the upload goes once it is done, either way. Each waiter
+    // has its own task (a task resumes one awaiter).
+    engine::TaskSource<Done> signedIn;
+    _attempt.Then([signedIn](const Done&) { signedIn.SetResult(Done{}); });
+    engine::Task<Done> waiting = signedIn.task();
+    co_await waiting;
+    if (!self) co_return Done{};
+  }
   engine::CloudGameServices* services = Services();
   if (!services) {
+    --self->_uploadsInFlight;
     engine::Log::Error(std::string("Leaderboard Upload Failed: ") + NO_SERVICES);
     co_return Done{};
   }
   const std::string board = LEADERBOARD_ID;
   engine::Task<engine::Result<engine::LeaderboardEntry>> upload =
       services->AddPlayerScore(board, static_cast<double>(score));
-  engine::Ref<LeaderboardHandler> self(this);
-  ++_uploadsInFlight;
   engine::Result<engine::LeaderboardEntry> entry = co_await upload;
   if (self) --self->_uploadsInFlight;
   if (!entry.ok()) {
+    // Also offline by choice: an upload that could not be made is an error line, as
+    // without a network (the start-up said "offline" once, as information).
     engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
     co_return Done{};
   }

@@ -1,6 +1,8 @@
 #pragma once
 // LeaderboardHandler: the client of the global leaderboard "GlobalRank". At start-up
-// it readies the cloud game services and signs the player in anonymously; at every
+// it readies the cloud game services and signs the player in anonymously (tried again
+// with a growing pause while it fails, so a server that comes up later is used; an
+// upload waits for an attempt under way); at every
 // session end it decides whether the combined score (the sum of the five modes' high
 // scores) must be uploaded, and uploads it; the first time every mode has a high
 // score it sends the "completed_all_modes" event, once per installation; on request
@@ -28,8 +30,14 @@ class LeaderboardHandler : public engine::Component {
   static constexpr const char* SYNC_KEY = "Leaderboard_IsSynced";
   static constexpr const char* ANALYTICS_KEY = "Analytics_CompletedAllModesSent";
 
+  /// A failed start-up is tried again while the game runs, first after this many
+  /// seconds of real time, then after twice as long each time, at most MAX apart.
+  static constexpr float FIRST_RETRY_SECONDS = 1.0f;
+  static constexpr float MAX_RETRY_SECONDS = 60.0f;
+
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   /// Called by the session manager at the end of every session, after the records
@@ -40,8 +48,11 @@ class LeaderboardHandler : public engine::Component {
   /// "Rank: {0}" (one-based), "Rank: Unranked" or "Rank: NA"; never fails.
   virtual engine::Task<std::string> GetPlayerRankText();
 
-  /// The start-up (initialise, then sign in when needed) has finished, either way.
+  /// The first start-up attempt (initialise, then sign in when needed) has finished,
+  /// either way.
   bool startupFinished() const { return _startupFinished; }
+  /// Start-up attempts made so far (the first and the retries).
+  int startupAttempts() const { return _attempts; }
   /// Uploads started by ProcessScoreSubmission whose answer has not come back yet. A
   /// run that ends right after a session waits for them, so the flag the answer sets
   /// is stored before the store closes.
@@ -57,6 +68,12 @@ class LeaderboardHandler : public engine::Component {
   bool _isDuplicate = false;
   bool _startupFinished = false;
   int _uploadsInFlight = 0;
+  // The start-up attempt under way (an upload waits for it), and the next one's time.
+  engine::Task<Done> _attempt;
+  bool _attempting = false;
+  int _attempts = 0;
+  float _retryDelay = FIRST_RETRY_SECONDS;
+  float _nextAttemptAt = -1.0f;  // real time since start-up; below 0: none planned
 };
 
 /// The one-based rank text of a leaderboard rank counted from 0 ("Rank: 1" for 0).

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/services/ReviewService.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/services/LeaderboardHandler.h"
@@ -21,12 +22,9 @@ void ReportUnhandled(const std::string& message) {
 }  // namespace
 
 void ReviewRequester::Awake() {
-  if (!Instance || Instance.get() == this) {
-    Instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-  } else {
-    engine::Destroy(gameObject());
-  }
+  // A duplicate goes with its object at the end of the frame; until then it reads the
+  // stored flags like the first one.
+  engine::ClaimSingleInstance(Instance, this);
   sessionShown = false;
   cachedRated = engine::PlayerPrefs::GetInt(REVIEW_RATED_KEY, 0) == 1;
   cachedFlowStarted = engine::PlayerPrefs::GetInt(REVIEW_FLOW_STARTED, 0) == 1;
@@ -34,9 +32,7 @@ void ReviewRequester::Awake() {
   prefsDirty = false;
 }
 
-void ReviewRequester::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
-}
+void ReviewRequester::OnDestroy() { engine::ReleaseSingleInstance(Instance, this); }
 
 void ReviewRequester::OnApplicationQuit() {
   if (!prefsDirty) return;

@@ -1,21 +1,26 @@
 #include "game/session/Gamedatamanager.h"
 
+#include <ctime>
 #include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCompletions.h"
+#include "game/analysis/SessionBreakdown.h"
 #include "game/analysis/SessionMeasures.h"
 #include "game/replay/ReplayCapture.h"
+#include "game/replay/ReplayFile.h"
 #include "game/replay/SessionReplay.h"
 #include "game/services/AdManager.h"
 #include "game/services/LeaderboardHandler.h"
 #include "game/session/GameplayRandom.h"
 #include "game/session/HistoryJson.h"
+#include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
 #include "game/session/SessionRecords.h"
@@ -42,15 +47,12 @@ float Gamedatamanager::Accuracy() const {
 }
 
 void Gamedatamanager::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!engine::ClaimSingleInstance(Instance, this)) {
     // The scene holding the manager was loaded again: the first instance keeps its
     // state and handlers, this one goes with its object.
     _isDuplicate = true;
-    engine::Destroy(gameObject());
     return;
   }
-  Instance = this;
-  engine::DontDestroyOnLoad(gameObject());
   // The records' commits finish on the storage thread; this hands their outcome back.
   engine::Engine::Current().Service<engine::PrefsCompletions>();
   // A history too long to read in a frame is set aside now, not at a session's end.
@@ -141,7 +143,7 @@ void Gamedatamanager::EndGame() {
   _currentState = GameState::GameOver;
   _pointsBeforeAccuracy = _currentScore;
   CurrentSessionMeasures().End();
-  _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
+  if (RulesFor(currentMode).scoring.scaledByAccuracy) _currentScore = ScaleByAccuracy(_currentScore, Accuracy());
   SessionReplay& replay = SessionReplay::Get();
   if (replay.playing()) {
     // A replay is not a new session: it is checked against the one it replays and
@@ -154,6 +156,11 @@ void Gamedatamanager::EndGame() {
   // High score and history reach the store in one transaction (see SaveRecords).
   const bool didGetNewHighScore = SaveRecords(true, true);
   _lastSessionSetHighScore = didGetNewHighScore;
+  // Direct calls, not handlers of OnGameEnded: the leaderboard client is asked after
+  // the records are stored and before the advertising component, and both come before
+  // every handler of OnGameEnded (the results screen, the spawn manager). Handlers run
+  // in the order they were added, which the persistent services cannot hold against
+  // the game scene's components.
   if (LeaderboardHandler::Instance) LeaderboardHandler::Instance->ProcessScoreSubmission(didGetNewHighScore);
   if (AdManager::Instance) AdManager::Instance->ShowAdIfReady();
   // Handlers read the final score from CurrentScore; OnScoreChanged is not raised for it.
@@ -192,6 +199,12 @@ bool Gamedatamanager::SaveRecords(bool highScore, bool history) {
   record.highScore = highScore;
   record.history = history;
   record.setup = CurrentSessionSetup();  // kept beside the history, trimmed in step
+  if (history) {
+    record.endedAt = static_cast<std::int64_t>(std::time(nullptr));
+    record.breakdown = SummarizeSession(CurrentSessionMeasures());
+    if (const SessionReplayData* replay = SessionReplay::Get().lastRecording(); replay && !replay->frames.empty())
+      record.replay = EncodeReplay(*replay, {record.date, record.accuracy, record.setup});
+  }
   // Decided on what this game knows now; the commit compares again with the file.
   const bool isNew = highScore && _currentScore > engine::PlayerPrefs::GetInt(HighScoreKey(currentMode), 0);
   engine::Ref<Gamedatamanager> self(this);

@@ -1,24 +1,15 @@
 #include "game/session/HistoryJson.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "game/session/ShortestFloat.h"
+
 namespace aimwell {
 namespace {
-
-// The double nearest to the float's shortest round-trip decimal, so the writer shows
-// 33.333336 rather than the widened 33.33333587646484.
-double ShortestFloat(float value) {
-  char text[64];
-  auto written = std::to_chars(text, text + sizeof text, value);
-  double out = static_cast<double>(value);
-  if (written.ec == std::errc{}) std::from_chars(text, written.ptr, out);
-  return out;
-}
 
 std::optional<std::int32_t> ReadScore(const engine::JsonValue& v) {
   if (v.type() == engine::JsonValue::Type::Integer) {

@@ -1,11 +1,13 @@
 #pragma once
 // What each training mode is, in one table: its weapon and fire, its bots, how bots
-// take damage, how the player moves and scores, its sound, the menu's line about it
-// and how the simulated player plays it. Every component that behaves differently
-// per mode reads its row here; a new mode is one more row (and its enumeration value).
+// take damage, how the player moves, every number of its scoring, its sound, the
+// menu's line about it and how the simulated player plays it. Every component that
+// behaves differently per mode reads its row here; a new mode is one more row (and its
+// enumeration value).
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "game/audio/Gunshot.h"
 #include "game/session/TrainingMode.h"
@@ -41,11 +43,37 @@ enum class ModeAim : std::uint8_t {
   Head,             // always the head
 };
 
+/// Every number of a mode's scoring. The components keep their own fields with their
+/// defaults (BotHealth's `scorePerKill`, ...); the game scene gives them these values.
+struct ModeScoring {
+  /// Points of a kill (BotHealth::scorePerKill).
+  std::int32_t scorePerKill;
+  /// Added to a kill through the head (BotHealth::headKillBonus).
+  std::int32_t headKillBonus;
+  /// Points per second of aim on a bot with the tracking beam
+  /// (BotHealth::trackingScorePerSecond).
+  float trackingScorePerSecond;
+  /// Score change of one standing-still penalty, one each
+  /// CharacterMovement::PENALTY_INTERVAL (1 s) once the warning shows
+  /// (CharacterMovement::penaltyAmount); only where the player walks.
+  std::int32_t standingPenalty;
+  /// The session's final score is the accuracy (percent) times the score over 100,
+  /// truncated toward zero (Gamedatamanager::EndGame).
+  bool scaledByAccuracy;
+};
+
+/// The scoring of every mode: kills, tracking time and standing still all count.
+inline constexpr ModeScoring MODE_SCORING{.scorePerKill = 100,
+                                          .headKillBonus = 50,
+                                          .trackingScorePerSecond = 1000.0f,
+                                          .standingPenalty = -50,
+                                          .scaledByAccuracy = true};
+
 struct ModeRules {
   TrainingMode mode;
   /// The enumeration's name: the preference keys and the command line use it.
   const char* name;
-  /// One line for the menu: the weapon, the bots and the scoring.
+  /// The menu's words for the weapon and the bots; ModeMenuLine adds the scoring.
   const char* description;
 
   ModeWeapon weapon;
@@ -63,11 +91,12 @@ struct ModeRules {
   bool botsAlwaysMove;
   ModeDamage damage;
 
-  // Points come from kills (`scorePerKill`, more through the head), or from aim time
-  // where the fire is the tracking beam.
   /// The player walks (the movement component stays on) and standing still costs
   /// points.
   bool playerWalks;
+  /// Points come from kills, or from aim time where the fire is the tracking beam;
+  /// standing still costs points where the player walks.
+  ModeScoring scoring;
 
   /// The simulated player's style: where it aims and whether it holds fire.
   ModeAim autoAim;
@@ -82,7 +111,7 @@ inline constexpr float STRAFING_SHOT_DAMAGE = 10.0f;
 inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
     {.mode = TrainingMode::Flicking,
      .name = "Flicking",
-     .description = "Pistol, one shot per click \u00B7 one standing bot \u00B7 100 per kill, +50 for the head",
+     .description = "Pistol, one shot per click \u00B7 one standing bot",
      .weapon = ModeWeapon::Pistol,
      .fireRate = PISTOL_FIRE_RATE,
      .fire = ModeFire::Shots,
@@ -93,11 +122,12 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .botsAlwaysMove = false,
      .damage = ModeDamage::Health,
      .playerWalks = false,
+     .scoring = MODE_SCORING,
      .autoAim = ModeAim::HeadWhenSkilled,
      .autoHoldsFire = false},
     {.mode = TrainingMode::Tracking,
      .name = "Tracking",
-     .description = "Rifle, hold fire \u00B7 one moving bot that never dies \u00B7 1000 points a second on it",
+     .description = "Rifle, hold fire \u00B7 one moving bot that never dies",
      .weapon = ModeWeapon::Rifle,
      .fireRate = RIFLE_FIRE_RATE,
      .fire = ModeFire::TrackingBeam,
@@ -108,11 +138,12 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .botsAlwaysMove = false,
      .damage = ModeDamage::FlashOnly,
      .playerWalks = false,
+     .scoring = MODE_SCORING,
      .autoAim = ModeAim::Body,
      .autoHoldsFire = true},
     {.mode = TrainingMode::Switching,
      .name = "Switching",
-     .description = "Pistol \u00B7 four standing bots, each replaced after its kill \u00B7 100 per kill, +50 head",
+     .description = "Pistol \u00B7 four standing bots, each replaced after its kill",
      .weapon = ModeWeapon::Pistol,
      .fireRate = PISTOL_FIRE_RATE,
      .fire = ModeFire::Shots,
@@ -123,11 +154,12 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .botsAlwaysMove = false,
      .damage = ModeDamage::Health,
      .playerWalks = false,
+     .scoring = MODE_SCORING,
      .autoAim = ModeAim::HeadWhenSkilled,
      .autoHoldsFire = false},
     {.mode = TrainingMode::Headshot,
      .name = "Headshot",
-     .description = "Pistol \u00B7 four standing bots, only head hits count \u00B7 100 per kill, +50 head",
+     .description = "Pistol \u00B7 four standing bots, only head hits count",
      .weapon = ModeWeapon::Pistol,
      .fireRate = PISTOL_FIRE_RATE,
      .fire = ModeFire::Shots,
@@ -138,12 +170,12 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .botsAlwaysMove = false,
      .damage = ModeDamage::HeadOnly,
      .playerWalks = false,
+     .scoring = MODE_SCORING,
      .autoAim = ModeAim::Head,
      .autoHoldsFire = false},
     {.mode = TrainingMode::Strafing,
      .name = "Strafing",
-     .description =
-         "Rifle, 20 shots a second \u00B7 one moving bot \u00B7 keep moving: standing still costs 50 a second",
+     .description = "Rifle, 20 shots a second \u00B7 one moving bot",
      .weapon = ModeWeapon::Rifle,
      .fireRate = RIFLE_FIRE_RATE,
      .fire = ModeFire::Shots,
@@ -154,6 +186,7 @@ inline constexpr auto MODE_TABLE = std::to_array<ModeRules>({
      .botsAlwaysMove = true,
      .damage = ModeDamage::Health,
      .playerWalks = true,
+     .scoring = MODE_SCORING,
      .autoAim = ModeAim::Body,
      .autoHoldsFire = true},
 });
@@ -173,8 +206,13 @@ inline constexpr ModeRules UNNAMED_MODE_RULES{.mode = TrainingMode::Flicking,
                                               .botsAlwaysMove = false,
                                               .damage = ModeDamage::Health,
                                               .playerWalks = false,
+                                              .scoring = MODE_SCORING,
                                               .autoAim = ModeAim::Body,
                                               .autoHoldsFire = false};
+
+/// The menu's line about a mode: its description and what it scores by, with the
+/// row's numbers ("... \u00B7 100 per kill, +50 for the head").
+std::string ModeMenuLine(const ModeRules& rules);
 
 /// The row of `mode`; UNNAMED_MODE_RULES for a number without one.
 const ModeRules& RulesFor(TrainingMode mode);

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <ctime>
 
+#include "engine/core/TimeStamp.h"
+#include "game/session/AllTimeHistory.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 
@@ -25,14 +27,7 @@ std::string UnreadableKey(std::string_view key, std::string_view stamp) {
   return std::string(key) + "_Unreadable_" + std::string(stamp);
 }
 
-std::string CurrentBackupStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
-  return text;
-}
+std::string CurrentBackupStamp() { return engine::LocalTimeStamp("%Y%m%d%H%M%S"); }
 
 void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
   if (record.highScore) {
@@ -61,6 +56,15 @@ void ApplySessionRecord(engine::PrefsEdit& edit, const SessionRecord& record) {
                              history.sessions.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY_SESSIONS));
     edit.SetString(key, WriteModeHistory(history));
     AppendSessionSetup(edit, record.mode, before, history.sessions.size(), record.setup);
+    AllTimeSession session;
+    session.mode = record.mode;
+    session.score = record.score;
+    session.accuracy = record.accuracy;
+    session.date = record.date;
+    session.endedAt = record.endedAt;
+    session.setup = record.setup;
+    session.breakdown = record.breakdown;
+    AppendAllTimeSession(edit, session, record.replay);
   }
 }
 

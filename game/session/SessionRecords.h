@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/storage/PlayerPrefs.h"
+#include "game/analysis/SessionBreakdown.h"
 #include "game/session/SessionSetup.h"
 #include "game/session/TrainingMode.h"
 
@@ -32,6 +34,11 @@ struct SessionRecord {
   /// What the session was played with, appended beside the history in step with it
   /// ("SessionSetup_<mode>"); none when no game scene knew it.
   std::optional<SessionSetup> setup;
+  /// What the session's measures say, and its replay file; both go with the session
+  /// into the all-time history (AllTimeHistory.h), appended beside the history.
+  std::optional<SessionBreakdown> breakdown;
+  std::vector<std::uint8_t> replay;
+  std::int64_t endedAt = 0;  // seconds since 1970 (UTC)
 };
 
 /// What a session does to the stored records, against whatever `edit` reads.

@@ -1,22 +1,12 @@
 #include "game/session/SessionSetup.h"
 
-#include <charconv>
-
 #include "engine/storage/PlayerPrefs.h"
 #include "game/session/RecordKeys.h"
+#include "game/session/ShortestFloat.h"
 
 namespace aimwell {
 
 namespace {
-
-// The shortest decimal that reads back as the same float: 25.98 stays 25.98.
-double Shortest(float value) {
-  char text[64];
-  auto written = std::to_chars(text, text + sizeof text, value);
-  double out = static_cast<double>(value);
-  if (written.ec == std::errc{}) std::from_chars(text, written.ptr, out);
-  return out;
-}
 
 void Align(SessionSetups& setups, std::size_t size) {
   if (setups.size() > size)
@@ -40,9 +30,9 @@ std::string SessionSetupKey(TrainingMode mode) { return "SessionSetup_" + Traini
 engine::JsonValue SessionSetupToJson(const std::optional<SessionSetup>& setup) {
   if (!setup) return {};
   engine::JsonValue o = engine::JsonValue::Object();
-  o.Set("cm360", engine::JsonValue::Number(Shortest(setup->cm360)));
-  o.Set("horizontalFov", engine::JsonValue::Number(Shortest(setup->horizontalFov)));
-  o.Set("dpi", engine::JsonValue::Number(Shortest(setup->dpi)));
+  o.Set("cm360", engine::JsonValue::Number(ShortestFloat(setup->cm360)));
+  o.Set("horizontalFov", engine::JsonValue::Number(ShortestFloat(setup->horizontalFov)));
+  o.Set("dpi", engine::JsonValue::Number(ShortestFloat(setup->dpi)));
   return o;
 }
 

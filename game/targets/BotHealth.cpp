@@ -16,7 +16,6 @@ namespace aimwell {
 namespace {
 
 constexpr float HEAD_DAMAGE = 100.0f;
-constexpr int HEAD_KILL_BONUS = 50;
 
 }  // namespace
 
@@ -85,7 +84,7 @@ void BotHealth::Die() {
   if (Gamedatamanager::IsSessionPlaying()) {
     Gamedatamanager* gm = Gamedatamanager::Instance.get();
     gm->RegisterKill();
-    gm->AddScore(isHead ? scorePerKill + HEAD_KILL_BONUS : scorePerKill);
+    gm->AddScore(isHead ? scorePerKill + headKillBonus : scorePerKill);
   }
   OnBotDeath.Raise(this);
   // Seen dying during the delay; the removal below keeps its own timing.

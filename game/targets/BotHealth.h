@@ -23,7 +23,10 @@ class BotHealth : public engine::Component {
  public:
   bool isHead = false;
   float health = 100.0f;
+  // The game scene gives these the mode's scoring (ModeRules.h).
   int scorePerKill = 100;
+  /// Added to `scorePerKill` when this part, the head, took the fatal damage.
+  int headKillBonus = 50;
   /// Points per second of aim on this part in the Tracking mode.
   float trackingScorePerSecond = 1000.0f;
 

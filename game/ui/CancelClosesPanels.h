@@ -1,7 +1,8 @@
 #pragma once
 // CancelClosesPanels: the "Cancel" action (Escape) closes the open panel of a screen
 // that has several: the last listed panel that is shown is closed through its own
-// close handler, so closing by key does what the panel's close button does.
+// close handler, so closing by key does what the panel's close button does. An open
+// dropdown list is closed first, and then nothing else.
 
 #include <functional>
 #include <vector>

@@ -1,10 +1,24 @@
 #include "game/ui/DialogKeys.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "game/player/ActionBindings.h"
 
 namespace aimwell {
+namespace {
+
+// The dialogs that take keys now, counted per engine: a new engine (a test's, the
+// next run's) starts with none open.
+struct OpenDialogs : engine::EngineService {
+  int count = 0;
+};
+
+int& OpenCount() { return engine::Engine::Current().Service<OpenDialogs>().count; }
+
+}  // namespace
+
+bool DialogKeys::AnyOpen() { return engine::Engine::Exists() && OpenCount() > 0; }
 
 void DialogKeys::OnEnable() {
   engine::InputSystem& input = engine::InputSystem::Get();
@@ -13,7 +27,7 @@ void DialogKeys::OnEnable() {
   _cancelBinding = input.Bind(CANCEL_ACTION, engine::Ref<engine::Component>(this), [this](const engine::InputValue& v) {
     if (v.isPressed && onCancel) onCancel();
   });
-  if (!_counted) ++_open;
+  if (!_counted) ++OpenCount();
   _counted = true;
 }
 
@@ -21,7 +35,7 @@ void DialogKeys::OnDisable() {
   _submitSubscription.Reset();
   if (_cancelBinding != 0) engine::InputSystem::Get().Unbind(_cancelBinding);
   _cancelBinding = 0;
-  if (_counted) --_open;
+  if (_counted && engine::Engine::Exists()) --OpenCount();
   _counted = false;
 }
 

@@ -17,8 +17,8 @@ class DialogKeys : public engine::Component {
   std::function<void()> onSubmit;
   std::function<void()> onCancel;
 
-  /// Whether a dialog that takes keys is shown now.
-  static bool AnyOpen() { return _open > 0; }
+  /// Whether a dialog that takes keys is shown now (in the running engine's UI).
+  static bool AnyOpen();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -26,8 +26,7 @@ class DialogKeys : public engine::Component {
  private:
   void OnFramePointers();
 
-  static inline int _open = 0;
-  bool _counted = false;
+  bool _counted = false;  // counted among the engine's open dialogs
   engine::Subscription _submitSubscription;
   engine::HandlerId _cancelBinding = 0;
 };

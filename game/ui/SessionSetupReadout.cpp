@@ -67,7 +67,8 @@ void SessionSetupReadout::Show(int session) {
   _shown = session;
   if (session < 0 || static_cast<std::size_t>(session) >= _dates.size()) {
     _shown = -1;
-    label->text = HINT;
+    // With no session there is nothing to point at: the empty graph says so itself.
+    label->text = _dates.empty() ? "" : HINT;
     return;
   }
   const auto i = static_cast<std::size_t>(session);

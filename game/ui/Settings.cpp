@@ -278,6 +278,7 @@ void Settings::LeaveToMenu() {
 
 void Settings::OnCancel(const engine::InputValue& value) {
   if (!value.isPressed || DialogKeys::AnyOpen()) return;  // a dialog over the game takes the key
+  if (engine::Dropdown::HideExpanded()) return;           // an open list closes first
   // The results screen offers no settings (its button is hidden there): Escape leaves
   // the results and their buttons alone, though it still closes a panel left open.
   const Gamedatamanager* session = Gamedatamanager::Instance.get();

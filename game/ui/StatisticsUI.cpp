@@ -25,6 +25,21 @@ void SetTabColor(const engine::Ref<engine::Button>& tab, engine::Color color) {
 
 }  // namespace
 
+std::string StatisticsUI::EmptyGraphLine(std::int32_t mode) {
+  return "No sessions yet - play a " + TrainingModeName(static_cast<TrainingMode>(mode)) + " session";
+}
+
+std::string StatisticsUI::RankReason(const std::string& rankText) {
+  if (rankText == "Rank: Unranked") return UNRANKED_REASON;
+  if (rankText != "Rank: NA") return "";
+  std::string missing;
+  for (TrainingMode mode : ALL_TRAINING_MODES) {
+    if (engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0) > 0) continue;
+    missing += (missing.empty() ? "" : ", ") + TrainingModeName(mode);
+  }
+  return missing.empty() ? "" : "Still to play: " + missing;
+}
+
 void StatisticsUI::OnEnable() {
   // Shown: on the first showing this runs before the set-up, with the scene's options.
   RefreshGraph();
@@ -72,12 +87,25 @@ void StatisticsUI::RefreshGraph() {
   for (const SessionData& record : history.sessions)
     values.push_back(_showScoreGraph ? static_cast<float>(record.score) : record.accuracy);
   windowGraph->ShowGraph(&values, !_showScoreGraph);
+  if (emptyGraphText) {
+    emptyGraphText->text = EmptyGraphLine(static_cast<std::int32_t>(mode));
+    emptyGraphText->gameObject()->SetActive(values.empty());
+  }
+  const WindowGraph::Scale scale = WindowGraph::ScaleOf(values, !_showScoreGraph);
+  auto axis = [&](const engine::Ref<engine::Text>& label, float value) {
+    if (!label) return;
+    label->text = _showScoreGraph ? FormatInt(engine::Mathf::RoundToInt(value)) : FormatFixed(value, 0) + "%";
+    label->gameObject()->SetActive(!values.empty());
+  };
+  axis(axisBottomText, scale.bottom);
+  axis(axisTopText, scale.top);
   if (highScoreText)
     highScoreText->text = HIGH_SCORE_FORMAT_PREFIX + FormatInt(engine::PlayerPrefs::GetInt(HighScoreKey(mode), 0));
 }
 
 void StatisticsUI::UpdateRankDisplay() {
   if (rankText) rankText->text = LOADING_TEXT;
+  if (rankReasonText) rankReasonText->gameObject()->SetActive(false);
   LeaderboardHandler* client = LeaderboardHandler::Instance.get();
   if (!client) {
     engine::Log::Error("StatisticsUI: no leaderboard client; the rank cannot be shown.");
@@ -87,8 +115,13 @@ void StatisticsUI::UpdateRankDisplay() {
   // back after the screen is gone finds them absent and does nothing.
   engine::Ref<engine::Text> rank = rankText;
   engine::Ref<engine::Text> description = rankDescText;
-  client->GetPlayerRankText().Then([rank, description](const std::string& text) {
+  engine::Ref<engine::Text> reason = rankReasonText;
+  client->GetPlayerRankText().Then([rank, description, reason](const std::string& text) {
     if (rank) rank->text = text;
+    if (reason) {
+      reason->text = RankReason(text);
+      reason->gameObject()->SetActive(!reason->text.empty());
+    }
     if (!description) return;
     const bool completed = LeaderboardHandler::Instance && LeaderboardHandler::Instance->HasCompletedAllModes();
     description->gameObject()->SetActive(!completed);

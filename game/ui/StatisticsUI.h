@@ -40,6 +40,14 @@ class StatisticsUI : public engine::Component {
   engine::Ref<engine::Text> rankText;
   /// Shown under the rank while not every mode has a high score; text set in the scene.
   engine::Ref<engine::Text> rankDescText;
+  /// Optional: over the empty plot, "No sessions yet - play a <mode> session".
+  engine::Ref<engine::Text> emptyGraphText;
+  /// Optional: the scale's values at the plot's bottom and top edges, shown with a graph.
+  engine::Ref<engine::Text> axisBottomText;
+  engine::Ref<engine::Text> axisTopText;
+  /// Optional: beneath the rank, why there is no rank: the modes still to play
+  /// ("Rank: NA"), or that the game is offline or not ranked yet ("Rank: Unranked").
+  engine::Ref<engine::Text> rankReasonText;
   /// The colour of a tab is that of the Image on the button's own object.
   engine::Color selectedTabColor{0.0f, 1.0f, 1.0f, 1.0f};
   engine::Color normalTabColor{0.5f, 0.5f, 0.5f, 1.0f};
@@ -52,6 +60,13 @@ class StatisticsUI : public engine::Component {
   void UpdateRankDisplay();
 
   bool ShowScoreGraph() const { return _showScoreGraph; }
+
+  /// "No sessions yet - play a <mode> session".
+  static std::string EmptyGraphLine(std::int32_t mode);
+  /// Why a rank text gives no place; "" for a rank with a number.
+  static std::string RankReason(const std::string& rankText);
+  static constexpr const char* UNRANKED_REASON =
+      "Not ranked yet: the game is offline, or the leaderboard has not placed your scores yet.";
 
   void OnEnable() override;
   void Start() override;

@@ -34,6 +34,15 @@ inline constexpr engine::Color WARNING = Hex(0xFFB74D);
 inline constexpr engine::Color DANGER = Hex(0xEF5350);
 /// Behind the settings panel over the game: light enough that the crosshair reads.
 inline constexpr engine::Color LIGHT_SCRIM = Hex(0x121722, 0.25f);
+// The heads-up display over the arena: light marks that read against any part of the
+// scene.
+inline constexpr engine::Color HUD_TEXT = Hex(0xFFFFFF);
+inline constexpr engine::Color HUD_BAR = Hex(0x000000, 0.35f);  // behind the score and the time
+inline constexpr engine::Color HUD_CROSSHAIR{0.2f, 1.0f, 0.3f, 1.0f};
+inline constexpr engine::Color HUD_WARNING{1.0f, 0.35f, 0.2f, 1.0f};  // the standing-still warning
+inline constexpr engine::Color HUD_TOUCH_BUTTON = Hex(0xFFFFFF, 0.35f);
+inline constexpr engine::Color HUD_RESULTS_SCRIM = Hex(0x000000, 0.7f);  // the arena behind the results
+inline constexpr engine::Color HUD_PLOT_BACKGROUND = Hex(0xFFFFFF, 0.06f);
 /// A disabled control keeps its colour at this opacity.
 inline constexpr engine::Color DISABLED_TINT{1.0f, 1.0f, 1.0f, 0.45f};
 

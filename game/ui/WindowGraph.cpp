@@ -29,16 +29,9 @@ void PlaceAtBottomLeft(engine::RectTransform* rt, Vec2 pivot, Vec2 position, Vec
 }
 }  // namespace
 
-void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercentage) {
-  for (auto& obj : graphObjects)
-    if (obj) engine::Destroy(obj.get());
-  graphObjects.clear();
-  if (!valueList || valueList->empty() || !graphContainer) return;
-
-  const engine::Rect area = graphContainer->rect();
-  const float W = area.width, H = area.height;
-  const std::size_t N = valueList->size();
-  const float M = *std::max_element(valueList->begin(), valueList->end());
+WindowGraph::Scale WindowGraph::ScaleOf(const std::vector<float>& values, bool isPercentage) {
+  if (values.empty()) return {0.0f, isPercentage ? 100.0f : 120.0f};
+  const float M = *std::max_element(values.begin(), values.end());
   float T;
   if (isPercentage)
     T = 100.0f;
@@ -49,8 +42,22 @@ void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercenta
   // Below 0 the scale reaches down as far as it reaches up above the largest value
   // (a sixth of the range spare), so a negative score stays inside the plot; with no
   // negative value the bottom is 0 and the scale is the one above.
-  const float m = *std::min_element(valueList->begin(), valueList->end());
-  const float B = m < 0.0f ? m * 1.2f : 0.0f;
+  const float m = *std::min_element(values.begin(), values.end());
+  return {m < 0.0f ? m * 1.2f : 0.0f, T};
+}
+
+void WindowGraph::ShowGraph(const std::vector<float>* valueList, bool isPercentage) {
+  for (auto& obj : graphObjects)
+    if (obj) engine::Destroy(obj.get());
+  graphObjects.clear();
+  if (!valueList || valueList->empty() || !graphContainer) return;
+
+  const engine::Rect area = graphContainer->rect();
+  const float W = area.width, H = area.height;
+  const std::size_t N = valueList->size();
+  const Scale scale = ScaleOf(*valueList, isPercentage);
+  const float T = scale.top;
+  const float B = scale.bottom;
   const float step = N >= 2 ? W / static_cast<float>(N - 1) : 0.0f;
   const float labelWidth = (W / 10.0f) * 1.2f;
 

@@ -41,6 +41,14 @@ class WindowGraph : public engine::Component {
   /// Every element of the last drawing, per value: dot, label, then the line ending at it.
   std::vector<engine::Ref<engine::GameObject>> graphObjects;
 
+  /// The values at the plot's bottom and top edges for a series (the scale above; the
+  /// bottom is 0 unless a value is negative). Screens draw their axis marks with it.
+  struct Scale {
+    float bottom;
+    float top;
+  };
+  static Scale ScaleOf(const std::vector<float>& values, bool isPercentage);
+
   /// Draws `valueList` (absent or empty: clears the drawing only).
   void ShowGraph(const std::vector<float>* valueList, bool isPercentage);
   void ShowGraph(const std::vector<float>& valueList, bool isPercentage) { ShowGraph(&valueList, isPercentage); }

@@ -1,9 +1,9 @@
 #include "Api.h"
 
 #include <charconv>
-#include <iostream>
 
 #include "Crypto.h"
+#include "ServerLog.h"
 #include "online/MessageJson.h"
 #include "online/Routes.h"
 #include "online/Validation.h"
@@ -105,7 +105,8 @@ Api::Api(Store& store, const ServerOptions& options, Creatives creatives, class 
       _metrics(metrics),
       _boards(options.boards.begin(), options.boards.end()),
       _tokenLimiter(options.tokenRate),
-      _addressLimiter(options.addressRate) {}
+      _addressLimiter(options.addressRate),
+      _signupLimiter(options.signupRate / 60, options.signupRate * 4) {}
 
 ApiMatch Api::Match(const std::string& method, const std::string& path) const {
   ApiMatch match;
@@ -126,19 +127,30 @@ HttpAnswer Api::Handle(const ApiMatch& match, const HttpRequest& request) {
   if (match.route == Route::Metrics) return MetricsPage();
   try {
     if (match.route == Route::Ready) {
-      return _store.CanWrite() ? JsonAnswer(R"({"status":"ready"})") : ErrorAnswer(503, "storage cannot write");
+      return Ready() ? JsonAnswer(R"({"status":"ready"})") : ErrorAnswer(503, "storage cannot write");
     }
     if (int wait = _addressLimiter.Take(request.remoteAddress)) throw Refusal{429, "too many requests", wait};
     return Dispatch(match, request);
   } catch (const Refusal& refusal) {
     return RefusalAnswer(refusal);
   } catch (const StoreError& error) {
-    std::cerr << "aimwell-server: storage error on " << RouteName(match.route) << ": " << error.what() << std::endl;
+    Log().Failure(std::string("storage error on ") + RouteName(match.route), error.what());
     return ErrorAnswer(503, "storage unavailable");
   }
 }
 
-std::string Api::Authenticate(const HttpRequest& request) {
+bool Api::Ready() {
+  // Each probe is a write (a commit on SQLite): a flood of /readyz costs at most one a second.
+  std::lock_guard lock(_readyMutex);
+  auto now = std::chrono::steady_clock::now();
+  if (now - _readyCheckedAt >= std::chrono::seconds(1)) {
+    _ready = _store.CanWrite();
+    _readyCheckedAt = now;
+  }
+  return _ready;
+}
+
+std::string Api::Authenticate(const HttpRequest& request, std::string* tokenHash) {
   const std::string& header = request.authorization;
   if (header.empty()) throw Refusal{401, "missing bearer token"};
   if (!StartsWithBearer(header)) throw Refusal{401, "authorization must be a bearer token"};
@@ -148,6 +160,7 @@ std::string Api::Authenticate(const HttpRequest& request) {
   std::optional<std::string> player = _store.FindPlayer(hash);
   if (!player) throw Refusal{401, "invalid token"};
   if (int wait = _tokenLimiter.Take(hash)) throw Refusal{429, "too many requests", wait};
+  if (tokenHash) *tokenHash = hash;
   return *player;
 }
 
@@ -162,15 +175,17 @@ std::string Api::Board(const ApiMatch& match) const {
 HttpAnswer Api::Dispatch(const ApiMatch& match, const HttpRequest& request) {
   switch (match.route) {
     case Route::Players: {
+      if (int wait = _signupLimiter.Take(request.remoteAddress)) throw Refusal{429, "too many new players", wait};
       online::SignUpAnswer player{RandomHex(online::PLAYER_ID_HEX_LENGTH / 2), RandomHex(online::TOKEN_HEX_LENGTH / 2)};
       _store.CreatePlayer(player.playerId, Sha256Hex(player.token));
       return JsonAnswer(online::ToJson(player));
     }
     case Route::PutEntry: {
       std::string board = Board(match);
-      std::string player = Authenticate(request);
+      std::string tokenHash;
+      std::string player = Authenticate(request, &tokenHash);
       online::ScoreUpload upload = Checked(online::ParseScoreUpload(request.body, _options.maxScore));
-      return JsonAnswer(online::ToJson(_store.SubmitScore(board, player, upload.score)));
+      return JsonAnswer(online::ToJson(_store.SubmitScore(board, player, upload.score, tokenHash)));
     }
     case Route::GetEntry: {
       std::string board = Board(match);
@@ -226,7 +241,7 @@ HttpAnswer Api::MetricsPage() {
     answer.body = std::move(text);
     return answer;
   } catch (const StoreError& error) {
-    std::cerr << "aimwell-server: storage error on metrics: " << error.what() << std::endl;
+    Log().Failure("storage error on metrics", error.what());
     return ErrorAnswer(503, "storage unavailable");
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The /v1 API, /healthz and /metrics: routing by path and method, validation at the top of
 // each handler, then one store call. Called by the HTTP layer with a request read whole.
+#include <chrono>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -32,7 +34,9 @@ class Api {
   HttpAnswer Handle(const ApiMatch& match, const HttpRequest& request);
 
  private:
-  std::string Authenticate(const HttpRequest& request);
+  bool Ready();
+  // The player of the request's bearer token (and, when asked, its hash); throws a 401 or 429.
+  std::string Authenticate(const HttpRequest& request, std::string* tokenHash = nullptr);
   std::string Board(const ApiMatch& match) const;
   HttpAnswer Dispatch(const ApiMatch& match, const HttpRequest& request);
   HttpAnswer MetricsPage();
@@ -44,6 +48,10 @@ class Api {
   std::set<std::string> _boards;
   RateLimiter _tokenLimiter;
   RateLimiter _addressLimiter;
+  RateLimiter _signupLimiter;  // new players per address
+  std::mutex _readyMutex;
+  std::chrono::steady_clock::time_point _readyCheckedAt{};
+  bool _ready = false;
 };
 
 }  // namespace aimwell::server

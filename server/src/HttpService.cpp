@@ -37,11 +37,11 @@ int NetworkThreads(const ServerOptions& options) {
 }  // namespace
 
 struct HttpService::Impl {
-  Impl(Store& store, const ServerOptions& o, Creatives creatives)
+  Impl(Store& store, const ServerOptions& o, Creatives creatives, StaticFiles* web)
       : options(o),
         api(store, o, std::move(creatives), metrics),
         storePool(static_cast<std::size_t>(o.storeThreads)),
-        shared(o, api, metrics, storePool),
+        shared(o, api, metrics, storePool, web),
         io(NetworkThreads(o)),
         control(asio::make_strand(io)),
         acceptor(control),
@@ -146,8 +146,8 @@ void HttpService::Impl::CheckDrained() {
   });
 }
 
-HttpService::HttpService(Store& store, const ServerOptions& options, Creatives creatives)
-    : _impl(std::make_unique<Impl>(store, options, std::move(creatives))) {}
+HttpService::HttpService(Store& store, const ServerOptions& options, Creatives creatives, StaticFiles* web)
+    : _impl(std::make_unique<Impl>(store, options, std::move(creatives), web)) {}
 
 HttpService::~HttpService() = default;
 

@@ -11,9 +11,12 @@
 
 namespace aimwell::server {
 
+class StaticFiles;
+
 class HttpService {
  public:
-  HttpService(Store& store, const ServerOptions& options, Creatives creatives);
+  // web: the web build's files, served for the paths outside the API (may be null).
+  HttpService(Store& store, const ServerOptions& options, Creatives creatives, StaticFiles* web = nullptr);
   ~HttpService();
   HttpService(const HttpService&) = delete;
   HttpService& operator=(const HttpService&) = delete;

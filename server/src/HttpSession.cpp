@@ -9,6 +9,8 @@
 #include "HttpLimits.h"
 #include "LogText.h"
 #include "RequestTarget.h"
+#include "ServerLog.h"
+#include "StaticFiles.h"
 
 namespace aimwell::server {
 
@@ -201,6 +203,17 @@ void HttpSession::Dispatch() {
 
   ApiMatch match = _shared.api.Match(request->method, request->path);
   _route = match.route;
+  if (!match.found && _shared.web) {
+    _route = Route::Static;
+    SetDeadline(Clock::time_point::max());
+    asio::post(_shared.storePool, [self = shared_from_this(), request] {
+      std::optional<HttpAnswer> answer = self->_shared.web->Answer(*request);
+      asio::post(self->_socket.get_executor(),
+                 [self, answer = answer ? std::move(*answer) : ErrorAnswer(404, "not found"),
+                  head = request->method == "HEAD"]() mutable { self->Send(std::move(answer), head); });
+    });
+    return;
+  }
   if (!match.found) return Send(ErrorAnswer(404, "not found"), false);
   if (!match.methodAllowed) {
     HttpAnswer answer = ErrorAnswer(405, "method not allowed");
@@ -229,7 +242,8 @@ void HttpSession::Send(HttpAnswer answer, bool head) {
     std::string line = EscapeForLog(_address) + ' ' + EscapeForLog(_method.empty() ? "-" : _method) + ' ' +
                        EscapeForLog(_target.empty() ? "-" : _target) + ' ' + std::to_string(answer.status) + ' ' +
                        std::to_string(static_cast<long>(seconds * 1e6)) + "us\n";
-    std::cerr << line << std::flush;
+    line.pop_back();
+    Log().Line(std::move(line));
   }
   bool bodyless = answer.status == 204 || answer.status == 304;
   _head = "HTTP/1.1 " + std::to_string(answer.status) + ' ' + StatusReason(answer.status) + "\r\n";

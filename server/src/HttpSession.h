@@ -22,17 +22,23 @@
 namespace aimwell::server {
 
 class HttpSession;
-class AccessLog;
+class StaticFiles;
 
 // What every connection of one server shares.
 struct HttpShared {
-  HttpShared(const ServerOptions& o, Api& a, Metrics& m, boost::asio::thread_pool& pool)
-      : options(o), api(a), metrics(m), storePool(pool), limiter(o.maxConnections, o.maxConnectionsPerAddress) {}
+  HttpShared(const ServerOptions& o, Api& a, Metrics& m, boost::asio::thread_pool& pool, StaticFiles* w)
+      : options(o),
+        api(a),
+        metrics(m),
+        storePool(pool),
+        web(w),
+        limiter(o.maxConnections, o.maxConnectionsPerAddress) {}
 
   const ServerOptions& options;
   Api& api;
   Metrics& metrics;
-  boost::asio::thread_pool& storePool;
+  boost::asio::thread_pool& storePool;  // also reads the web build's files
+  StaticFiles* web;                     // may be null
   ConnectionLimiter limiter;
   std::atomic<bool> draining{false};
 

@@ -14,6 +14,7 @@ class RateLimiter {
 
   // rate 0 turns the limiter off.
   explicit RateLimiter(double rate) : _rate(rate), _burst(rate * 2 < 1 ? 1 : rate * 2) {}
+  RateLimiter(double rate, double burst) : _rate(rate), _burst(burst < 1 ? 1 : burst) {}
 
   // Takes one token from key's bucket. Returns 0 when allowed, else the whole seconds
   // (at least 1) after which the next request would be allowed, for Retry-After.

@@ -14,15 +14,16 @@ namespace {
 constexpr const char* PLAYERS_KEY = "aimwell:players";
 constexpr const char* EVENTS_KEY = "aimwell:events";
 constexpr const char* REVIEWS_KEY = "aimwell:reviews";
+constexpr const char* READY_KEY = "aimwell:ready";  // the readiness probe's write
 
 std::string TokenKey(const std::string& tokenHash) { return "aimwell:token:" + tokenHash; }
 std::string BoardKey(const std::string& board) { return "aimwell:board:" + board; }
 
-// KEYS[1] board; ARGV[1] player, ARGV[2] score. Returns {best, above, players}.
+// KEYS[1] board; ARGV[1] player, ARGV[2] score. Returns {best, above, players, 1 when new}.
 constexpr const char* SUBMIT_SCRIPT = R"(
-redis.call('ZADD', KEYS[1], 'GT', ARGV[2], ARGV[1])
+local added = redis.call('ZADD', KEYS[1], 'GT', ARGV[2], ARGV[1])
 local best = redis.call('ZSCORE', KEYS[1], ARGV[1])
-return {best, redis.call('ZCOUNT', KEYS[1], '(' .. best, '+inf'), redis.call('ZCARD', KEYS[1])})";
+return {best, redis.call('ZCOUNT', KEYS[1], '(' .. best, '+inf'), redis.call('ZCARD', KEYS[1]), added})";
 
 // KEYS[1] board; ARGV[1] player. Returns {} or {score, above, players}.
 constexpr const char* ENTRY_SCRIPT = R"(
@@ -30,9 +31,10 @@ local score = redis.call('ZSCORE', KEYS[1], ARGV[1])
 if not score then return {} end
 return {score, redis.call('ZCOUNT', KEYS[1], '(' .. score, '+inf'), redis.call('ZCARD', KEYS[1])})";
 
-// KEYS[1] board; ARGV[1] offset, ARGV[2] limit. Returns {players, above-first, id1, score1, ...}.
+// KEYS[1] board; ARGV[1] first position, ARGV[2] last position (from the best, by index:
+// log N + the page, however deep). Returns {players, above-first, id1, score1, ...}.
 constexpr const char* PAGE_SCRIPT = R"(
-local rows = redis.call('ZRANGE', KEYS[1], '+inf', '-inf', 'BYSCORE', 'REV', 'LIMIT', ARGV[1], ARGV[2], 'WITHSCORES')
+local rows = redis.call('ZRANGE', KEYS[1], ARGV[1], ARGV[2], 'REV', 'WITHSCORES')
 local above = 0
 if #rows > 0 then above = redis.call('ZCOUNT', KEYS[1], '(' .. rows[2], '+inf') end
 local result = {redis.call('ZCARD', KEYS[1]), above}
@@ -197,10 +199,12 @@ std::optional<RedisAddress> ParseRedisUrl(const std::string& url) {
   return address;
 }
 
-RedisStore::RedisStore(RedisAddress address) : _address(std::move(address)) {
+RedisStore::RedisStore(RedisAddress address, int idlePlayerDays)
+    : _address(std::move(address)), _idleSeconds(int64_t{idlePlayerDays} * 86400) {
   auto connection = std::make_unique<RedisConnection>(_address);
   connection->Command({"PING"});
   Release(std::move(connection));
+  CheckWritable();  // a replica or a Redis refusing writes is no store to start on
 }
 
 RedisStore::~RedisStore() = default;
@@ -224,22 +228,34 @@ void RedisStore::Release(std::unique_ptr<RedisConnection> connection) {
 
 void RedisStore::CreatePlayer(const std::string& playerId, const std::string& tokenHash) {
   Lease c = Acquire();
-  Reply reply = c->Command({"SET", TokenKey(tokenHash), playerId, "NX"});
+  // A player that never uploads expires with its token key.
+  Reply reply = _idleSeconds > 0
+                    ? c->Command({"SET", TokenKey(tokenHash), playerId, "NX", "EX", std::to_string(_idleSeconds)})
+                    : c->Command({"SET", TokenKey(tokenHash), playerId, "NX"});
   if (reply->type == REDIS_REPLY_NIL) throw StoreError("token already in use");
   c->Command({"INCR", PLAYERS_KEY});
+  _tokens.Remember(tokenHash, playerId);
 }
 
 std::optional<std::string> RedisStore::FindPlayer(const std::string& tokenHash) {
+  if (std::optional<std::string> known = _tokens.Find(tokenHash)) return known;
   Lease c = Acquire();
   Reply reply = c->Command({"GET", TokenKey(tokenHash)});
-  if (reply->type != REDIS_REPLY_STRING) return std::nullopt;
-  return std::string(reply->str, reply->len);
+  if (reply->type != REDIS_REPLY_STRING) return std::nullopt;  // unknown tokens are not remembered
+  std::string player(reply->str, reply->len);
+  _tokens.Remember(tokenHash, player);
+  return player;
 }
 
-BoardEntry RedisStore::SubmitScore(const std::string& board, const std::string& playerId, int64_t score) {
+BoardEntry RedisStore::SubmitScore(const std::string& board, const std::string& playerId, int64_t score,
+                                   const std::string& tokenHash) {
   Lease c = Acquire();
   Reply reply = c->Script(SUBMIT_SCRIPT, c->submitDigest, {BoardKey(board), playerId, std::to_string(score)});
-  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 3) throw StoreError("unexpected reply from Redis");
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4) throw StoreError("unexpected reply from Redis");
+  // The player's first entry on this board: the player no longer expires.
+  if (_idleSeconds > 0 && !tokenHash.empty() && ParseInteger(reply->element[3]) == 1) {
+    c->Command({"PERSIST", TokenKey(tokenHash)});
+  }
   return BoardEntry{ParseInteger(reply->element[1]), ParseInteger(reply->element[0]), ParseInteger(reply->element[2])};
 }
 
@@ -254,7 +270,8 @@ std::optional<BoardEntry> RedisStore::GetEntry(const std::string& board, const s
 
 BoardPage RedisStore::GetPage(const std::string& board, int64_t offset, int64_t limit) {
   Lease c = Acquire();
-  Reply reply = c->Script(PAGE_SCRIPT, c->pageDigest, {BoardKey(board), std::to_string(offset), std::to_string(limit)});
+  Reply reply = c->Script(PAGE_SCRIPT, c->pageDigest,
+                          {BoardKey(board), std::to_string(offset), std::to_string(offset + limit - 1)});
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 || reply->elements % 2 != 0) {
     throw StoreError("unexpected reply from Redis");
   }
@@ -297,6 +314,11 @@ int64_t RedisStore::CountPlayers() {
 int64_t RedisStore::CountEntries(const std::string& board) {
   Lease c = Acquire();
   return ParseInteger(c->Command({"ZCARD", BoardKey(board)}).get());
+}
+
+void RedisStore::CheckWritable() {
+  Lease c = Acquire();
+  c->Command({"SET", READY_KEY, NowText(), "EX", "60"});
 }
 
 std::string RedisStore::Describe() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Store.h"
+#include "TokenCache.h"
 
 namespace aimwell::server {
 
@@ -29,19 +30,25 @@ class RedisConnection;
 
 class RedisStore final : public Store {
  public:
+  static constexpr std::size_t TOKEN_CACHE_ENTRIES = 200'000;  // about 40 MB at most
+
   // Connects once to fail early; throws StoreError.
-  explicit RedisStore(RedisAddress address);
+  // idlePlayerDays: a player without an entry expires after this (0: never).
+  RedisStore(RedisAddress address, int idlePlayerDays);
   ~RedisStore() override;
 
   void CreatePlayer(const std::string& playerId, const std::string& tokenHash) override;
   std::optional<std::string> FindPlayer(const std::string& tokenHash) override;
-  BoardEntry SubmitScore(const std::string& board, const std::string& playerId, int64_t score) override;
+  using Store::SubmitScore;
+  BoardEntry SubmitScore(const std::string& board, const std::string& playerId, int64_t score,
+                         const std::string& tokenHash) override;
   std::optional<BoardEntry> GetEntry(const std::string& board, const std::string& playerId) override;
   BoardPage GetPage(const std::string& board, int64_t offset, int64_t limit) override;
   void AppendEvent(const std::string& playerId, const std::string& name, const std::string& paramsJson) override;
   void AppendReview(const std::string& playerId, int stars, const std::string& comment) override;
   int64_t CountPlayers() override;
   int64_t CountEntries(const std::string& board) override;
+  void CheckWritable() override;
   std::string Describe() const override;
 
  private:
@@ -50,6 +57,8 @@ class RedisStore final : public Store {
   void Release(std::unique_ptr<RedisConnection> connection);
 
   RedisAddress _address;
+  int64_t _idleSeconds;
+  TokenCache _tokens{TOKEN_CACHE_ENTRIES, std::chrono::minutes(10)};
   std::mutex _poolMutex;
   std::vector<std::unique_ptr<RedisConnection>> _idle;
 };

@@ -89,9 +89,14 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     Exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     // Reads through a shared memory map: every connection uses the one page cache of the system.
     Exec("PRAGMA mmap_size=1073741824");
+    // No connection checkpoints by itself (the writer would fsync the database inside its
+    // commits): SqliteStore's maintenance thread does, from a connection of its own. The
+    // WAL is cut back to this size when it starts over.
+    Exec("PRAGMA wal_autocheckpoint=0");
+    Exec("PRAGMA journal_size_limit=67108864");
     Exec(
         "CREATE TABLE IF NOT EXISTS players(player_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE,"
-        " created_at INTEGER NOT NULL) WITHOUT ROWID;"
+        " created_at INTEGER NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS entries(board TEXT NOT NULL, player_id TEXT NOT NULL, score INTEGER NOT NULL,"
         " updated_at INTEGER NOT NULL, PRIMARY KEY(board, player_id)) WITHOUT ROWID;"
         "CREATE INDEX IF NOT EXISTS entries_by_score ON entries(board, score DESC, player_id DESC);"
@@ -99,8 +104,11 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
         " n INTEGER NOT NULL, PRIMARY KEY(board, level, bucket)) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, name TEXT NOT NULL,"
         " params TEXT NOT NULL, created_at INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS readiness(id INTEGER PRIMARY KEY, at INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS reviews(id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, stars INTEGER NOT NULL,"
         " comment TEXT NOT NULL, created_at INTEGER NOT NULL);");
+    AddUploadedColumn();
+    Exec("CREATE INDEX IF NOT EXISTS players_never_uploaded ON players(created_at) WHERE uploaded = 0");
     begin = SqliteStatement(db, "BEGIN");
     beginImmediate = SqliteStatement(db, "BEGIN IMMEDIATE");
     commit = SqliteStatement(db, "COMMIT");
@@ -117,19 +125,41 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     updateEntry =
         SqliteStatement(db, "UPDATE entries SET score = ?3, updated_at = ?4 WHERE board = ?1 AND player_id = ?2");
     page = SqliteStatement(db,
-                           "SELECT player_id, score FROM entries WHERE board = ?1"
-                           " ORDER BY score DESC, player_id DESC LIMIT ?2 OFFSET ?3");
+                           "SELECT player_id, score FROM entries WHERE board = ?1 AND score <= ?2"
+                           " ORDER BY score DESC, player_id DESC LIMIT ?3 OFFSET ?4");
+    markUploaded = SqliteStatement(db, "UPDATE players SET uploaded = 1 WHERE player_id = ?1 AND uploaded = 0");
+    expireIdle = SqliteStatement(db,
+                                 "DELETE FROM players WHERE player_id IN (SELECT player_id FROM players"
+                                 " WHERE uploaded = 0 AND created_at < ?1 LIMIT ?2)");
+    probe = SqliteStatement(
+        db, "INSERT INTO readiness(id, at) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET at = excluded.at");
     insertEvent = SqliteStatement(db, "INSERT INTO events(player_id, name, params, created_at) VALUES(?1, ?2, ?3, ?4)");
     insertReview =
         SqliteStatement(db, "INSERT INTO reviews(player_id, stars, comment, created_at) VALUES(?1, ?2, ?3, ?4)");
     _addCount = SqliteStatement(db,
                                 "INSERT INTO score_counts(board, level, bucket, n) VALUES(?1, ?2, ?3, ?4)"
                                 " ON CONFLICT(board, level, bucket) DO UPDATE SET n = n + excluded.n");
+    _bucketsDown = SqliteStatement(db,
+                                   "SELECT bucket, n FROM score_counts WHERE board = ?1 AND level = ?2"
+                                   " AND bucket BETWEEN ?3 AND ?4 ORDER BY bucket DESC");
     _getCount = SqliteStatement(db, "SELECT n FROM score_counts WHERE board = ?1 AND level = ?2 AND bucket = ?3");
     _sumCounts = SqliteStatement(db,
                                  "SELECT coalesce(sum(n), 0) FROM score_counts"
                                  " WHERE board = ?1 AND level = ?2 AND bucket BETWEEN ?3 AND ?4");
   }
+}
+
+void SqliteConnection::AddUploadedColumn() {
+  // Files from before the column: every player with an entry has uploaded.
+  {
+    SqliteStatement columns(_handle.db, "SELECT 1 FROM pragma_table_info('players') WHERE name = 'uploaded'");
+    if (columns.Step()) return;
+  }
+  Exec(
+      "BEGIN IMMEDIATE;"
+      "ALTER TABLE players ADD COLUMN uploaded INTEGER NOT NULL DEFAULT 0;"
+      "UPDATE players SET uploaded = 1 WHERE player_id IN (SELECT player_id FROM entries);"
+      "COMMIT");
 }
 
 void SqliteConnection::Exec(const char* sql) {
@@ -161,6 +191,28 @@ int64_t SqliteConnection::CountAbove(const std::string& board, int64_t score) {
     _sumCounts.Reset();
   }
   return above;
+}
+
+std::pair<int64_t, int64_t> SqliteConnection::ScoreAtPosition(const std::string& board, int64_t position) {
+  // From the top level down: within the bucket found so far, the sixteen buckets of the
+  // next level best first; the one that holds the position is the next prefix.
+  int64_t prefix = 0;
+  int64_t above = 0;
+  for (int level = LEVELS - 1; level >= 0; --level) {
+    int64_t low = prefix << DIGIT_BITS;
+    _bucketsDown.Bind(1, board).Bind(2, level).Bind(3, low).Bind(4, low | DIGIT_MASK);
+    int64_t next = low;
+    while (_bucketsDown.Step()) {
+      int64_t bucket = _bucketsDown.Int(0);
+      int64_t n = _bucketsDown.Int(1);
+      next = bucket;
+      if (above + n > position) break;
+      above += n;
+    }
+    _bucketsDown.Reset();
+    prefix = next;
+  }
+  return {prefix, above};
 }
 
 int64_t SqliteConnection::CountAll(const std::string& board) {

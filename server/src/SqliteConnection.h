@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace aimwell::server {
 
@@ -46,6 +47,7 @@ class SqliteConnection {
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   void Exec(const char* sql);
+  void AddUploadedColumn();
   sqlite3* Db() const { return _handle.db; }
 
   // Adds delta to every score prefix bucket of score on board (levels where the prefixes
@@ -54,6 +56,9 @@ class SqliteConnection {
   // Entries on board with a score strictly above score.
   int64_t CountAbove(const std::string& board, int64_t score);
   int64_t CountAll(const std::string& board);
+  // The score of the row at position (from 0, best first; position < CountAll) and the
+  // number of rows with a higher score: at most sixteen counts read per level.
+  std::pair<int64_t, int64_t> ScoreAtPosition(const std::string& board, int64_t position);
 
   SqliteStatement begin;
   SqliteStatement beginImmediate;
@@ -69,12 +74,16 @@ class SqliteConnection {
   SqliteStatement insertEntry;
   SqliteStatement updateEntry;
   SqliteStatement page;
+  SqliteStatement probe;  // the readiness write
+  SqliteStatement markUploaded;
+  SqliteStatement expireIdle;
   SqliteStatement insertEvent;
   SqliteStatement insertReview;
 
  private:
   SqliteStatement _addCount;
   SqliteStatement _getCount;
+  SqliteStatement _bucketsDown;
   SqliteStatement _sumCounts;
 };
 

@@ -47,11 +47,70 @@ class SqliteStore::Lease {
   std::unique_ptr<SqliteConnection> _connection;
 };
 
-SqliteStore::SqliteStore(std::string path, bool fullSync) : _path(std::move(path)), _fullSync(fullSync) {
+SqliteStore::SqliteStore(std::string path, bool fullSync, int idlePlayerDays)
+    : _path(std::move(path)), _fullSync(fullSync), _idleSeconds(int64_t{idlePlayerDays} * 86400) {
+  // SQLite's global memory statistics take one mutex in every allocation of every
+  // connection; nothing here reads them. (Only possible before SQLite's first use.)
+  static std::once_flag memoryStatistics;
+  std::call_once(memoryStatistics, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   _writer = std::make_unique<SqliteWriter>(Open());  // creates the schema and fails early on a bad path
+  // SQLite opens a file it may not write read-only without a word: a server that could not
+  // store a single upload must not start.
+  CheckWritable();
+  if (_idleSeconds > 0) ExpireIdlePlayers(NowSeconds() - _idleSeconds);
+  _maintenance = std::thread([this, connection = Open()]() mutable { MaintenanceLoop(*connection); });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(_maintenanceMutex);
+    _stopping = true;
+  }
+  _maintenanceWake.notify_all();
+  if (_maintenance.joinable()) _maintenance.join();
+}
+
+void SqliteStore::Checkpoint(SqliteConnection& connection) {
+  // PASSIVE: copies what no reader still needs into the database and fsyncs it here, never
+  // waiting for (or holding up) the writer or a reader.
+  int walFrames = 0;
+  int copied = 0;
+  sqlite3_wal_checkpoint_v2(connection.Db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied);
+}
+
+void SqliteStore::MaintenanceLoop(SqliteConnection& connection) {
+  auto nextSweep = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  std::unique_lock lock(_maintenanceMutex);
+  while (!_maintenanceWake.wait_for(lock, CHECKPOINT_INTERVAL, [&] { return _stopping; })) {
+    lock.unlock();
+    Checkpoint(connection);
+    if (_idleSeconds > 0 && std::chrono::steady_clock::now() >= nextSweep) {
+      nextSweep += std::chrono::hours(1);
+      try {
+        ExpireIdlePlayers(NowSeconds() - _idleSeconds);
+      } catch (const StoreError&) {
+        // Tried again in an hour; the requests report the store's state meanwhile.
+      }
+    }
+    lock.lock();
+  }
+}
+
+int64_t SqliteStore::ExpireIdlePlayers(int64_t cutoff) {
+  // In small batches, so an upload never waits long behind the sweep.
+  constexpr int64_t BATCH = 1000;
+  int64_t removed = 0;
+  while (true) {
+    int64_t batch = 0;
+    _writer->Write([&](SqliteConnection& c) {
+      c.expireIdle.Bind(1, cutoff).Bind(2, BATCH);
+      c.expireIdle.Run();
+      batch = sqlite3_changes(c.Db());
+    });
+    removed += batch;
+    if (batch < BATCH) return removed;
+  }
+}
 
 std::unique_ptr<SqliteConnection> SqliteStore::Open() const {
   return std::make_unique<SqliteConnection>(_path, _fullSync);
@@ -91,7 +150,8 @@ std::optional<std::string> SqliteStore::FindPlayer(const std::string& tokenHash)
   return playerId;
 }
 
-BoardEntry SqliteStore::SubmitScore(const std::string& board, const std::string& playerId, int64_t score) {
+BoardEntry SqliteStore::SubmitScore(const std::string& board, const std::string& playerId, int64_t score,
+                                    const std::string&) {
   if (score < 0 || score >= SCORE_LIMIT) throw StoreError("score out of the store's range");
   BoardEntry result;
   _writer->Write([&](SqliteConnection& c) {
@@ -104,6 +164,8 @@ BoardEntry SqliteStore::SubmitScore(const std::string& board, const std::string&
       c.insertEntry.Bind(1, board).Bind(2, playerId).Bind(3, score).Bind(4, NowSeconds());
       c.insertEntry.Run();
       c.AddToCounts(board, score, +1, -1);
+      c.markUploaded.Bind(1, playerId);
+      c.markUploaded.Run();
     } else if (score > *old) {
       c.updateEntry.Bind(1, board).Bind(2, playerId).Bind(3, score).Bind(4, NowSeconds());
       c.updateEntry.Run();
@@ -135,7 +197,12 @@ BoardPage SqliteStore::GetPage(const std::string& board, int64_t offset, int64_t
   SqliteConnection& c = *lease;
   return InTransaction(c, c.begin, [&] {
     BoardPage result;
-    c.page.Bind(1, board).Bind(2, limit).Bind(3, offset);
+    result.players = c.CountAll(board);
+    if (offset >= result.players) return result;  // past the end: nothing to read
+    // The score at the offset's position comes from the prefix counts; the rows start
+    // there, so none of the rows before the offset are read (only the equal scores).
+    auto [score, above] = c.ScoreAtPosition(board, offset);
+    c.page.Bind(1, board).Bind(2, score).Bind(3, limit).Bind(4, offset - above);
     while (c.page.Step()) {
       BoardRow row{0, c.page.Text(0), c.page.Int(1)};
       if (result.entries.empty()) {
@@ -149,7 +216,6 @@ BoardPage SqliteStore::GetPage(const std::string& board, int64_t offset, int64_t
       result.entries.push_back(std::move(row));
     }
     c.page.Reset();
-    result.players = c.CountAll(board);
     return result;
   });
 }
@@ -179,6 +245,19 @@ int64_t SqliteStore::CountPlayers() {
 int64_t SqliteStore::CountEntries(const std::string& board) {
   Lease lease = Acquire();
   return (*lease).CountAll(board);
+}
+
+void SqliteStore::CheckWritable() {
+  _writer->Write(
+      [&](SqliteConnection& c) {
+        if (sqlite3_db_readonly(c.Db(), "main") == 1) throw StoreError(_path + " is read-only");
+        c.probe.Bind(1, NowSeconds());
+        c.probe.Run();
+      },
+      true);
+  if (_writer->RecentlyRefusedByTheDisk(std::chrono::seconds(30))) {
+    throw StoreError("writes to " + _path + " fail (disk full or read-only)");
+  }
 }
 
 std::string SqliteStore::Describe() const {

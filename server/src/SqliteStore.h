@@ -9,9 +9,12 @@
 // buckets (S >> 4L) + 1 .. (S >> 4L) | 15 (same higher digits, a higher digit L): eight
 // short range reads whatever the board's size; an upload changes at most eight buckets twice.
 // Level 8 holds the board's player count. Scores must lie in [0, 2^31).
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Store.h"
@@ -26,27 +29,38 @@ class SqliteStore final : public Store {
   static constexpr int64_t SCORE_LIMIT = int64_t{1} << 31;  // exclusive
   static constexpr int COUNT_DIGIT_BITS = 4;
   static constexpr int COUNT_LEVELS = 8;  // digit levels; level COUNT_LEVELS is the total
+  static constexpr std::chrono::milliseconds CHECKPOINT_INTERVAL{250};
 
   // fullSync: PRAGMA synchronous=FULL (each commit survives a power loss) instead of
   // NORMAL (each commit survives a crash or kill of the process). Throws StoreError.
-  SqliteStore(std::string path, bool fullSync);
+  // idlePlayerDays: players that never uploaded are removed after this (0: never), at start
+  // and every hour.
+  SqliteStore(std::string path, bool fullSync, int idlePlayerDays = 0);
   ~SqliteStore() override;
 
   void CreatePlayer(const std::string& playerId, const std::string& tokenHash) override;
   std::optional<std::string> FindPlayer(const std::string& tokenHash) override;
-  BoardEntry SubmitScore(const std::string& board, const std::string& playerId, int64_t score) override;
+  using Store::SubmitScore;
+  BoardEntry SubmitScore(const std::string& board, const std::string& playerId, int64_t score,
+                         const std::string& tokenHash) override;
   std::optional<BoardEntry> GetEntry(const std::string& board, const std::string& playerId) override;
   BoardPage GetPage(const std::string& board, int64_t offset, int64_t limit) override;
   void AppendEvent(const std::string& playerId, const std::string& name, const std::string& paramsJson) override;
   void AppendReview(const std::string& playerId, int stars, const std::string& comment) override;
   int64_t CountPlayers() override;
   int64_t CountEntries(const std::string& board) override;
+  void CheckWritable() override;
   std::string Describe() const override;
+
+  // Removes players created before cutoff (Unix seconds) that never uploaded; returns how many.
+  int64_t ExpireIdlePlayers(int64_t cutoff);
 
  private:
   class Lease;
   std::unique_ptr<SqliteConnection> Open() const;
   Lease Acquire();
+  void MaintenanceLoop(SqliteConnection& connection);
+  void Checkpoint(SqliteConnection& connection);
   void Release(std::unique_ptr<SqliteConnection> connection);
 
   std::string _path;
@@ -54,6 +68,11 @@ class SqliteStore final : public Store {
   std::mutex _poolMutex;
   std::vector<std::unique_ptr<SqliteConnection>> _idle;
   std::unique_ptr<SqliteWriter> _writer;  // every write goes through it (group commit)
+  int64_t _idleSeconds;
+  std::mutex _maintenanceMutex;
+  std::condition_variable _maintenanceWake;
+  bool _stopping = false;
+  std::thread _maintenance;  // WAL checkpoints, and the sweep of idle players
 };
 
 }  // namespace aimwell::server

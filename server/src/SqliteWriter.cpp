@@ -25,8 +25,36 @@ SqliteWriter::~SqliteWriter() {
   _thread.join();
 }
 
-void SqliteWriter::Write(const std::function<void(SqliteConnection&)>& work) {
-  Job job{&work, nullptr};
+namespace {
+
+int64_t NowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+bool SqliteWriter::RecentlyRefusedByTheDisk(std::chrono::seconds window) const {
+  int64_t refused = _diskRefusedAt.load();
+  return refused != 0 && refused > _succeededAt.load() &&
+         NowNanos() - refused < std::chrono::duration_cast<std::chrono::nanoseconds>(window).count();
+}
+
+void SqliteWriter::NoteFailure() {
+  switch (sqlite3_errcode(_connection->Db())) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+      _diskRefusedAt = NowNanos();
+      break;
+    default:
+      break;
+  }
+}
+
+void SqliteWriter::Write(const std::function<void(SqliteConnection&)>& work, bool probe) {
+  Job job{&work, probe, nullptr};
   std::unique_lock lock(_mutex);
   _jobs.push_back(&job);
   _queued.notify_one();
@@ -56,12 +84,17 @@ void SqliteWriter::Loop() {
           c.releaseSavepoint.Run();
         } catch (...) {
           job->error = std::current_exception();
+          NoteFailure();
           c.rollbackToSavepoint.Run();
           c.releaseSavepoint.Run();
         }
       }
       c.commit.Run();
+      for (Job* job : batch) {
+        if (!job->probe && !job->error) _succeededAt = NowNanos();
+      }
     } catch (...) {
+      NoteFailure();
       // The transaction failed as a whole (or could not start): none of the batch is stored.
       try {
         c.rollback.Run();

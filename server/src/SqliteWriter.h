@@ -3,6 +3,8 @@
 // write waiting at that moment, runs each in its own savepoint inside one transaction, commits
 // once and only then lets the waiting requests answer. Writers queue in arrival order instead
 // of fighting over a lock, and one commit serves many of them.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -25,14 +27,22 @@ class SqliteWriter {
 
   // Runs work on the write connection inside a transaction and returns once it is committed.
   // An exception of work (or of the commit) is thrown here; work's own changes are then undone.
-  void Write(const std::function<void(SqliteConnection&)>& work);
+  // probe: a readiness write, which does not count as a write that succeeded (below).
+  void Write(const std::function<void(SqliteConnection&)>& work, bool probe = false);
+
+  // Whether a write failed for lack of room or rights (full disk, read-only file, I/O
+  // error) within the last window and no write has succeeded since: small rewrites (the
+  // readiness probe) may still pass on a full disk while every new row fails.
+  bool RecentlyRefusedByTheDisk(std::chrono::seconds window) const;
 
  private:
   struct Job {
     const std::function<void(SqliteConnection&)>* work;
+    bool probe;
     std::exception_ptr error;
     bool done = false;
   };
+  void NoteFailure();
   void Loop();
 
   std::unique_ptr<SqliteConnection> _connection;
@@ -41,6 +51,8 @@ class SqliteWriter {
   std::condition_variable _finished;
   std::deque<Job*> _jobs;
   bool _stopping = false;
+  std::atomic<int64_t> _diskRefusedAt{0};  // steady-clock nanoseconds; 0: never
+  std::atomic<int64_t> _succeededAt{0};
   std::thread _thread;
 };
 

@@ -35,7 +35,12 @@ class Store {
 
   // Keeps the better of the stored and the given score; answers the entry after the write,
   // which is durable (as the store is configured) before this returns.
-  virtual BoardEntry SubmitScore(const std::string& board, const std::string& playerId, int64_t score) = 0;
+  // tokenHash: the player's token hash (a player's first upload keeps it from expiring).
+  virtual BoardEntry SubmitScore(const std::string& board, const std::string& playerId, int64_t score,
+                                 const std::string& tokenHash) = 0;
+  BoardEntry SubmitScore(const std::string& board, const std::string& playerId, int64_t score) {
+    return SubmitScore(board, playerId, score, std::string());
+  }
   virtual std::optional<BoardEntry> GetEntry(const std::string& board, const std::string& playerId) = 0;
   // Rows best first (equal scores by player id, descending), from offset, at most limit of them.
   virtual BoardPage GetPage(const std::string& board, int64_t offset, int64_t limit) = 0;
@@ -48,8 +53,18 @@ class Store {
   virtual int64_t CountPlayers() = 0;
   virtual int64_t CountEntries(const std::string& board) = 0;
 
-  // Whether a write would succeed now (for /readyz); never throws.
-  virtual bool CanWrite() { return true; }
+  // Makes one small write (a probe) and throws StoreError when it fails: the store cannot
+  // take writes (read-only database, full disk, Redis down or read-only).
+  virtual void CheckWritable() = 0;
+  // The same as a yes or no, for /readyz; never throws.
+  bool CanWrite() {
+    try {
+      CheckWritable();
+      return true;
+    } catch (const StoreError&) {
+      return false;
+    }
+  }
 
   // A short description for the start-up log line (no secrets).
   virtual std::string Describe() const = 0;

@@ -8,7 +8,9 @@
 
 #include "app/AimwellProcess.h"
 #include "engine/storage/Json.h"
+#ifdef AIMWELL_SERVER_BINARY
 #include "support/ServerProcess.h"
+#endif
 
 namespace {
 
@@ -94,6 +96,8 @@ TEST_F(AutoplayCommandLineTest, AnUnknownModeIsAnError) {
   EXPECT_EQ(r.err, "aimwell: unknown mode 'Sniping' (valid: Flicking, Tracking, Switching, Headshot, Strafing)\n");
 }
 
+// The online server runs on Linux only (a Windows build has no server to start).
+#ifdef AIMWELL_SERVER_BINARY
 TEST_F(AutoplayCommandLineTest, TheUploadAtTheEndOfARunIsAnsweredAndItsFlagStoredBeforeTheRunEnds) {
   testsupport::ServerProcess server;
   ASSERT_FALSE(server.url().empty());
@@ -122,5 +126,6 @@ TEST_F(AutoplayCommandLineTest, TheUploadAtTheEndOfARunIsAnsweredAndItsFlagStore
       << again.err;
   EXPECT_EQ(again.err.find("Leaderboard: Attempting"), std::string::npos) << again.err;
 }
+#endif
 
 }  // namespace

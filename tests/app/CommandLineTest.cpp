@@ -246,13 +246,16 @@ class LockedStore {
   sqlite3* _db = nullptr;
 };
 
-TEST_F(CommandLineTest, AStoreThatCannotBeUsedFailsTheRunWithOneLine) {
+// A store another program holds locked is read as it is: the export gives what it
+// holds with a note, a session's records cannot be kept and the run says so.
+TEST_F(CommandLineTest, AStoreThatCannotBeWrittenIsReadAndASessionFailsWithOneLine) {
   LockedStore locked(dataDir.path());
   RunResult exported = Run({"--export-stats", "--data-dir", dataDir.path()});
-  EXPECT_EQ(exported.exitCode, 1);
-  EXPECT_TRUE(exported.out.empty()) << exported.out;
+  EXPECT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_FALSE(exported.out.empty());
   ASSERT_EQ(Lines(exported.err).size(), 1u) << exported.err;
-  EXPECT_EQ(exported.err.rfind("aimwell: cannot export the records: ", 0), 0u) << exported.err;
+  EXPECT_EQ(exported.err.rfind("aimwell: note: Preference store ", 0), 0u) << exported.err;
+  EXPECT_NE(exported.err.find("is read-only"), std::string::npos) << exported.err;
   EXPECT_NE(exported.err.find("locked"), std::string::npos) << exported.err;
 
   RunResult played =

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstring>
 
 extern char** environ;
@@ -17,7 +19,8 @@ ChildProcess::~ChildProcess() {
   if (_stdout >= 0) close(_stdout);
 }
 
-bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args, std::string& error) {
+bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args, std::string& error,
+                         const std::string& stderrFile) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
     error = std::strerror(errno);
@@ -28,6 +31,9 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  if (!stderrFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -19,7 +19,9 @@ class ChildProcess {
 
   // Starts program with args; stdout goes to a pipe (see ReadLineContaining), stderr is
   // inherited. Returns false with error set when the program cannot be started.
-  bool Start(const std::string& program, const std::vector<std::string>& args, std::string& error);
+  // stderrFile: where the child's stderr goes (appended), instead of the test's own.
+  bool Start(const std::string& program, const std::vector<std::string>& args, std::string& error,
+             const std::string& stderrFile = "");
   // Reads stdout until a line containing text; nullopt when the child ends or the time runs out.
   std::optional<std::string> ReadLineContaining(const std::string& text, std::chrono::milliseconds timeout);
   // Sends signal and waits for the exit; returns the wait status (see WIFEXITED etc.).

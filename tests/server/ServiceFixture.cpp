@@ -91,7 +91,7 @@ void ServiceTest::StopRedis() { _redis.StopWith(SIGTERM); }
 void ServiceTest::RestartRedis() { ASSERT_TRUE(LaunchRedis()) << "redis-server did not start again"; }
 
 void ServiceTest::StartServer(std::vector<std::string> extraArgs) {
-  std::vector<std::string> args{"--port", "0", "--token-rate", "0", "--address-rate", "0"};
+  std::vector<std::string> args{"--port", "0", "--token-rate", "0", "--address-rate", "0", "--signup-rate", "0"};
   if (GetParam() == Backend::Sqlite) {
     args.insert(args.end(), {"--db", dir + "/service.sqlite3"});
   } else {
@@ -101,9 +101,10 @@ void ServiceTest::StartServer(std::vector<std::string> extraArgs) {
   _lastArgs = extraArgs;
   if (_server.Running()) _server.StopWith(SIGKILL);
   std::string error;
-  ASSERT_TRUE(_server.Start(AIMWELL_SERVER_BINARY, args, error)) << error;
+  ASSERT_TRUE(_server.Start(AIMWELL_SERVER_BINARY, args, error, serverStderr)) << error;
   std::optional<std::string> line = _server.ReadLineContaining("listening on", 30s);
   ASSERT_TRUE(line) << "aimwell-server did not start";
+  listeningLine = *line;
   // "aimwell-server: listening on 127.0.0.1:PORT (...)"
   auto colon = line->find(':', line->find("listening on"));
   port = std::stoi(line->substr(colon + 1));

@@ -47,9 +47,13 @@ class ServiceTest : public ::testing::TestWithParam<Backend> {
   // The running server's resident memory in KiB (0 when it cannot be read).
   int64_t ServerRssKiB() const;
   pid_t ServerPid() const { return _server.Pid(); }
+  int RedisPort() const { return _redisPort; }
+  // The line of the server's start-up that says where it listens (empty before a start).
+  std::string listeningLine;
 
   int port = 0;
   std::string dir;
+  std::string serverStderr;  // set before StartServer: the server's stderr goes to this file
 
  private:
   void StartRedis();

@@ -3,16 +3,22 @@
 // programs started with their output captured (the `aimwell` executable), and forked
 // children that stand for a second running game or for a game that is killed.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "support/WindowsProcess.h"
+#else
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -20,7 +26,9 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace testsupport {
 
@@ -31,6 +39,7 @@ class TempDir {
     std::string pattern = (std::filesystem::temp_directory_path() / "aimwell-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) _path = made;
     EXPECT_FALSE(_path.empty()) << "mkdtemp failed";
+    std::replace(_path.begin(), _path.end(), '\\', '/');  // one separator on every system
   }
   ~TempDir() {
     std::error_code ec;
@@ -86,6 +95,9 @@ struct RunResult {
 /// entry is NAME=value (set) or NAME alone (removed). Returns the pid, or -1.
 inline pid_t SpawnProgram(std::vector<std::string> args, const std::string& scratch,
                           const std::vector<std::string>& env = {}) {
+#ifdef _WIN32
+  return windows::Spawn(args, scratch + "/stdout", scratch + "/stderr", env);
+#else
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) vars.emplace_back(*e);
   for (const std::string& change : env) {
@@ -108,13 +120,18 @@ inline pid_t SpawnProgram(std::vector<std::string> args, const std::string& scra
   const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
   return rc == 0 ? pid : -1;
+#endif
 }
 
 /// Waits for a program started by SpawnProgram with the same `scratch` and collects it.
 inline RunResult FinishProgram(pid_t pid, const std::string& scratch) {
   RunResult r;
+#ifdef _WIN32
+  r.exitCode = windows::Wait(pid);
+#else
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+#endif
   r.out = ReadFile(scratch + "/stdout");
   r.err = ReadFile(scratch + "/stderr");
   return r;
@@ -125,6 +142,7 @@ inline RunResult RunProgram(std::vector<std::string> args, const std::string& sc
   return FinishProgram(SpawnProgram(std::move(args), scratch, env), scratch);
 }
 
+#ifndef _WIN32
 /// A forked child process with a pipe each way. The child's body returns its exit
 /// code; it never returns into the test framework.
 class Child {
@@ -194,6 +212,8 @@ class Child {
   int _write = -1;
   bool _reaped = false;
 };
+
+#endif
 
 /// Sets or clears an environment variable for one scope.
 class ScopedEnv {

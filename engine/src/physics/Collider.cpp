@@ -4,8 +4,6 @@
 
 namespace engine {
 
-bool Physics::queriesHitTriggers = true;
-
 // A collider is in the world exactly while it is enabled on an active object: the
 // engine calls OnEnable / OnDisable on every such change, and OnDisable before
 // OnDestroy.
@@ -34,13 +32,18 @@ void Collider::GetBounds(Vec3& min, Vec3& max) const {
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask) {
-  return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, queriesHitTriggers);
+  return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask,
+                                     PhysicsWorld::Get().queriesHitTriggers);
 }
 
 bool Physics::CheckSphere(Vec3 center, float radius, unsigned layerMask) {
-  return PhysicsWorld::Get().CheckSphere(center, radius, layerMask, queriesHitTriggers);
+  return PhysicsWorld::Get().CheckSphere(center, radius, layerMask, PhysicsWorld::Get().queriesHitTriggers);
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
+
+bool Physics::QueriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
+
+void Physics::SetQueriesHitTriggers(bool hitTriggers) { PhysicsWorld::Get().queriesHitTriggers = hitTriggers; }
 
 }  // namespace engine

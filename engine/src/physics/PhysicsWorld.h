@@ -69,6 +69,9 @@ class PhysicsWorld : public EngineService {
   /// The running engine's world, created on first use.
   static PhysicsWorld& Get();
 
+  /// Whether Physics' queries hit trigger colliders (Physics::SetQueriesHitTriggers).
+  bool queriesHitTriggers = true;
+
   /// Puts the collider's body into the world (making the body on first use).
   void Add(Collider* collider);
   /// Takes the collider's body out of every query; the body is kept (parked in

@@ -1,3 +1,4 @@
+#include <any>
 #include <memory>
 #include <string>
 #include <utility>
@@ -122,16 +123,19 @@ class DesktopAdvertisingService final : public AdvertisingService {
 
     std::weak_ptr<AdContext> context = _context;
     _http
-        ->Send(HttpRequest{
-            .method = "GET", .path = aimwell::online::InterstitialPath(adUnitId), .body = {}, .bearerToken = {}})
-        .Then([context, onDone = std::move(onDone)](const HttpResponse& response) {
+        ->Send(HttpRequest{.method = "GET",
+                           .path = aimwell::online::InterstitialPath(adUnitId),
+                           .body = {},
+                           .bearerToken = {},
+                           .decode = [](const std::string& body) { return std::any(ParseAdCreative(body)); }})
+        .Then([context, onDone = std::move(onDone)](HttpResponse response) {
           if (context.expired() || !onDone) return;
           if (!response.Answered())
             return onDone(nullptr, AdError{ERROR_NETWORK, "Ad server unreachable: " + response.Describe()});
           if (response.status == 204) return onDone(nullptr, AdError{ERROR_NO_FILL, "No ad to show"});
           if (response.status != 200)
             return onDone(nullptr, AdError{ERROR_BAD_ANSWER, "Ad server answered " + response.Describe()});
-          Result<AdCreative> creative = ParseAdCreative(response.body);
+          Result<AdCreative> creative = TakeDecoded<Result<AdCreative>>(response, ParseAdCreative);
           if (!creative)
             return onDone(nullptr, AdError{ERROR_BAD_ANSWER, "Bad ad from the server: " + creative.error()});
           onDone(std::make_shared<DesktopInterstitialAd>(std::move(creative.value()), context), std::nullopt);

@@ -1,6 +1,7 @@
 // The desktop cloud game services: anonymous players and leaderboards on
 // aimwell-server.
 
+#include <any>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -33,11 +34,14 @@ Task<Status> InitializeOn(HttpWorker* worker, std::string url) {
 }
 
 Task<Status> SignInOn(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials) {
-  HttpRequest request{"POST", std::string(aimwell::online::PLAYERS_PATH), "{}", ""};
+  using Answer = aimwell::online::Parsed<aimwell::online::SignUpAnswer>;
+  const auto decode = [](const std::string& body) { return aimwell::online::ParseSignUpAnswer(body); };
+  HttpRequest request{"POST", std::string(aimwell::online::PLAYERS_PATH), "{}", "",
+                      [decode](const std::string& body) { return std::any(decode(body)); }};
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse response = co_await sent;
   if (!response.Succeeded()) co_return Status::Failure("anonymous sign-in failed: " + response.Describe());
-  aimwell::online::Parsed<aimwell::online::SignUpAnswer> player = aimwell::online::ParseSignUpAnswer(response.body);
+  Answer player = TakeDecoded<Answer>(response, decode);
   if (!player.ok()) co_return Status::Failure("anonymous sign-in failed: " + player.error);
   credentials->Store(player.value->playerId, player.value->token);
   co_return Status();
@@ -47,10 +51,11 @@ Task<Status> SignInOn(HttpWorker* worker, std::shared_ptr<PlayerCredentials> cre
 // the services are gone (at shutdown).
 Task<Result<LeaderboardEntry>> EntryRequest(HttpWorker* worker, std::shared_ptr<PlayerCredentials> credentials,
                                             HttpRequest request) {
+  request.decode = [](const std::string& body) { return std::any(ParseLeaderboardEntry(body)); };
   Task<HttpResponse> sent = worker->Send(std::move(request));
   HttpResponse response = co_await sent;
   if (!response.Succeeded()) co_return Result<LeaderboardEntry>::Failure(FailureOf(response, *credentials));
-  co_return ParseLeaderboardEntry(response.body);
+  co_return TakeDecoded<Result<LeaderboardEntry>>(response, ParseLeaderboardEntry);
 }
 
 class DesktopCloudGameServices final : public CloudGameServices {

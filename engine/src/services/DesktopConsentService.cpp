@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TimeStamp.h"
 #include "engine/services/DesktopAds.h"
 #include "engine/storage/PlayerPrefs.h"
 
@@ -80,6 +81,7 @@ class DesktopConsentService final : public ConsentService {
   }
 
   void Store(ConsentChoice choice) {
+    if (choice == ConsentChoice::Unchanged) return;
     const std::string answer = choice == ConsentChoice::Allow ? CONSENT_ALLOW : CONSENT_DONT_ALLOW;
     const std::string date = ConsentDateNow();
     // Committed at once, off the frame: a crash right after the answer must not ask
@@ -112,14 +114,7 @@ class DesktopConsentService final : public ConsentService {
 
 }  // namespace
 
-std::string ConsentDateNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
+std::string ConsentDateNow() { return UtcTimeStamp("%Y-%m-%dT%H:%M:%SZ"); }
 
 std::unique_ptr<ConsentService> CreateDesktopConsentService(std::unique_ptr<ConsentFormPresenter> presenter) {
   return std::make_unique<DesktopConsentService>(std::move(presenter));

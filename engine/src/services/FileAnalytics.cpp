@@ -2,15 +2,16 @@
 // in the data folder from a worker thread, so a click never waits for the disk.
 
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Path.h"
 #include "engine/services/Analytics.h"
 #include "services/AnalyticsText.h"
 
@@ -24,7 +25,7 @@ constexpr std::size_t MAX_QUEUED_LINES = 256;
 class FileAnalytics final : public AnalyticsService {
  public:
   FileAnalytics(const std::string& dataDir, std::uintmax_t maxFileBytes)
-      : _path(std::filesystem::path(dataDir) / ANALYTICS_FILE_NAME), _maxFileBytes(maxFileBytes) {
+      : _path(PathFromUtf8(dataDir) / ANALYTICS_FILE_NAME), _maxFileBytes(maxFileBytes) {
     _worker = std::thread([this] { Run(); });
   }
 
@@ -81,14 +82,15 @@ class FileAnalytics final : public AnalyticsService {
       std::filesystem::rename(_path, old, ec);
       if (ec) Log::Warning("Analytics: " + _path.string() + " could not be rotated: " + ec.message());
     }
-    std::FILE* file = std::fopen(_path.c_str(), "ab");
+    // Opened by path, not by narrow string: on Windows the path is UTF-16.
+    std::ofstream file(_path, std::ios::binary | std::ios::app);
     if (!file) {
       Log::Warning("Analytics: " + _path.string() + " could not be opened; the event was dropped");
       return;
     }
-    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) Log::Warning("Analytics: writing " + _path.string() + " failed; the event may be cut");
+    file.write(line.data(), static_cast<std::streamsize>(line.size())).put('\n');
+    file.close();  // flushes: a failed write shows here too
+    if (!file) Log::Warning("Analytics: writing " + _path.string() + " failed; the event may be cut");
   }
 
   const std::filesystem::path _path;

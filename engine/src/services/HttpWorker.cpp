@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -64,29 +65,53 @@ class HttpWorker::Connection {
     client.set_keep_alive(false);
   }
 
-  HttpResponse Execute(const HttpRequest& request) {
-    httplib::Headers headers;
-    if (!request.bearerToken.empty()) headers.emplace("Authorization", "Bearer " + request.bearerToken);
-    const char* type = "application/json";
-    httplib::Result result(nullptr, httplib::Error::Unknown);
-    if (request.method == "GET")
-      result = client.Get(request.path, headers);
-    else if (request.method == "POST")
-      result = client.Post(request.path, headers, request.body, type);
-    else if (request.method == "PUT")
-      result = client.Put(request.path, headers, request.body, type);
-    else if (request.method == "DELETE")
-      result = client.Delete(request.path, headers, request.body, type);
-    else
+  HttpResponse Execute(const HttpRequest& request, std::size_t maxAnswerBytes) {
+    if (request.method != "GET" && request.method != "POST" && request.method != "PUT" && request.method != "DELETE")
       return HttpResponse{0, "", "unsupported method " + request.method};
+    httplib::Request req;
+    req.method = request.method;
+    req.path = request.path;
+    if (!request.bearerToken.empty()) req.headers.emplace("Authorization", "Bearer " + request.bearerToken);
+    if (request.method != "GET") {
+      req.headers.emplace("Content-Type", "application/json");
+      req.body = request.body;
+    }
+    // The body is collected here, never beyond the bound: a larger (or endless) answer
+    // is cut off as soon as it shows, by its Content-Length or by its bytes.
+    std::string body;
+    bool tooLarge = false;
+    req.response_handler = [&](const httplib::Response& head) {
+      if (!head.has_header("Content-Length")) return true;
+      const std::string length = head.get_header_value("Content-Length");
+      tooLarge = length.size() > 19 || std::strtoull(length.c_str(), nullptr, 10) > maxAnswerBytes;
+      return !tooLarge;
+    };
+    req.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+      if (size > maxAnswerBytes - body.size()) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, size);
+      return true;
+    };
+    httplib::Response res;
+    httplib::Error error = httplib::Error::Success;
+    const bool sent = client.send(req, res, error);
     HttpResponse response;
-    if (!result) {
-      response.transportError = TransportErrorText(result.error());
+    if (tooLarge) {
+      response.transportError = "the server's answer is too large (over " + std::to_string(maxAnswerBytes) + " bytes)";
       return response;
     }
-    response.status = result->status;
-    response.body = std::move(result->body);
-    if (response.status == 0) response.transportError = "the server's answer had no status";
+    if (!sent) {
+      response.transportError = TransportErrorText(error);
+      return response;
+    }
+    response.status = res.status;
+    response.body = std::move(body);
+    if (response.status <= 0) {
+      response.status = 0;
+      response.transportError = "the server's answer had no status";
+    }
     return response;
   }
 
@@ -96,6 +121,7 @@ class HttpWorker::Connection {
 HttpWorker::HttpWorker(HttpWorkerOptions options)
     : _options(std::move(options)), _connection(std::make_unique<Connection>(_options)) {
   _thread = std::thread([this] { Run(); });
+  _watchdog = std::thread([this] { Watch(); });
 }
 
 HttpWorker::~HttpWorker() {
@@ -106,8 +132,10 @@ HttpWorker::~HttpWorker() {
     dropped.swap(_queue);
   }
   _wake.notify_one();
+  _watch.notify_all();
   _connection->client.stop();
   _thread.join();
+  _watchdog.join();
   for (Job& job : dropped) job.source.SetResult(HttpResponse{0, "", "stopped"});
 }
 
@@ -143,12 +171,41 @@ void HttpWorker::Run() {
     Job job = std::move(_queue.front());
     _queue.pop_front();
     _busy = true;
+    ++_started;
+    _deadline = std::chrono::steady_clock::now() + _options.deadline;
+    _cutOff = false;
+    _watch.notify_all();
     lock.unlock();
-    HttpResponse response = _connection->Execute(job.request);
+    HttpResponse response = _connection->Execute(job.request, _options.maxAnswerBytes);
+    // Decoding is the worker's too: the main thread only gets the result.
+    if (response.Succeeded() && job.request.decode) response.decoded = job.request.decode(response.body);
     lock.lock();
     _busy = false;
+    _watch.notify_all();
+    if (_cutOff && !response.Answered()) {
+      const long long ms = static_cast<long long>(_options.deadline.count());
+      response.transportError = "the server did not answer within " +
+                                (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms");
+    }
     if (_stopping && !response.Answered()) response.transportError = "stopped";
     job.source.SetResult(std::move(response));
+  }
+}
+
+void HttpWorker::Watch() {
+  Log::SetThreadName("http-deadline");
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _watch.wait(lock, [this] { return _stopping || _busy; });
+    if (_stopping) return;
+    const std::uint64_t request = _started;
+    const auto over = [&] { return _stopping || !_busy || _started != request; };
+    if (_watch.wait_until(lock, _deadline, over)) continue;
+    // Still the same request, and its time is up: its socket is shut, so the worker's
+    // wait ends now, however the server trickles.
+    _cutOff = true;
+    _connection->client.stop();
+    _watch.wait(lock, over);
   }
 }
 

@@ -12,7 +12,9 @@
 
 #include "PrefsDatabase.h"
 #include "PrefsWorker.h"
+#include "StoreTables.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Path.h"
 
 namespace engine {
 namespace {
@@ -69,9 +71,9 @@ struct Store {
     worker.reset();  // finishes the queued commits
     if (db && (clearPending || !pending.empty() || !retry.empty())) {
       PrefsJob job = TakeJob();
-      db->Commit(job.clearFirst, job.changes, [&](PrefChanges& more) {
+      db->Commit(job.clearFirst, job.changes, [&](PrefChanges& more, std::vector<storage::TableRow>& rows) {
         std::vector<std::string> warnings;
-        for (const PrefsUpdate& update : job.updates) RunPrefsUpdate(update, ReadFrom(*db), more, warnings);
+        for (const PrefsUpdate& update : job.updates) RunPrefsUpdate(update, ReadFrom(*db), more, warnings, &rows);
       });
     }
   }
@@ -222,7 +224,7 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
     s.openError = "no data folder given";
     return Status::Failure(s.openError);
   }
-  std::string file = (std::filesystem::path(dataDir) / FILE_NAME).string();
+  std::string file = PathToUtf8(PathFromUtf8(dataDir) / FILE_NAME);
   auto opened = PrefsDatabase::Open(file, s.values);
   if (!opened) {
     s.openError = opened.error();
@@ -376,5 +378,15 @@ void PlayerPrefs::SetCommitListener(std::function<void()> listener) { TheStore()
 std::string PlayerPrefs::openError() { return TheStore().openError; }
 
 bool PlayerPrefs::readOnly() { return TheStore().readOnly; }
+
+}  // namespace engine
+
+namespace engine {
+
+Result<TableRows> PlayerPrefs::QueryTable(const TableSchema& table, const TableQuery& query) {
+  const Store& s = TheStore();
+  if (!s.db) return TableRows{};
+  return storage::ReadTableRows(s.path, table, query);
+}
 
 }  // namespace engine

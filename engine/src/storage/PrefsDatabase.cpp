@@ -1,9 +1,17 @@
 #include "PrefsDatabase.h"
 
-#include <fcntl.h>
+#include "StoreTables.h"
+
 #include <sqlite3.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +29,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TimeStamp.h"
+#include "engine/core/Utf8Path.h"
 
 namespace engine::storage {
 namespace {
@@ -49,8 +59,35 @@ bool IsFileFault(int rc) {
 // being created for a corrupt one (and move it aside with the first game's records).
 // An advisory lock on the folder itself, so no extra file is left behind; taken with a
 // deadline, and skipped (with the old race) when the folder cannot be locked.
+// Windows locks no folders: there it is LockFileEx on a file beside the store that is
+// deleted when the last process holding it open closes it (or dies).
 class FolderOpenLock {
  public:
+#ifdef _WIN32
+  FolderOpenLock(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+    const std::wstring lockFile = PathFromUtf8(path + "-open.lock").wstring();
+    for (;;) {
+      _file = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      if (_file != INVALID_HANDLE_VALUE) {
+        OVERLAPPED whole{};
+        if (LockFileEx(_file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) return;
+        const DWORD error = GetLastError();
+        CloseHandle(_file);
+        _file = INVALID_HANDLE_VALUE;
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return;
+      } else if (const DWORD error = GetLastError(); error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+        return;  // the folder cannot hold the file (access denied is also a holder's pending delete)
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  ~FolderOpenLock() {
+    if (_file != INVALID_HANDLE_VALUE) CloseHandle(_file);  // releases the lock, deletes the file
+  }
+#else
   FolderOpenLock(const std::string& path, std::chrono::steady_clock::time_point deadline) {
     const fs::path parent = fs::path(path).parent_path();
     _fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -67,16 +104,21 @@ class FolderOpenLock {
   ~FolderOpenLock() {
     if (_fd >= 0) ::close(_fd);  // closing the descriptor releases the lock
   }
+#endif
   FolderOpenLock(const FolderOpenLock&) = delete;
   FolderOpenLock& operator=(const FolderOpenLock&) = delete;
 
  private:
+#ifdef _WIN32
+  HANDLE _file = INVALID_HANDLE_VALUE;
+#else
   int _fd = -1;
+#endif
 };
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  return fs::exists(fs::symlink_status(PathFromUtf8(path), ec));
 }
 
 // Runs `sql` and collects the first column of every row as text.
@@ -146,14 +188,7 @@ bool DecodeRow(sqlite3_stmt* stmt, PrefValue& out) {
   }
 }
 
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
+std::string Timestamp() { return LocalTimeStamp("%Y%m%d-%H%M%S"); }
 
 std::string RowText(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -176,38 +211,38 @@ Result<std::string> MoveAside(const std::string& path, int stopAfterSteps) {
   std::vector<std::string> kept;  // side files linked aside, to remove after the database
   for (const char* suffix : {"-wal", "-journal"}) {
     const std::string side = path + suffix;
-    if (!FileExists(side) || fs::file_size(side, ec) == 0 || ec) continue;
+    if (!FileExists(side) || fs::file_size(PathFromUtf8(side), ec) == 0 || ec) continue;
     if (stop()) return aside;
-    fs::create_hard_link(side, aside + suffix, ec);
+    fs::create_hard_link(PathFromUtf8(side), PathFromUtf8(aside + suffix), ec);
     if (ec) {
       // No hard links on this file system: copy, which is just as whole.
       ec.clear();
-      fs::copy_file(side, aside + suffix, ec);
+      fs::copy_file(PathFromUtf8(side), PathFromUtf8(aside + suffix), ec);
     }
     if (ec) return Result<std::string>::Failure("cannot keep " + side + ": " + ec.message());
     kept.push_back(side);
   }
   if (stop()) return aside;
-  fs::create_hard_link(path, aside, ec);
+  fs::create_hard_link(PathFromUtf8(path), PathFromUtf8(aside), ec);
   if (ec) {
     ec.clear();
-    fs::copy_file(path, aside, ec);
+    fs::copy_file(PathFromUtf8(path), PathFromUtf8(aside), ec);
   }
   if (ec) return Result<std::string>::Failure(ec.message());
   // The copy aside is whole from here on. Remove the log first: a database left behind
   // alone is unreadable again and moved aside again, never replayed with a stale log.
   for (const std::string& side : kept) {
     if (stop()) return aside;
-    fs::remove(side, ec);
+    fs::remove(PathFromUtf8(side), ec);
     if (ec) return Result<std::string>::Failure("cannot remove " + side + ": " + ec.message());
   }
   if (stop()) return aside;
-  fs::remove(path, ec);
+  fs::remove(PathFromUtf8(path), ec);
   if (ec) return Result<std::string>::Failure(ec.message());
   // Empty logs and the shared-memory index (always rebuilt) are not worth keeping.
   for (const char* suffix : {"-wal", "-journal", "-shm"}) {
     const std::string side = path + suffix;
-    if (FileExists(side)) fs::remove(side, ec);
+    if (FileExists(side)) fs::remove(PathFromUtf8(side), ec);
     if (ec) Log::Warning("Preference store: cannot remove " + side + " (" + ec.message() + ")");
   }
   return aside;
@@ -449,7 +484,7 @@ Status WriteChanges(sqlite3_stmt* upsert, sqlite3_stmt* remove, const PrefChange
 }  // namespace
 
 Status PrefsDatabase::Commit(bool clearFirst, const PrefChanges& changes,
-                             const std::function<void(PrefChanges&)>& inside) {
+                             const std::function<void(PrefChanges&, std::vector<TableRow>&)>& inside) {
   if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
     return Status::Failure(sqlite3_errmsg(_db));
   const auto rollback = [&] {
@@ -461,8 +496,13 @@ Status PrefsDatabase::Commit(bool clearFirst, const PrefChanges& changes,
   if (!WriteChanges(_upsert, _delete, changes)) return rollback();
   if (inside) {
     PrefChanges more;
-    inside(more);
+    std::vector<TableRow> rows;
+    inside(more, rows);
     if (!WriteChanges(_upsert, _delete, more)) return rollback();
+    if (Status written = WriteTableRows(_db, rows); !written) {
+      sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return written;
+    }
   }
   if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return rollback();
   return {};

@@ -20,8 +20,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/storage/StoreTable.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,6 +35,8 @@ using PrefValue = std::variant<int, float, std::string>;
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 /// Changes made since the last commit: a value to write, or nullopt to delete the key.
 using PrefChanges = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+
+using engine::TableRow;
 
 /// One row as stored. `value` is empty when the row's type code and value disagree;
 /// `text` is the stored value as text either way (for keeping a copy of it).
@@ -72,8 +76,10 @@ class PrefsDatabase {
   /// `inside`, when given, runs after `changes` are written and before the commit,
   /// while this connection holds the write lock: what it reads through Read is what
   /// every process has committed, and the changes it adds to its argument are written
-  /// in the same transaction.
-  Status Commit(bool clearFirst, const PrefChanges& changes, const std::function<void(PrefChanges&)>& inside = {});
+  /// in the same transaction, and so are the table rows it adds to its second argument
+  /// (each table created with its first row).
+  Status Commit(bool clearFirst, const PrefChanges& changes,
+                const std::function<void(PrefChanges&, std::vector<TableRow>&)>& inside = {});
 
   /// One row of the file (inside a transaction: as this transaction sees it).
   std::optional<StoredRow> Read(std::string_view key);

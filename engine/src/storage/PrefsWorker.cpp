@@ -11,8 +11,8 @@ namespace {
 class RecordingEdit : public PrefsEdit {
  public:
   RecordingEdit(const std::function<std::optional<StoredRow>(std::string_view)>& read, PrefChanges& written,
-                std::vector<std::string>& warnings)
-      : _read(read), _written(written), _warnings(warnings) {}
+                std::vector<std::string>& warnings, std::vector<TableRow>* rows)
+      : _read(read), _written(written), _warnings(warnings), _rows(rows) {}
 
   bool HasKey(std::string_view key) const override { return Row(key).has_value(); }
   std::optional<int> GetInt(std::string_view key) const override {
@@ -37,6 +37,9 @@ class RecordingEdit : public PrefsEdit {
     _written.insert_or_assign(std::string(key), PrefValue(std::in_place_index<2>, std::string(value)));
   }
   void Warn(std::string message) override { _warnings.push_back(std::move(message)); }
+  void AppendRow(TableRow row) override {
+    if (_rows) _rows->push_back(std::move(row));
+  }
 
  private:
   std::optional<StoredRow> Row(std::string_view key) const {
@@ -51,6 +54,7 @@ class RecordingEdit : public PrefsEdit {
   const std::function<std::optional<StoredRow>(std::string_view)>& _read;
   PrefChanges& _written;
   std::vector<std::string>& _warnings;
+  std::vector<TableRow>* _rows;
 };
 
 }  // namespace
@@ -66,8 +70,8 @@ std::string PrefValueText(const PrefValue& value) {
 }
 
 void RunPrefsUpdate(const PrefsUpdate& update, const std::function<std::optional<StoredRow>(std::string_view)>& read,
-                    PrefChanges& written, std::vector<std::string>& warnings) {
-  RecordingEdit edit(read, written, warnings);
+                    PrefChanges& written, std::vector<std::string>& warnings, std::vector<TableRow>* rows) {
+  RecordingEdit edit(read, written, warnings, rows);
   update(edit);
 }
 
@@ -120,14 +124,18 @@ void PrefsWorker::Run() {
     _running = true;
     lock.unlock();
 
-    result.status = _db.Commit(result.job.clearFirst, result.job.changes, [&](PrefChanges& more) {
-      // A retried transaction starts its updates afresh.
-      result.written.clear();
-      result.warnings.clear();
-      for (const PrefsUpdate& update : result.job.updates)
-        RunPrefsUpdate(update, read, result.written, result.warnings);
-      more = result.written;
-    });
+    result.status =
+        _db.Commit(result.job.clearFirst, result.job.changes, [&](PrefChanges& more, std::vector<TableRow>& rows) {
+          // A retried transaction starts its updates afresh.
+          result.written.clear();
+          result.rows.clear();
+          result.warnings.clear();
+          for (const PrefsUpdate& update : result.job.updates)
+            RunPrefsUpdate(update, read, result.written, result.warnings, &result.rows);
+          more = result.written;
+          rows = std::move(result.rows);
+          result.rows.clear();
+        });
 
     lock.lock();
     _running = false;

@@ -31,13 +31,15 @@ struct PrefsJobResult {
   PrefsJob job;
   Status status;
   PrefChanges written;
+  std::vector<TableRow> rows;  // appended by the updates against the file
   std::vector<std::string> warnings;
 };
 
 /// Runs `update` with reads from `read` (and from its own earlier writes); its writes
 /// go to `written` and its warnings to `warnings`.
+/// `rows`, when given, collects the rows it appends (the run against the file).
 void RunPrefsUpdate(const PrefsUpdate& update, const std::function<std::optional<StoredRow>(std::string_view)>& read,
-                    PrefChanges& written, std::vector<std::string>& warnings);
+                    PrefChanges& written, std::vector<std::string>& warnings, std::vector<TableRow>* rows = nullptr);
 /// A value as text: numbers in decimal (a float in its shortest form), text as is.
 std::string PrefValueText(const PrefValue& value);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -152,6 +153,16 @@ void Dropdown::Show() {
 void Dropdown::Hide() {
   if (GameObject* list = _list.get()) Destroy(list);
   _list.Reset();
+}
+
+bool Dropdown::HideExpanded() {
+  bool closed = false;
+  for (Dropdown* dropdown : FindObjectsOfType<Dropdown>()) {
+    if (!dropdown->isExpanded()) continue;
+    dropdown->Hide();
+    closed = true;
+  }
+  return closed;
 }
 
 void Dropdown::ItemChosen(int index) {

@@ -15,7 +15,7 @@ constexpr int ENEMY = 6;
 class PhysicsQueryTest : public testsupport::EngineTest {
  protected:
   PhysicsQueryTest() { Layers::Define(ENEMY, "Enemy"); }
-  ~PhysicsQueryTest() override { Physics::queriesHitTriggers = true; }
+  ~PhysicsQueryTest() override { Physics::SetQueriesHitTriggers(true); }
 
   static BoxCollider* Box(const std::string& name, Vec3 position, Vec3 size = Vec3(1.0f), int layer = Layers::Default) {
     GameObject* g = GameObject::Create(name);
@@ -343,7 +343,7 @@ TEST_F(PhysicsQueryTest, TriggersAreHitOnlyWhileQueriesHitTriggers) {
   Box("wall", {0, 0, 6});
   EXPECT_EQ(RayName({0, 0, 0}, {0, 0, 1}), "trigger");
   EXPECT_TRUE(Physics::CheckSphere({0, 0, 3}, 0.1f));
-  Physics::queriesHitTriggers = false;
+  Physics::SetQueriesHitTriggers(false);
   EXPECT_EQ(RayName({0, 0, 0}, {0, 0, 1}), "wall");
   EXPECT_FALSE(Physics::CheckSphere({0, 0, 3}, 0.1f));
 }

@@ -4,7 +4,10 @@
 
 #include <httplib.h>
 
+#include <any>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "engine/services/HttpWorker.h"
@@ -150,6 +153,109 @@ TEST_F(HttpWorkerTest, StoppingCompletesEveryWaitingRequest) {
   }
   EXPECT_GE(stopped, 2);
   EXPECT_GE(refused, 1);
+}
+
+// Answers no server should give: each ends the request with a clear transport
+// error while frames go on, and nothing of them is kept beyond the bound.
+TEST_F(HttpWorkerTest, OversizedEndlessAndTricklingAnswersAreCutOff) {
+  struct Case {
+    const char* name;
+    std::function<void(httplib::Response&, LoopbackServer&)> answer;
+    const char* error;  // in the transport error; nullptr: accepted
+    std::size_t bodySize = 0;
+  };
+  const auto endless = [](httplib::Response& res, LoopbackServer& s) {
+    res.set_chunked_content_provider("application/json", [&s](std::size_t, httplib::DataSink& sink) {
+      const std::string chunk(16 * 1024, ' ');
+      return !s.release && sink.write(chunk.data(), chunk.size());
+    });
+  };
+  const Case cases[] = {
+      {"JustUnderTheBound",
+       [](httplib::Response& res, LoopbackServer&) {
+         res.set_content(std::string(64 * 1024, ' '), "application/json");
+       },
+       nullptr, 64 * 1024},
+      {"DeclaredTooLarge",
+       [](httplib::Response& res, LoopbackServer& s) {
+         res.set_content_provider(300u << 20, "application/json",
+                                  [&s](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                    const std::string chunk(16 * 1024, ' ');
+                                    return !s.release && sink.write(chunk.data(), chunk.size());
+                                  });
+       },
+       "too large"},
+      {"OneByteOver",
+       [](httplib::Response& res, LoopbackServer&) {
+         res.set_content(std::string(64 * 1024 + 1, ' '), "application/json");
+       },
+       "too large"},
+      {"EndlessChunks", endless, "too large"},
+      {"OneByteAtATime",
+       [](httplib::Response& res, LoopbackServer& s) {
+         res.set_chunked_content_provider("application/json", [&s](std::size_t, httplib::DataSink& sink) {
+           std::this_thread::sleep_for(std::chrono::milliseconds(50));  // within the read timeout
+           return !s.release && sink.write(" ", 1);
+         });
+       },
+       "did not answer within 800 ms"},
+      {"AnswersAfterTheDeadline",
+       [](httplib::Response& res, LoopbackServer& s) {
+         for (int i = 0; i < 300 && !s.release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         res.set_content("{}", "application/json");
+       },
+       "did not answer within 800 ms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer s;
+    s.server.Get("/answer", [&](const httplib::Request&, httplib::Response& res) { c.answer(res, s); });
+    s.server.Get("/next",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    HttpWorkerOptions o = Options(s.url());
+    o.readTimeout = std::chrono::milliseconds(5000);  // only the deadline can end a trickle
+    o.deadline = std::chrono::milliseconds(800);
+    HttpWorker worker(o);
+    Task<HttpResponse> task = worker.Send({"GET", "/answer", "", ""});
+    const int frames = StepUntil(task, 5000);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_GT(frames, 1);  // the frames went on meanwhile
+    if (c.error) {
+      EXPECT_FALSE(task.result().Answered());
+      EXPECT_NE(task.result().transportError.find(c.error), std::string::npos) << task.result().transportError;
+      EXPECT_TRUE(task.result().body.empty());
+    } else {
+      EXPECT_EQ(task.result().status, 200) << task.result().Describe();
+      EXPECT_EQ(task.result().body.size(), c.bodySize);
+    }
+    // The worker is free for the next request at once.
+    s.release = true;
+    Task<HttpResponse> next = worker.Send({"GET", "/next", "", ""});
+    StepUntil(next);
+    ASSERT_TRUE(next.IsCompleted());
+    EXPECT_EQ(next.result().status, 200) << next.result().Describe();
+  }
+}
+
+TEST_F(HttpWorkerTest, AnAnswerIsDecodedOnTheWorkerThread) {
+  LoopbackServer s;
+  s.server.Get("/data", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"rank":3})", "application/json");
+  });
+  HttpWorker worker(Options(s.url()));
+  auto decodedOn = std::make_shared<std::thread::id>();
+  HttpRequest request{"GET", "/data", "", ""};
+  request.decode = [decodedOn](const std::string& body) {
+    *decodedOn = std::this_thread::get_id();
+    return std::any(body.size());
+  };
+  Task<HttpResponse> task = worker.Send(std::move(request));
+  StepUntil(task);
+  ASSERT_TRUE(task.IsCompleted());
+  HttpResponse response = task.result();
+  EXPECT_NE(*decodedOn, std::this_thread::get_id());
+  EXPECT_EQ(*decodedOn == std::thread::id(), false);
+  EXPECT_EQ(engine::TakeDecoded<std::size_t>(response, [](const std::string&) { return std::size_t{0}; }), 10u);
 }
 
 TEST(ServerUrl, OptionBeatsEnvironmentAndTrailingSlashGoes) {

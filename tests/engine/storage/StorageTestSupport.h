@@ -7,7 +7,9 @@
 
 namespace storagetest {
 
-using testsupport::Child;
+#ifndef _WIN32
+using testsupport::Child;  // forks: the tests that use it run on Linux only
+#endif
 using testsupport::ReadFile;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;

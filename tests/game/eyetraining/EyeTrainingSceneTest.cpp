@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/eyetraining/EyeTrainingSystem.h"
+#include "game/player/ActionBindings.h"
 #include "game/scenes/EyeTrainingScene.h"
 #include "game/scenes/Scenes.h"
 #include "support/SessionFixture.h"
@@ -218,6 +219,43 @@ TEST_F(EyeTrainingSceneTest, ResizingTheWindowChangesThePatternsAtOnce) {
   host.Step();
   EXPECT_NEAR(scene.ball->anchoredPosition.y, std::sin(t) * 400.0f, 0.01f);
   testsupport::ExpectNear(scene.system->GetAllowedScale(), {718.0f, 718.0f});
+}
+
+// Escape closes an open list first, then leaves for the menu like Back does.
+TEST_F(EyeTrainingSceneTest, EscapeClosesAnOpenListThenGoesBack) {
+  Open();
+  RegisterEmptyScene(aimwell::MENU_SCENE);
+  auto escape = [&] {
+    InputSystem::Get().SetButton(aimwell::CANCEL_ACTION, true);
+    host.Step();
+    InputSystem::Get().SetButton(aimwell::CANCEL_ACTION, false);
+    host.Step();
+  };
+  scene.speedDropdown->Show();
+  ASSERT_TRUE(scene.speedDropdown->isExpanded());
+  escape();
+  EXPECT_FALSE(scene.speedDropdown->isExpanded());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::EYE_TRAINING_SCENE);
+  escape();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::MENU_SCENE);
+}
+
+// The colour and speed chosen are there again the next time the screen opens.
+TEST_F(EyeTrainingSceneTest, TheBallsColourAndSpeedAreKeptAcrossVisits) {
+  Open();
+  EXPECT_EQ(scene.ballImage->color, EyeTrainingSystem::ColorForIndex(0));  // red the first time
+  scene.colorDropdown->SetValue(4);                                        // cyan
+  scene.speedDropdown->SetValue(3);                                        // 3x
+  engine::SceneManager::LoadScene(aimwell::MENU_SCENE);
+  host.Step(2);
+  engine::SceneManager::LoadScene(aimwell::EYE_TRAINING_SCENE);
+  host.Step(2);
+  scene = aimwell::FindEyeTrainingSceneRefs();
+  ASSERT_TRUE(scene.system);
+  EXPECT_EQ(scene.ballImage->color, EyeTrainingSystem::ColorForIndex(4));
+  EXPECT_EQ(scene.colorDropdown->value(), 4);
+  EXPECT_EQ(scene.speedDropdown->value(), 3);
+  EXPECT_FLOAT_EQ(scene.system->currentSpeedMultiplier(), 3.0f);
 }
 
 }  // namespace

@@ -118,5 +118,27 @@ TEST_F(GameSceneDebugDisplayTest, IsOffUntilTheDebugKeyAndShowsZerosWhileTheMous
   EXPECT_FALSE(display->activeSelf());
 }
 
+// Opened in the middle of a session the display leaves the pointer locked, and says so.
+TEST_F(GameSceneDebugDisplayTest, OpenedInASessionItKeepsThePointerLockedAndReportsIt) {
+  Gamedatamanager* manager = LoadInit();
+  ASSERT_NE(manager, nullptr);
+  manager->LoadGameMode(static_cast<int>(Gamedatamanager::TrainingMode::Flicking));
+  host.Step(2);
+  manager->StartSession();
+  host.Step(1);
+  ASSERT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked);
+  auto& input = engine::InputSystem::Get();
+  input.SetButton("DebugDisplay", true);
+  host.Step(1);
+  input.SetButton("DebugDisplay", false);
+  host.Step(2);
+  EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked);
+  engine::GameObject* canvas = engine::GameObject::Find("DebugCanvas");
+  ASSERT_NE(canvas, nullptr);
+  auto* label = canvas->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(label->text.find("Pointer lock mode: Locked"), std::string::npos) << label->text;
+}
+
 }  // namespace
 }  // namespace aimwell

@@ -10,12 +10,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/analysis/SessionBreakdown.h"
 #include "game/analysis/SessionMeasures.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/replay/ReplayDriver.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/SessionReplay.h"
+#include "game/session/AllTimeHistory.h"
 #include "game/session/RecordKeys.h"
 #include "support/SessionFixture.h"
 
@@ -81,9 +83,17 @@ TEST_P(ReplayDeterminismTest, TheReplayEndsAsTheSessionDidWithTheSameMeasures) {
   const aimwell::SessionBreakdown before = aimwell::SummarizeSession(aimwell::CurrentSessionMeasures());
   ASSERT_GT(before.shots, 0);
 
-  // Played from its file form, while the cosmetic stream is drawn from unevenly.
-  const std::vector<std::uint8_t> file = aimwell::EncodeReplay(recording, {});
-  auto decoded = aimwell::DecodeReplay(file.data(), file.size());
+  // Played from the file the store keeps with the session, while the cosmetic stream
+  // is drawn from unevenly.
+  ASSERT_TRUE(engine::PlayerPrefs::WaitForWrites().ok());
+  auto sessions = aimwell::LoadAllTimeSessions(GetParam().mode);
+  ASSERT_TRUE(sessions.ok()) << sessions.error();
+  ASSERT_EQ(sessions->size(), 1u);
+  EXPECT_EQ(sessions->front().score, original.score);
+  auto file = aimwell::LoadSessionReplay(sessions->front().id);
+  ASSERT_TRUE(file.ok()) << file.error();
+  ASSERT_TRUE(file.value());
+  auto decoded = aimwell::DecodeReplay(file.value()->data(), file.value()->size());
   ASSERT_TRUE(decoded.ok()) << decoded.error();
   int frame = 0;
   ReplayDriver driver(decoded->replay);

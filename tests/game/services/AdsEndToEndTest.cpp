@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/ActionBindings.h"
+
+#include "engine/input/Input.h"
+
 #include <chrono>
 #include <thread>
 
@@ -130,14 +134,32 @@ TEST_F(AdsEndToEndTest, DontAllowShowsNothingAndPrivacyOptionsChangesTheAnswer) 
   EXPECT_EQ(engine::GameObject::Find(aimwell::INTERSTITIAL_NAME), nullptr);
   EXPECT_FALSE(log.Contains(LogLevel::Info, "Ads Initialized"));
 
-  // Back in the menu, Privacy options opens the form again.
+  // Back in the menu, Privacy options opens the form again, with the answer now and a
+  // way out: Escape keeps the answer and its date.
   engine::SceneManager::LoadScene(aimwell::MENU_SCENE);
   host.Step(2);
+  const std::string date = engine::PlayerPrefs::GetString(engine::CONSENT_DATE_KEY);
   Click("PrivacyOptionsButton");
   ASSERT_NE(engine::GameObject::Find(aimwell::CONSENT_DIALOG_NAME), nullptr);
+  engine::GameObject* now = engine::GameObject::Find(aimwell::CONSENT_CURRENT_TEXT);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->GetComponent<engine::Text>()->text, aimwell::CONSENT_NOW_NOT_ALLOWED);
+  ASSERT_NE(engine::GameObject::Find(aimwell::CONSENT_CANCEL_BUTTON), nullptr);
+  engine::InputSystem::Get().SetButton(aimwell::CANCEL_ACTION, true);
+  host.Step();
+  engine::InputSystem::Get().SetButton(aimwell::CANCEL_ACTION, false);
+  host.Step(2);
+  EXPECT_EQ(engine::GameObject::Find(aimwell::CONSENT_DIALOG_NAME), nullptr);
+  EXPECT_EQ(engine::PlayerPrefs::GetString(engine::CONSENT_ANSWER_KEY), "DontAllow");
+  EXPECT_EQ(engine::PlayerPrefs::GetString(engine::CONSENT_DATE_KEY), date);
+
+  // Allow takes effect at once: the service starts and an ad loads, no restart needed.
+  Click("PrivacyOptionsButton");
   Click(aimwell::CONSENT_ALLOW_BUTTON);
   EXPECT_EQ(engine::PlayerPrefs::GetString(engine::CONSENT_ANSWER_KEY), "Allow");
   EXPECT_EQ(engine::GameObject::Find(aimwell::CONSENT_DIALOG_NAME), nullptr);
+  EXPECT_TRUE(WaitFor([] { return AdManager::Instance->hasInterstitial(); })) << "no ad loaded after Allow";
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Ads Initialized"));
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include "engine/services/OnlineServer.h"
 
+#include <climits>
+#include <vector>
+
+#include "engine/core/Time.h"
 #include "game/scenes/Scenes.h"
 #include "support/OnlineFixture.h"
 
@@ -27,6 +31,23 @@ TEST_F(LeaderboardHandlerTest, StartUpInitialisesThenSignsInOnlyWhenNeeded) {
   EXPECT_EQ(engine::FindObjectsOfType<LeaderboardHandler>().size(), 1u);
 }
 
+// Playing offline is a choice: the start-up says nothing at error level; each upload
+// after a session that could not be made is the error line any failed upload gives.
+TEST_F(LeaderboardHandlerTest, OfflineByChoiceStartsQuietlyAndEachUploadFails) {
+  fakes.cloud.initializeError = engine::NO_SERVER_MESSAGE;
+  fakes.cloud.uploadError = engine::NO_SERVER_MESSAGE;
+  engine::LogCapture log;
+  StartOnline();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  SetHighScores({100, 200, 300, 150, 50});
+  for (int session = 0; session < 2; ++session) {
+    LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+    host.Step(3);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard Upload Failed: "));
+}
+
 TEST_F(LeaderboardHandlerTest, ASignedInPlayerIsNotSignedInAgain) {
   fakes.cloud.signedIn = true;
   StartOnline();
@@ -46,6 +67,30 @@ TEST_F(LeaderboardHandlerTest, AFailedStartUpIsLoggedOnceAndLaterCallsFail) {
   host.Step(3);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard Upload Failed: not signed in to the online server"));
   EXPECT_EQ(Synced(), 0);
+}
+
+// While the start-up fails it is tried again in real time: after 1 s, 2 s, 4 s, ...,
+// at most a minute apart; once it succeeds it stops.
+TEST_F(LeaderboardHandlerTest, AFailedStartUpIsRetriedWithAGrowingPause) {
+  fakes.cloud.initializeError = "the online server cannot be reached";
+  StartOnline();
+  std::vector<float> at{engine::Time::realtimeSinceStartup()};
+  while (fakes.cloud.initializeCalls < 9 && engine::Time::realtimeSinceStartup() < 200.0f) {
+    host.Step();
+    if (fakes.cloud.initializeCalls > static_cast<int>(at.size())) at.push_back(engine::Time::realtimeSinceStartup());
+  }
+  ASSERT_EQ(at.size(), 9u);
+  const float expected[] = {1, 2, 4, 8, 16, 32, 60, 60};
+  for (std::size_t i = 1; i < at.size(); ++i)
+    EXPECT_NEAR(at[i] - at[i - 1], expected[i - 1], 0.1f) << "pause before attempt " << i + 1;
+  EXPECT_EQ(fakes.cloud.signInCalls, 0);
+
+  fakes.cloud.initializeError.clear();  // the server is back
+  host.Step(static_cast<int>(61.0f / host.frameTime()));
+  EXPECT_EQ(fakes.cloud.initializeCalls, 10);
+  EXPECT_EQ(fakes.cloud.signInCalls, 1);
+  host.Step(static_cast<int>(130.0f / host.frameTime()));
+  EXPECT_EQ(fakes.cloud.initializeCalls, 10);  // signed in: no more attempts
 }
 
 TEST_F(LeaderboardHandlerTest, FourModesOnlyClearTheFlagAndDoNothingElse) {

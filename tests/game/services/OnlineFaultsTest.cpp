@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "engine/services/CloudGameServices.h"
 #include "engine/services/DesktopOnlineServices.h"
 #include "engine/services/OnlineServer.h"
 #include "support/OnlineFixture.h"
@@ -132,6 +133,53 @@ TEST_F(OnlineFaultsTest, ServerDownAtStartUp) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard Upload Failed: not signed in"));
   EXPECT_EQ(Synced(), 0);
   EXPECT_EQ(RankText(), "Rank: Unranked");
+}
+
+// A server that comes up after the game started is used: the start-up is tried again
+// (after 1 s, then 2 s, ...) while the game runs, and the failure is logged once.
+TEST_F(OnlineFaultsTest, AServerThatComesUpLaterIsUsed) {
+  int port = 0;
+  {
+    ScriptedServer probe;
+    port = probe.port();
+  }
+  engine::LogCapture log;
+  StartWith("http://127.0.0.1:" + std::to_string(port));
+  ScriptedServer server(port);
+  StepUntil([&] { return server.Count("POST /v1/players") == 1; });
+  StepUntil([this] { return engine.FindService<engine::CloudGameServices>()->IsSignedIn(); });
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Leaderboard: online after "));
+  AllModesPlayed();
+  SessionEnds(true, log);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Leaderboard: Success! Rank: 1"));
+  EXPECT_EQ(Synced(), 1);
+}
+
+// A session that ends while the sign-in is still waiting for its answer: the upload
+// waits for it instead of failing "not signed in".
+TEST_F(OnlineFaultsTest, AnUploadWaitsForTheSignInUnderWay) {
+  ScriptedServer server;
+  server.Script("POST /v1/players", {200, R"({"playerId":"p1","token":"0123456789abcdef"})", true});
+  engine::HttpWorkerOptions timeouts;
+  timeouts.readTimeout = std::chrono::milliseconds(5000);
+  engine::InstallDesktopOnlineServices(engine, server.url(), dataDir.path(), timeouts);
+  LoadInit();
+  StepUntil([&] { return server.Count("POST /v1/players") == 1; });
+  AllModesPlayed();
+  engine::LogCapture log;
+  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
+  host.Step(20);
+  EXPECT_EQ(server.Count(PUT_ENTRY), 0);  // still waiting for the sign-in
+  EXPECT_EQ(LeaderboardHandler::Instance->uploadsInFlight(), 1);
+  server.Release();
+  StepUntil([&] {
+    return log.Contains(LogLevel::Info, "Leaderboard: Success!") ||
+           log.Contains(LogLevel::Error, "Leaderboard Upload Failed: ");
+  });
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "Leaderboard Upload Failed: "));
+  EXPECT_EQ(server.Count(PUT_ENTRY), 1);
+  EXPECT_EQ(Synced(), 1);
 }
 
 // Offline by choice: the start-up logs no error (the app says "offline" once); the

@@ -63,7 +63,12 @@ TEST_F(SlowServiceSessionTest, AnAnswerTenSecondsLateNeverHoldsTheSessionUp) {
   EXPECT_NEAR(static_cast<double>(driver.result().frames), SESSION_SECONDS * FPS, 1.0);
   EXPECT_EQ(Gamedatamanager::Instance->CurrentState(), Gamedatamanager::GameState::GameOver);
   ASSERT_GT(driver.result().score, 0);
-  // The upload was asked for at the end and is still on its way.
+  // The upload waits for the sign-in still under way, goes once it is done, and its
+  // answer comes ten seconds later again.
+  EXPECT_TRUE(fakes.cloud.uploads.empty());
+  for (int i = 0; i < 20 * FPS && !LeaderboardHandler::Instance->startupFinished(); ++i) host.Step();
+  ASSERT_TRUE(LeaderboardHandler::Instance->startupFinished());
+  host.Step(2);
   ASSERT_EQ(fakes.cloud.uploads.size(), 1u);
   EXPECT_EQ(fakes.cloud.uploads[0].second, 750.0 + driver.result().score);
   EXPECT_EQ(Synced(), 0);

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/ActionBindings.h"
@@ -240,6 +241,12 @@ TEST_F(MainMenuTest, EscapeClosesThePanelOnTop) {
   };
   press();
   EXPECT_FALSE(menu.reviewPanel->activeSelf());
+  EXPECT_TRUE(menu.statisticsPanel->activeSelf());
+  // An open list closes first, and only the list.
+  menu.modeDropdown->Show();
+  ASSERT_TRUE(menu.modeDropdown->isExpanded());
+  press();
+  EXPECT_FALSE(menu.modeDropdown->isExpanded());
   EXPECT_TRUE(menu.statisticsPanel->activeSelf());
   press();
   EXPECT_FALSE(menu.statisticsPanel->activeSelf());

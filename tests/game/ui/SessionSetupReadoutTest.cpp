@@ -81,10 +81,13 @@ TEST_F(SessionSetupReadoutTest, ThePointedSessionsSetupShowsUnderTheGraph) {
   PointAt({5.0f, 5.0f});
   EXPECT_EQ(menu.sessionSetupText->text, SessionSetupReadout::HINT);
 
-  // Another mode, with no sessions: nothing to point at.
+  // Another mode, with no sessions: nothing to point at, and the hint says nothing
+  // (the empty graph tells the player what to do instead).
   menu.modeDropdown->SetValue(static_cast<int>(Mode::Tracking));
   host.Step();
-  EXPECT_EQ(menu.sessionSetupText->text, SessionSetupReadout::HINT);
+  EXPECT_EQ(menu.sessionSetupText->text, "");
+  EXPECT_TRUE(menu.emptyGraphText->gameObject()->activeInHierarchy());
+  EXPECT_EQ(menu.emptyGraphText->text, "No sessions yet - play a Tracking session");
 }
 
 }  // namespace

@@ -215,4 +215,52 @@ TEST_F(StatisticsUITest, HidingTellsTheReviewPromptOncePerHidingAlsoWhenTheMenuG
   EXPECT_EQ(review->statisticsClosed, 2);
 }
 
+// Without a place on the board the rank text is the usual one, and the line beneath
+// says why: which modes are still to play, or that the game is offline or not ranked.
+TEST_F(StatisticsUITest, ANoRankTextIsExplainedBeneathIt) {
+  auto* board = engine::GameObject::Create("Leaderboard")->AddComponent<testsupport::FakeLeaderboard>();
+  aimwell::LeaderboardHandler::Instance = board;
+  aimwell::ReviewRequester::Instance = nullptr;
+  Store(Mode::Flicking, {{500, 50.0f}}, 500);
+  Store(Mode::Switching, {{400, 50.0f}}, 400);
+  struct Case {
+    const char* rank;
+    const char* reason;  // "" when the line is hidden
+  };
+  for (const Case c : {Case{"Rank: NA", "Still to play: Tracking, Headshot, Strafing"},
+                       Case{"Rank: Unranked", aimwell::StatisticsUI::UNRANKED_REASON}, Case{"Rank: 3", ""}}) {
+    SCOPED_TRACE(c.rank);
+    Toggle();
+    EXPECT_FALSE(menu.rankReasonText->gameObject()->activeSelf()) << "while loading";
+    board->requests.back().SetResult(c.rank);
+    host.Step();
+    EXPECT_EQ(menu.rankText->text, c.rank);
+    EXPECT_EQ(menu.rankReasonText->gameObject()->activeSelf(), *c.reason != '\0');
+    if (*c.reason) {
+      EXPECT_EQ(menu.rankReasonText->text, c.reason);
+    }
+    Toggle();
+  }
+}
+
+// The graph reads as a graph: the scale's two ends are marked; an empty mode says
+// what to do instead of showing a blank plot.
+TEST_F(StatisticsUITest, TheAxisMarksFollowTheScaleAndAnEmptyModeSaysWhatToPlay) {
+  Store(Mode::Headshot, {{100, 40.0f}, {300, 80.0f}, {-50, 10.0f}}, 300);
+  Toggle();
+  host.Step();
+  EXPECT_TRUE(menu.emptyGraphText->gameObject()->activeSelf());
+  EXPECT_EQ(menu.emptyGraphText->text, "No sessions yet - play a Flicking session");
+  EXPECT_FALSE(menu.axisTopText->gameObject()->activeSelf());
+
+  menu.modeDropdown->SetValue(static_cast<int>(Mode::Headshot));
+  EXPECT_FALSE(menu.emptyGraphText->gameObject()->activeSelf());
+  ASSERT_TRUE(menu.axisTopText->gameObject()->activeSelf());
+  EXPECT_EQ(menu.axisTopText->text, "360");     // 1.2 x the best
+  EXPECT_EQ(menu.axisBottomText->text, "-60");  // 1.2 x the worst, below 0
+  menu.accuracyTab->onClick.Raise();
+  EXPECT_EQ(menu.axisTopText->text, "100%");
+  EXPECT_EQ(menu.axisBottomText->text, "0%");
+}
+
 }  // namespace

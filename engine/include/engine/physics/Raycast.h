@@ -23,7 +23,7 @@ class Physics {
  public:
   /// Nearest hit along the ray within maxDistance against colliders whose layer is in
   /// `layerMask` (by default every layer but "Ignore Raycast"). Triggers are hit when
-  /// `hitTriggers` is set (the project setting; default true). A ray that starts inside
+  /// QueriesHitTriggers() (the world's setting; default true). A ray that starts inside
   /// a shape does not hit that shape.
   static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                       unsigned layerMask = Layers::DefaultRaycastMask);
@@ -32,7 +32,10 @@ class Physics {
   /// Brings every collider's shape up to date with its object's transform. Queries do
   /// this themselves; it costs nothing when no transform changed since the last time.
   static void SyncTransforms();
-  static bool queriesHitTriggers;
+  /// Whether the queries above hit trigger colliders: a setting of the running
+  /// engine's world (true until set), so a new engine starts with the default.
+  static bool QueriesHitTriggers();
+  static void SetQueriesHitTriggers(bool hitTriggers);
 };
 
 }  // namespace engine

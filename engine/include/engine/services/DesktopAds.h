@@ -34,7 +34,9 @@ inline constexpr const char* CONSENT_DATE_KEY = "Consent_AdsDate";
 inline constexpr const char* CONSENT_ALLOW = "Allow";
 inline constexpr const char* CONSENT_DONT_ALLOW = "DontAllow";
 
-enum class ConsentChoice { Allow, DontAllow };
+/// The player's answer; Unchanged closes a reopened form (Cancel, Escape) and keeps
+/// the stored answer and its date as they were.
+enum class ConsentChoice { Allow, DontAllow, Unchanged };
 
 /// Draws the consent form.
 class ConsentFormPresenter {

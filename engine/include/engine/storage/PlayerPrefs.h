@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "engine/core/Result.h"
+#include "engine/storage/StoreTable.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ class PrefsEdit {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   /// A warning about the stored data, logged once the update is done.
   virtual void Warn(std::string message) = 0;
+  /// Appends a row to one of the store's tables (StoreTable.h), in the commit's
+  /// transaction. The run on the values in memory keeps no rows.
+  virtual void AppendRow(TableRow row) { (void)row; }
 };
 
 /// A record update: reads what is stored and writes what follows from it. It runs
@@ -108,6 +112,13 @@ class PlayerPrefs {
   static std::string openError();
   /// The last Open found a store it could only read (see Open).
   static bool readOnly();
+
+  /// Rows of one of the store's tables as committed so far (a commit still on its way
+  /// is not seen: WaitForWrites first when it must be). Read on a connection of its
+  /// own, so it never waits for the storage thread. No rows while no store is open or
+  /// before the table's first row; a failure when the file cannot be read or the query
+  /// names a column that is not an identifier.
+  static Result<TableRows> QueryTable(const TableSchema& table, const TableQuery& query);
 };
 
 /// Where the game keeps its data: `--data-dir DIR` when given, else

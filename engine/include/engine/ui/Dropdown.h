@@ -47,6 +47,9 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void Show();
   void Hide();
   bool isExpanded() const { return static_cast<bool>(_list); }
+  /// Closes every open list of the loaded scenes (Escape does this before anything
+  /// else); returns whether one was open.
+  static bool HideExpanded();
   /// The opened list's root object (a full-canvas blocker holding the items), or null.
   GameObject* list() const { return _list.get(); }
 

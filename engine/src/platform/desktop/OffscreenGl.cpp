@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 
@@ -15,14 +17,17 @@ namespace engine {
 namespace {
 
 // SDL wants XDG_RUNTIME_DIR (or it logs an error from its Wayland probe); a test
-// run or a CI job may have none.
+// run or a CI job may have none. On Windows SDL's own driver makes a hidden window
+// with a WGL context: nothing to prepare.
 void PrepareEnvironment() {
+#ifndef _WIN32
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (!std::getenv("XDG_RUNTIME_DIR")) {
     std::string dir = "/tmp/aimwell-runtime-" + std::to_string(getuid());
     mkdir(dir.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
   }
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Paths as the engine passes them around (std::string, UTF-8) and as the file system
+// library holds them. On Windows a std::filesystem::path made from a narrow string reads
+// it in the system's code page, and .string() writes that code page back: a folder name
+// outside it (a user name in another script) would be lost. These read and write UTF-8
+// on every system; on Linux they are the plain conversions.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+inline std::string PathToUtf8(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+}  // namespace engine
