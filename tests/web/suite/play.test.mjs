@@ -27,15 +27,20 @@ describe('playing in the page', () => {
     assert.ok(p.colours > 40 && p.topShare < 0.9, `${what} looks blank: ${p.colours} colours, top ${p.topShare}`);
   };
 
-  test('consent, then the main menu, are drawn', async () => {
+  test("consent, the first start's sensitivity, then the main menu, are drawn", async () => {
     await sleep(500);  // the dialog slides in
     const consent = await picture(page);
     assertDrawn(consent, 'the consent dialog');
     await page.mouse.click(...AT.consentDontAllow);
     await sleep(800);
+    const sensitivity = await picture(page);
+    assertDrawn(sensitivity, "the first start's sensitivity dialog");
+    assert.ok((await difference(page, consent, sensitivity)) > 0.02, 'the consent dialog did not close');
+    await page.mouse.click(...AT.firstStartSkip);
+    await sleep(800);
     const menu = await picture(page);
     assertDrawn(menu, 'the main menu');
-    assert.ok((await difference(page, consent, menu)) > 0.05, 'the dialog did not close');
+    assert.ok((await difference(page, sensitivity, menu)) > 0.02, 'the sensitivity dialog did not close');
     assert.deepEqual(page.errors, []);
   });
 
