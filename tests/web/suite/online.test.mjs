@@ -18,6 +18,7 @@ describe('online in the page', () => {
 
   test('five modes played give "Rank: 1"', { timeout: 180000 }, async (t) => {
     if (!server.online) return t.skip('no aimwell-server built');
+    const log = [];
     for (const mode of MODES) {
       const page = await openGame(browser, server.url, ['--headless', '--autoplay', '--mode', mode, '--seed', '3',
         '--seconds', '4']);
@@ -25,7 +26,10 @@ describe('online in the page', () => {
       // The run waits for its upload before it ends; the page then has nothing left to do.
       await page.waitForFunction(() => !Module._aimwell_uploads_in_flight || Module._aimwell_uploads_in_flight() === 0,
         { timeout: 20000 });
-      await sleep(300);
+      // The records are in the browser's storage once every copy asked for is done.
+      await page.waitForFunction(() => Module.storageAsked > 0 && Module.storageSaved === Module.storageAsked,
+        { timeout: 20000 });
+      log.push(...page.lines);
       await page.close();
     }
     const page = await openGame(browser, server.url);
@@ -40,6 +44,6 @@ describe('online in the page', () => {
       });
       await sleep(200);
     }
-    assert.equal(rank, 'Rank: 1', `server log:\n${server.log()}\npage:\n${page.lines.join('\n')}`);
+    assert.equal(rank, 'Rank: 1', `server log:\n${server.log()}\nsessions:\n${log.join('\n')}\npage:\n${page.lines.join('\n')}`);
   });
 });

@@ -66,4 +66,10 @@ void InstallPageHooks() {
   PlayerPrefs::SetCommitListener([] { SaveStorage(); });
 }
 
+namespace {
+// At start-up, so also the runs without a window (a headless autoplay in the page)
+// keep what they commit.
+[[maybe_unused]] const bool g_hooksInstalled = (InstallPageHooks(), true);
+}  // namespace
+
 }  // namespace engine::web

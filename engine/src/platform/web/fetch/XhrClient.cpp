@@ -63,9 +63,9 @@ bool Client::send(Request& request, Response& response, Error& error) {
   char* head = nullptr;
   int timedOut = 0;
   const long timeout = _connectMs + _readMs;
-  const int status = aimwell_xhr_send(request.method.c_str(), (_baseUrl + request.path).c_str(), lines.c_str(),
-                                      request.body.c_str(), hasBody ? 1 : 0, static_cast<int>(timeout), &answer, &head,
-                                      &timedOut);
+  const int status =
+      aimwell_xhr_send(request.method.c_str(), (_baseUrl + request.path).c_str(), lines.c_str(), request.body.c_str(),
+                       hasBody ? 1 : 0, static_cast<int>(timeout), &answer, &head, &timedOut);
   std::string body = answer ? answer : "";
   std::string headText = head ? head : "";
   std::free(answer);
