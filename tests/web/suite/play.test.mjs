@@ -104,11 +104,10 @@ describe('playing in the page', () => {
   });
 
   test('a hidden page pauses the session', async () => {
-    // Back to playing: Escape closes the settings and the click takes the lock again.
+    // Back to playing: Escape closes the settings (the lock may come back with the
+    // next click; the browser may also wait a moment before it grants one again).
     await page.keyboard.press('Escape');
-    await sleep(300);
-    await page.mouse.click(...AT.centre);
-    await waitProbe(page, (p) => p.timeScale === 1 && p.locked, 10000);
+    await waitProbe(page, (p) => p.timeScale === 1 && p.state === 1, 10000);
     const other = await browser.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000 });
