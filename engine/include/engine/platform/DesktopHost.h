@@ -84,6 +84,10 @@ class DesktopHost {
   /// Applies the cursor state, polls the pending events and feeds the InputSystem.
   void PumpEvents();
 
+  /// The web build's page became hidden or visible again (engine/src/platform/web):
+  /// hidden counts as a lost focus, fed and run at once. Not used on the desktop.
+  void NotePageVisible(bool visible);
+
   /// Neither closed nor asked to quit.
   bool running() const;
   bool closeRequested() const { return _closeRequested; }

@@ -172,6 +172,9 @@ DesktopHost::~DesktopHost() {
   }
 }
 
+// A desktop window's visibility arrives as SDL window events (PumpEvents).
+void DesktopHost::NotePageVisible(bool) {}
+
 bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
 
 void DesktopHost::SetFullscreen(bool on) {
