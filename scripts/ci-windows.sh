@@ -17,8 +17,10 @@ export WINEPREFIX="$cache/mingw/wineprefix"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 mkdir -p "$WINEPREFIX"
+# One server for the whole step (no start-up per program); it is already up when
+# another run on this prefix is still going, which is fine.
+/usr/lib/wine/wineserver -p 300 || true
 "$wine" cmd /c exit >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver -p 300  # one server for the whole step: no start-up per program
 
 echo "--- cross-build (build-windows)"
 cmake --preset windows -DAIMWELL_MINGW_PREFIX="$cache/mingw/current"
