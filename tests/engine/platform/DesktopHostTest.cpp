@@ -132,6 +132,9 @@ TEST(DesktopHostAlone, AWindowTooLargeForTheDisplayIsShrunkToFit) {
 }
 
 TEST(DesktopHostAlone, NoDisplayIsAnErrorNotACrash) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows always has its own video driver: there is no display to take away";
+#endif
   PrepareEnvironment();
   const std::string previousDriver = std::getenv("SDL_VIDEODRIVER");
   const char* display = std::getenv("DISPLAY");
