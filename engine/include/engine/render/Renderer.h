@@ -35,6 +35,11 @@ class Renderer : public EngineService {
   virtual bool lastFrameDrawn() const { return true; }
   /// The next frame is drawn even when unchanged (the window's pixels were lost).
   virtual void Invalidate() {}
+  /// With this on, at most one drawn frame is in flight: before a frame's first GL call
+  /// the renderer waits until the GL has finished the frame drawn before it (a fence).
+  /// For surfaces whose swaps do not wait (the offscreen driver, vsync off, no cap): the
+  /// loop cannot queue frames faster than the rasteriser draws them and stall later.
+  virtual void SetOneFrameInFlight(bool on) { (void)on; }
   /// The smallest render scale.
   static constexpr float MIN_RENDER_SCALE = 0.5f;
   /// Draws the 3D view at `scale` (MIN_RENDER_SCALE to 1, clamped) of the drawable's
@@ -51,9 +56,13 @@ class Renderer : public EngineService {
   int drawableHeight() const { return _drawableHeight; }
   /// Frames drawn so far.
   long long framesRendered() const { return _framesRendered; }
+  /// 3D views drawn so far. A view equal to the last drawn frame's (frozen under a panel)
+  /// is kept as a picture on its second frame and copied from then on, uncounted.
+  long long viewsDrawn() const { return _viewsDrawn; }
 
  protected:
   long long _framesRendered = 0;
+  long long _viewsDrawn = 0;
   int _drawableWidth = 1280;
   int _drawableHeight = 720;
 };
