@@ -76,6 +76,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
+  // Measured on llvmpipe at 1280x720: copying the kept picture into the window costs
+  // 2.5 ms, drawing the whole 3D view of a session 1.4 ms. A GPU copies it for next to
+  // nothing.
+  _keepFrozenViews = !SoftwareRasteriser();
   _overlay.Init(_gles, &_quadIndices);
   if (Engine::Exists())
     _sceneLoaded = SceneManager::sceneLoaded().Subscribe([this](const std::string&) { PrepareForScene(); });
@@ -156,13 +160,20 @@ void GlRenderer::PrepareForScene() {
   if (!MeshesReady()) return;
   _overlay.Prepare();
   _overlay.KeepSprites(LoadedFontAtlases(), _framesRendered);
-  if (_particlesWarm || !ParticlesReady() || _drawableWidth <= 0 || _drawableHeight <= 0) return;
+  if (_drawableWidth <= 0 || _drawableHeight <= 0) return;
+  if (_keepFrozenViews) WarmKeptScene();
+  if (_particlesWarm || !ParticlesReady()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, _drawableWidth, _drawableHeight);
   _particleVertices.assign(4, ParticleVertex{Vec3(0.0f), Vec2(0.0f), Color(0, 0, 0, 0)});
   DrawParticles(Mat4(1.0f));
   _particleVertices.clear();
   _particlesWarm = true;
+}
+
+void GlRenderer::SetKeepFrozenViews(bool keep) {
+  _keepFrozenViews = keep;
+  if (!keep) _keptSceneValid = false;
 }
 
 void GlRenderer::SetOneFrameInFlight(bool on) {
@@ -379,7 +390,7 @@ void GlRenderer::OnRender() {
   _frameWidth = width;
   _frameHeight = height;
   _overlay.Gather(*list, firstQuad, _framesRendered);
-  const bool frozen = drawScene && _framesRendered > 0 && sceneHash == _lastSceneHash;
+  const bool frozen = _keepFrozenViews && drawScene && _framesRendered > 0 && sceneHash == _lastSceneHash;
   _lastSceneHash = drawScene ? sceneHash : 0;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -436,6 +447,23 @@ void GlRenderer::DrawScene(const Camera* camera, Color bg, const Mat4& viewProj,
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
+}
+
+void GlRenderer::WarmKeptScene() {
+  // A software rasteriser compiles a blit program for each way a picture is copied the
+  // first time it is used (tens of milliseconds): one pixel copied out of the window and
+  // back, unchanged, has both ready before a panel first covers a frozen view.
+  if (!KeptSceneReady(_drawableWidth, _drawableHeight)) return;
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _keptSceneFramebuffer);
+  glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _keptSceneFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  _keptSceneValid = false;
 }
 
 bool GlRenderer::KeptSceneReady(int width, int height) {

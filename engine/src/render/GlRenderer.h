@@ -39,6 +39,8 @@ class GlRenderer final : public Renderer {
   bool lastFrameDrawn() const override { return _lastFrameDrawn; }
   void Invalidate() override { _invalidated = true; }
   void SetOneFrameInFlight(bool on) override;
+  void SetKeepFrozenViews(bool keep) override;
+  bool keepsFrozenViews() const override { return _keepFrozenViews; }
   void SetRenderScale(float scale) override;
   float renderScale() const override { return _renderScale; }
 
@@ -90,6 +92,8 @@ class GlRenderer final : public Renderer {
   /// The framebuffer a frozen 3D view is kept in at this size; false when the context
   /// cannot make one (logged once; the view is then drawn every frame).
   bool KeptSceneReady(int width, int height);
+  /// Copies one pixel into the kept picture and back (see the .cpp).
+  void WarmKeptScene();
   /// Gathers, orders and groups the visible meshes into _grouped, _blended and their
   /// _instances. `pixelsPerMetre`: on-screen pixels of one metre at one metre's
   /// distance (chooses the detail).
@@ -143,6 +147,7 @@ class GlRenderer final : public Renderer {
   GLuint _keptSceneFramebuffer = 0;
   GLuint _keptSceneRenderbuffer = 0;
   int _keptSceneWidth = 0, _keptSceneHeight = 0;
+  bool _keepFrozenViews = true;
   bool _keptSceneValid = false;
   bool _keptSceneFailed = false;
   std::uint64_t _keptSceneHash = 0;       // of the view kept

@@ -2,7 +2,8 @@
 // game) is drawn twice at most: its second frame keeps it as a picture and the frames
 // after copy that picture under the 2D layer. What they show equals drawing the view
 // anew, on GL and GLES, at full and reduced render scale; a change in the view draws it
-// again. With one frame in flight the pictures are the same.
+// again. With one frame in flight the pictures are the same. Turned off, a frozen view
+// is drawn every frame.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ class FrozenViewTest : public RenderTest, public ::testing::WithParamInterface<C
     });
     renderer()->SetRenderScale(GetParam().renderScale);
     renderer()->SetOneFrameInFlight(GetParam().oneFrameInFlight);
+    renderer()->SetKeepFrozenViews(true);  // off by default on a software rasteriser
   }
 
   // The picture of this frame with its 3D view drawn anew: the view is moved away for
@@ -96,6 +98,13 @@ TEST_P(FrozenViewTest, AChangeInTheViewIsDrawnAndKeptAgain) {
   EXPECT_EQ(smaller.width, WIDTH / 2);
   RenderFrame();
   EXPECT_EQ(Compare(smaller, RenderFrame()).differingPixels, 0);
+}
+
+TEST_P(FrozenViewTest, TurnedOffAFrozenViewIsDrawnEveryFrame) {
+  renderer()->SetKeepFrozenViews(false);
+  const long long first = renderer()->viewsDrawn();
+  for (int frame = 0; frame < 4; ++frame) RenderFrame();
+  EXPECT_EQ(renderer()->viewsDrawn(), first + 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, FrozenViewTest,
