@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogFile.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/DesktopProcess.h"
 #include "engine/platform/AssetDir.h"
+#include "engine/platform/DesktopProcess.h"
 
 namespace {
 // The log's level (--log-level, else AIMWELL_LOG, else info) and its file; a bad

@@ -121,13 +121,7 @@ void AdManager::LoadInterstitialAd() {
           return;
         }
         if (error || !ad) {
-          // Without the player's consent the service was never started: a load that
-          // fails then is expected, and only information.
-          const std::string message = "Ad failed to load: " + (error ? engine::ToString(*error) : std::string());
-          if (self->_adsInitialized)
-            engine::Log::Error(message);
-          else
-            engine::Log::Info(message);
+          engine::Log::Error("Ad failed to load: " + (error ? engine::ToString(*error) : std::string()));
           if (ad) ad->Destroy();
           return;
         }

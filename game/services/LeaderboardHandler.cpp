@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/Time.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/CloudGameServices.h"
 #include "engine/services/OnlineServer.h"
@@ -166,11 +166,9 @@ engine::Task<LeaderboardHandler::Done> LeaderboardHandler::SubmitScoreAsync() {
   engine::Result<engine::LeaderboardEntry> entry = co_await upload;
   if (self) --self->_uploadsInFlight;
   if (!entry.ok()) {
-    // Offline by choice (no server configured) is information, not a failure.
-    if (entry.error() == engine::NO_SERVER_MESSAGE)
-      engine::Log::Info("Leaderboard Upload Failed: " + entry.error());
-    else
-      engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
+    // Also offline by choice: an upload that could not be made is an error line, as
+    // without a network (the start-up said "offline" once, as information).
+    engine::Log::Error("Leaderboard Upload Failed: " + entry.error());
     co_return Done{};
   }
   engine::Log::Info("Leaderboard: Success! " + RankText(entry->rank));

@@ -9,11 +9,25 @@ namespace {
 
 using engine::CellValue;
 
-const std::vector<std::string> COLUMNS{"id",          "mode",      "score",           "accuracy",
-                                       "date",        "ended_at",  "cm360",           "fov",
-                                       "dpi",         "targets",   "kills",           "shots",
-                                       "hits",        "head_hits", "median_reaction", "best_reaction",
-                                       "median_time_to_kill",      "shots_per_kill",  "head_shot_share",
+const std::vector<std::string> COLUMNS{"id",
+                                       "mode",
+                                       "score",
+                                       "accuracy",
+                                       "date",
+                                       "ended_at",
+                                       "cm360",
+                                       "fov",
+                                       "dpi",
+                                       "targets",
+                                       "kills",
+                                       "shots",
+                                       "hits",
+                                       "head_hits",
+                                       "median_reaction",
+                                       "best_reaction",
+                                       "median_time_to_kill",
+                                       "shots_per_kill",
+                                       "head_shot_share",
                                        "time_on_target"};
 
 CellValue Real(std::optional<float> v) { return v ? CellValue(static_cast<double>(*v)) : CellValue(); }
@@ -45,7 +59,8 @@ std::optional<AllTimeSession> FromRow(const std::vector<CellValue>& row) {
   s.accuracy = RealOf(row[3]).value_or(0.0f);
   s.date = TextOf(row[4]);
   s.endedAt = IntOf(row[5]);
-  if (RealOf(row[6]) && RealOf(row[7]) && RealOf(row[8])) s.setup = SessionSetup{*RealOf(row[6]), *RealOf(row[7]), *RealOf(row[8])};
+  if (RealOf(row[6]) && RealOf(row[7]) && RealOf(row[8]))
+    s.setup = SessionSetup{*RealOf(row[6]), *RealOf(row[7]), *RealOf(row[8])};
   if (!std::holds_alternative<std::monostate>(row[9])) {
     SessionBreakdown b;
     b.targets = static_cast<std::int32_t>(IntOf(row[9]));

@@ -33,7 +33,7 @@ struct AllTimeSession {
   TrainingMode mode = TrainingMode::Flicking;
   std::int32_t score = 0;
   float accuracy = 0.0f;
-  std::string date;         // "MM/dd HH:mm", as in the history
+  std::string date;          // "MM/dd HH:mm", as in the history
   std::int64_t endedAt = 0;  // seconds since 1970 (UTC)
   std::optional<SessionSetup> setup;
   std::optional<SessionBreakdown> breakdown;

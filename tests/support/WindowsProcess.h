@@ -109,7 +109,8 @@ inline int Spawn(const std::vector<std::string>& args, const std::string& out, c
   for (const std::string& change : env) {
     const std::wstring wide = Wide(change);
     const std::wstring name = wide.substr(0, wide.find(L'='));
-    std::erase_if(vars, [&](const std::wstring& v) { return _wcsnicmp(v.c_str(), (name + L"=").c_str(), name.size() + 1) == 0; });
+    std::erase_if(
+        vars, [&](const std::wstring& v) { return _wcsnicmp(v.c_str(), (name + L"=").c_str(), name.size() + 1) == 0; });
     if (wide.find(L'=') != std::wstring::npos) vars.push_back(wide);
   }
   std::wstring block;
@@ -124,9 +125,9 @@ inline int Spawn(const std::vector<std::string>& args, const std::string& out, c
   startup.hStdError = OpenForChild(Wide(err), GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION info{};
   const std::wstring program = std::filesystem::path(Wide(args.at(0))).make_preferred().wstring();
-  const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, block.data(), nullptr,
-                                      &startup, &info);
+  const BOOL started =
+      CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                     CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, block.data(), nullptr, &startup, &info);
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   if (!started) return -1;

@@ -106,8 +106,8 @@ Result<TableRows> ReadTableRows(const std::string& path, const TableSchema& tabl
   sqlite3_busy_timeout(raw, 3000);
   // Before its first row a table does not exist: no rows yet.
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(raw, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &check,
-                         nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(raw, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &check, nullptr) !=
+      SQLITE_OK)
     return R::Failure(sqlite3_errmsg(raw));
   Statement checkStmt(check);
   sqlite3_bind_text(check, 1, table.name.data(), static_cast<int>(table.name.size()), SQLITE_TRANSIENT);

@@ -130,9 +130,7 @@ TEST_F(AdsEndToEndTest, DontAllowShowsNothingAndPrivacyOptionsChangesTheAnswer) 
   PlaySessionAfter(200.0f);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Ad timer passed, but Ad was not loaded yet."));
   host.Step(30);
-  // Refused ads are the player's choice: the failed load is information, not an error.
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "Ad failed to load: "));
-  EXPECT_FALSE(log.Contains(LogLevel::Error, "Ad failed to load: "));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Ad failed to load: "));
   EXPECT_EQ(engine::GameObject::Find(aimwell::INTERSTITIAL_NAME), nullptr);
   EXPECT_FALSE(log.Contains(LogLevel::Info, "Ads Initialized"));
 

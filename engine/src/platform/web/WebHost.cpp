@@ -47,9 +47,9 @@ EM_BOOL OnDeviceMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
   if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ROTATION_RATE)) return EM_FALSE;
   constexpr double RADIANS = 3.14159265358979323846 / 180.0;
   // beta is about x, gamma about y, alpha about z (degrees per second).
-  g_rotationRate = Vec3(static_cast<float>(e->rotationRateBeta * RADIANS),
-                        static_cast<float>(e->rotationRateGamma * RADIANS),
-                        static_cast<float>(e->rotationRateAlpha * RADIANS));
+  g_rotationRate =
+      Vec3(static_cast<float>(e->rotationRateBeta * RADIANS), static_cast<float>(e->rotationRateGamma * RADIANS),
+           static_cast<float>(e->rotationRateAlpha * RADIANS));
   g_gyroSeen = true;
   return EM_FALSE;
 }
