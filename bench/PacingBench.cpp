@@ -13,6 +13,8 @@
 //     still_cores: the same from STILL_AFTER_SECONDS on, once nothing moves;
 //   slide_in_max_x_median: the costliest frame of the results' first SLIDE_IN_SECONDS
 //     (the panel sliding in over the frozen 3D view) against the median playing frame.
+// range(2) = 1 paces by present time (the host's default), 0 by frame start, for the
+// one against the other in one run.
 // With range(1) = 1 (uncapped) every playing frame is followed by a bare clear-and-swap
 // (colour and depth) in the same window, timed the same way: bare_ms (median) and
 // work_x_bare, the real game's mid-session frame against it, side by side in one run.
@@ -96,9 +98,12 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     aimwell::RegisterScenes();
     engine.LoadSceneNow(aimwell::INIT_SCENE);
     std::unique_ptr<engine::DesktopHost> window =
-        benchsupport::OpenHiddenWindow(engine, state, static_cast<int>(state.range(0)), false);
+        benchsupport::OpenHiddenWindow(engine, state, static_cast<int>(state.range(0)), false, state.range(2) != 0);
     if (!window) return;
     engine::DesktopHost& host = *window;
+    // AIMWELL_KEEP_FROZEN_VIEWS=1 or 0 overrides the renderer's choice for this rasteriser.
+    if (const char* keep = std::getenv("AIMWELL_KEEP_FROZEN_VIEWS"))
+      if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepFrozenViews(keep[0] == '1');
     host.stillScreen = [] { return !aimwell::Gamedatamanager::IsSessionPlaying(); };
 
     aimwell::AutoplayConfig config;
@@ -182,10 +187,12 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScriptedSessionPacing)
-    ->ArgNames({"cap", "bare"})
-    ->Args({144, 0})
-    ->Args({60, 0})
-    ->Args({0, 1})
+    ->ArgNames({"cap", "bare", "present"})
+    ->Args({144, 0, 1})
+    ->Args({144, 0, 0})
+    ->Args({60, 0, 1})
+    ->Args({60, 0, 0})
+    ->Args({0, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -48,6 +48,9 @@ struct DesktopHostOptions {
   /// usable area (the screen less panels and docks), so a 1280x720 window opens whole
   /// on a 1280x720 screen.
   bool fitToDisplay = false;
+  /// A capped loop paces the presents (PresentPacer); false paces the frames' starts,
+  /// one period apart, as a plain sleep loop does (kept to measure one against the other).
+  bool paceByPresent = true;
 };
 
 /// Presses the host reports to the application (F11 it handles itself).

@@ -347,7 +347,9 @@ void DesktopHost::Run() {
     if (_framesRun > 0 && !_lastFrameSwapped && stillScreen && stillScreen()) {
       WaitForEvents(last);
       _pacer.Restart();
-    } else if (const int cap = CurrentFrameCap(); cap > 0) {
+    } else if (const int cap = CurrentFrameCap(); cap > 0 && !_options.paceByPresent) {
+      WaitUntilNanoseconds(last + 1'000'000'000 / cap);
+    } else if (cap > 0) {
       _pacer.SetPeriod(1'000'000'000 / cap);
       const PresentPacer::Plan plan = _pacer.Next(NowNanoseconds());
       WaitUntilNanoseconds(plan.startAt);
