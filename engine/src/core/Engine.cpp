@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -150,6 +151,36 @@ void Engine::Quit() {
 void Engine::PostToMainThread(std::function<void()> work) {
   std::lock_guard lock(_workMutex);
   _work.push_back(std::move(work));
+  if (_postedWorkWakes) _postedWorkWakes();
+}
+
+void Engine::SetPostedWorkWakes(std::function<void()> wake) {
+  std::lock_guard lock(_workMutex);
+  _postedWorkWakes = std::move(wake);
+}
+
+double Engine::SecondsUntilDue() const {
+  {
+    std::lock_guard lock(_workMutex);
+    if (!_work.empty()) return 0.0;
+  }
+  if (_hasPendingLoad) return 0.0;
+  double due = std::numeric_limits<double>::infinity();
+  for (const Routine& r : _routines) {
+    if (r.dead) continue;
+    switch (r.wait) {
+      case detail::WaitKind::None:
+      case detail::WaitKind::Frame:
+        return 0.0;
+      case detail::WaitKind::Seconds:
+        if (_timeScale > 0.0f) due = std::min(due, (r.wakeTime - _time) / static_cast<double>(_timeScale));
+        break;
+      case detail::WaitKind::Realtime:
+        due = std::min(due, r.wakeTime - _realtime);
+        break;
+    }
+  }
+  return std::max(due, 0.0);
 }
 
 void Engine::RunMainThreadWork() {

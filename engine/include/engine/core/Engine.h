@@ -71,6 +71,16 @@ class Engine {
 
   /// Thread-safe: runs `work` on the main thread at the end of the current or next frame.
   void PostToMainThread(std::function<void()> work);
+  /// Called (on the posting thread, under the work queue's lock) each time work is
+  /// posted, so a host that waits for events can wake up for it; null for none.
+  void SetPostedWorkWakes(std::function<void()> wake);
+
+  /// Real seconds until the next frame has work of its own that is not input: 0 when a
+  /// routine waits for the next frame, main-thread work is waiting or a scene load is
+  /// due; the nearest timed routine's wake otherwise (scaled time counted at the time
+  /// scale, none while it is 0); infinity when nothing is due. Updates that animate by
+  /// themselves are seen in the picture, not here.
+  double SecondsUntilDue() const;
 
   template <typename T>
   T& Service() {
@@ -187,9 +197,10 @@ class Engine {
   Routine* _running = nullptr;
 
   // Main-thread work
-  std::mutex _workMutex;
+  mutable std::mutex _workMutex;
   std::vector<std::function<void()>> _work;
   std::vector<std::function<void()>> _workRunning;
+  std::function<void()> _postedWorkWakes;
 
   bool _quitRequested = false;
   Event<> _applicationQuitting;
