@@ -14,6 +14,8 @@
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/replay/ReplayPlayback.h"
+#include "game/replay/ReplaySource.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/DesktopAdServices.h"
@@ -66,8 +68,8 @@ int RunWindow(const Options& options) {
     engine::Random::Seed(*options.seed);
   if (!Boot(options, engine)) return 1;
   // A player is there to be asked about ads. The simulated one cannot answer a form:
-  // it sees ads only when the player has already answered.
-  if (!options.autoplay || ConsentAnswered()) InstallDesktopAdServices(engine);
+  // it sees ads only when the player has already answered; so does a replay being watched.
+  if ((!options.autoplay && options.replay.empty()) || ConsentAnswered()) InstallDesktopAdServices(engine);
 
   engine::DesktopHostOptions hostOptions;
   hostOptions.width = options.width;
@@ -105,6 +107,19 @@ int RunWindow(const Options& options) {
       return 1;
     }
     frameLog = std::move(opened.value());
+  }
+
+  // Replays (--replay, or a REPLAY button) run their recorded frame times.
+  host.frameTime = [](float measured) { return ReplayPlayback::PlanFrame(measured); };
+  if (!options.replay.empty()) {
+    auto loaded = LoadReplay(options.replay);
+    if (!loaded) {
+      std::fprintf(stderr, "aimwell: cannot replay %s: %s\n", options.replay.c_str(), loaded.error().c_str());
+      overlay.reset();
+      Shutdown(engine);
+      return 1;
+    }
+    ReplayPlayback::Start(std::move(loaded.value()));
   }
 
   std::unique_ptr<AutoplayDriver> driver;
@@ -187,6 +202,7 @@ int RunWindow(const Options& options) {
     }
   }
   overlay.reset();
+  ReplayPlayback::Discard();
   if (driver && reported && code == 0) return ShutdownAndReportRecords(engine);
   Shutdown(engine);
   return code;

@@ -42,8 +42,10 @@ int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time
 int ShutdownAndReportRecords(engine::Engine& engine);
 
 int RunExportStats(const Options& options);
-int RunHeadless(const Options& options);  // --headless [--frames N]
-int RunAutoplay(const Options& options);  // --autoplay (headless or in a window)
-int RunWindow(const Options& options);    // the desktop game
+int RunHeadless(const Options& options);       // --headless [--frames N]
+int RunAutoplay(const Options& options);       // --autoplay (headless or in a window)
+int RunWindow(const Options& options);         // the desktop game
+int RunReplay(const Options& options);         // --replay SESSION|FILE: headless checked, else RunWindow
+int RunExportSession(const Options& options);  // --export-session ID FILE
 
 }  // namespace aimwell::app

@@ -40,6 +40,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libegl-mesa0 libgl1-mesa-dri
   libssl-dev libhiredis-dev redis-server  # aimwell-server: SHA-256 and random, Redis store and its tests
+  libboost1.81-dev zlib1g-dev  # aimwell-server: Beast and Asio (header-only), gzip of the web build's files
   openjdk-17-jdk-headless  # javac, jni.h and libjvm: the Java bridge and its JVM test
 )
 
@@ -64,6 +65,8 @@ if [ $arm64 -eq 1 ]; then
   done
   for p in "${PACKAGES[@]}"; do
     case "$p" in lib*) ;; *) continue ;; esac
+    # Boost is used header-only: the native package's headers serve the cross build too.
+    case "$p" in libboost*) continue ;; esac
     if [ "$(dpkg-query -W -f='${Architecture}' "$p" 2>/dev/null)" = "all" ]; then
       continue
     fi

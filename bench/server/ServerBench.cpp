@@ -12,7 +12,8 @@
 // /v1/leaderboards/GlobalRank/me of a random player; uploads PUT a score above every seeded
 // one, so (nearly) every upload moves the player and writes; deep pages GET 100 rows at a
 // random offset of the whole board. Counters: p50_us and p99_us of one request's latency,
-// items_per_second requests a second, rss_mib the server's resident memory after the row.
+// items_per_second requests a second, rss_mib the server's private memory (RssAnon) after
+// the row (in the idle row: with the idle connections open).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <signal.h>
@@ -65,13 +66,17 @@ std::map<std::string, std::map<std::string, Figures>> g_results;  // backend -> 
 std::vector<std::string> g_rowOrder;
 std::string g_backend;
 
-double ServerRssMiB() {
+// The server's private memory (RssAnon: heap and stacks). Its whole resident size also
+// counts the SQLite file's pages once per connection that maps them (every read connection
+// maps the database), which is page cache shared with the system, not the server's own.
+double ServerMiB(const char* field = "RssAnon:") {
   std::ifstream status("/proc/" + std::to_string(g_serverPid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024;
   }
   return 0;
 }
+double ServerRssMiB() { return ServerMiB(); }
 
 void StartRun(const benchmark::State& state) {
   g_latencies.clear();
@@ -192,7 +197,7 @@ void Attacks() {
       {"Range of 2,700 parts on /metrics", "GET /metrics HTTP/1.1\r\nRange: bytes=0-" + std::string(5400, ','),
        "\r\n\r\n", 4},
   };
-  std::printf("\n%-36s %12s %12s\n", "attack", "RSS before", "RSS after");
+  std::printf("\n%-36s %12s %12s   (private memory, RssAnon)\n", "attack", "before", "after");
   for (const Attack& attack : attacks) {
     double before = ServerRssMiB();
     {
@@ -283,7 +288,8 @@ bool RunBackend(const std::string& backend, const Options& o, const std::string&
   g_port = std::stoi(line->substr(line->find(':', line->find("listening on")) + 1));
   g_serverPid = server.Pid();
   g_backend = backend;
-  std::fprintf(stderr, "server RSS at start: %.1f MiB\n", ServerRssMiB());
+  std::fprintf(stderr, "server memory at start: %.1f MiB private (RssAnon), %.1f MiB resident (VmRSS)\n",
+               ServerRssMiB(), ServerMiB("VmRSS:"));
   benchmark::ClearRegisteredBenchmarks();
   Register();
   benchmark::Initialize(&argc, argv);
@@ -349,7 +355,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(pattern);
 
-  std::printf("\n%-8s %-26s %10s %9s %9s %9s %16s %14s\n", "backend", "row", "req/s", "p50 us", "p99 us", "RSS MiB",
+  std::printf("\n%-8s %-26s %10s %9s %9s %9s %16s %14s\n", "backend", "row", "req/s", "p50 us", "p99 us", "anon MiB",
               "req/s / healthz", "p99 / healthz");
   for (auto& [backend, rows] : g_results) {
     for (const std::string& row : g_rowOrder) {

@@ -155,7 +155,7 @@ TEST_F(ExportStatsTest, EmptyStoreGivesEveryModeWithNothingInIt) {
                    R"("Tracking":{"highScore":0,"sessions":[],"setups":[]},)"
                    R"("Switching":{"highScore":0,"sessions":[],"setups":[]},)"
                    R"("Headshot":{"highScore":0,"sessions":[],"setups":[]},)"
-                   R"("Strafing":{"highScore":0,"sessions":[],"setups":[]}}})"
+                   R"("Strafing":{"highScore":0,"sessions":[],"setups":[]}},"allTime":[]})"
                    "\n");
 }
 
@@ -308,6 +308,9 @@ TEST_F(CommandLineTest, RecordsSavedAtQuitAfterAFailedCommitExitZero) {
 }
 
 TEST_F(CommandLineTest, ExportToAFullDeviceSaysSo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no /dev/full (nor /bin/sh) on Windows";
+#endif
   RunResult r = testsupport::RunProgram(
       {"/bin/sh", "-c",
        std::string(AIMWELL_BINARY) + " --export-stats --data-dir '" + dataDir.path() + "' > /dev/full"},

@@ -21,7 +21,7 @@ using PlayerPrefsTest = PrefsTest;
 
 TEST_F(PlayerPrefsTest, ValuesSurviveARestartWithTheirTypes) {
   Open();
-  EXPECT_EQ(PlayerPrefs::path(), File());
+  EXPECT_EQ(GenericPath(PlayerPrefs::path()), GenericPath(File()));
   const std::string withNul("a\0b", 3);
   PlayerPrefs::SetInt("Max", std::numeric_limits<int>::max());
   PlayerPrefs::SetInt("Min", std::numeric_limits<int>::min());
@@ -203,7 +203,7 @@ TEST_F(PlayerPrefsTest, ReopeningWhileOpenSavesTheFirstStore) {
   PlayerPrefs::SetInt("First", 1);
   ASSERT_TRUE(PlayerPrefs::Open(other.path()).ok());
   EXPECT_FALSE(PlayerPrefs::HasKey("First"));
-  EXPECT_EQ(PlayerPrefs::path(), other / "prefs.sqlite3");
+  EXPECT_EQ(GenericPath(PlayerPrefs::path()), GenericPath(other / "prefs.sqlite3"));
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("First"), 1);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/MainMenuController.h"
@@ -200,13 +201,16 @@ TEST_F(ReviewRequesterTest, FourModesShowAndWriteNothing) {
   EXPECT_FALSE(log.Contains(LogLevel::Info, "ReviewRequester:"));
 }
 
-TEST_F(ReviewRequesterTest, AStoreThatFailsStillRecordsTheFlowAsStarted) {
+// A flow that could not even be asked for showed the player nothing: nothing is
+// recorded, and the menu says the rating needs the online service.
+TEST_F(ReviewRequesterTest, AStoreThatFailsRecordsNothingAndSaysWhy) {
   fakes.review.requestError = engine::ReviewErrorCode::ServiceUnavailable;
   OpenAndCloseStatistics();
   menu.rateButton->onClick.Raise();
   host.Step(6);
   EXPECT_EQ(fakes.review.launches, 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(ReviewRequester::REVIEW_FLOW_STARTED), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey(ReviewRequester::REVIEW_FLOW_STARTED));
+  EXPECT_EQ(menu.noticeText->text, ReviewRequester::RATING_OFFLINE_NOTICE);
 }
 
 TEST_F(ReviewRequesterTest, WithoutAMainMenuNothingIsRecordedAndALaterCloseTriesAgain) {

@@ -40,29 +40,29 @@ using Headers = std::multimap<std::string, std::string>;
 
 struct Response {
   int status = -1;
+  Headers headers;
   std::string body;
-  Headers headers;  // not filled: the browser keeps them
 
-  bool has_header(const std::string& key) const { return headers.find(key) != headers.end(); }
-  std::string get_header_value(const std::string& key) const {
-    auto it = headers.find(key);
-    return it == headers.end() ? std::string() : it->second;
+  bool has_header(const std::string& name) const { return headers.find(name) != headers.end(); }
+  std::string get_header_value(const std::string& name) const {
+    auto it = headers.find(name);
+    return it == headers.end() ? "" : it->second;
   }
 };
 
 using ResponseHandler = std::function<bool(const Response&)>;
-using ContentReceiverWithProgress =
-    std::function<bool(const char* data, std::size_t size, std::uint64_t offset, std::uint64_t total)>;
+using ContentReceiver = std::function<bool(const char*, std::size_t, std::uint64_t, std::uint64_t)>;
 
-/// One request as the worker builds it; the answer's body goes to `content_receiver`
-/// when there is one (in one piece: the browser hands it over whole).
 struct Request {
   std::string method;
   std::string path;
   Headers headers;
   std::string body;
+  /// Sees the status and headers first; false drops the answer (Error::Canceled).
   ResponseHandler response_handler;
-  ContentReceiverWithProgress content_receiver;
+  /// Takes the body; false drops it (Error::Canceled). Without one the body goes to
+  /// the Response.
+  ContentReceiver content_receiver;
 };
 
 class Result {
@@ -90,31 +90,9 @@ class Client {
   /// A request in flight cannot be cut short from another thread; it ends at its timeout.
   void stop() {}
 
-  /// As cpp-httplib's: false (with `error`) when no answer came or a handler refused it.
-  bool send(Request& req, Response& res, Error& error) {
-    Headers headers = req.headers;
-    std::string type;
-    if (auto ct = headers.find("Content-Type"); ct != headers.end()) {
-      type = ct->second;
-      headers.erase(ct);
-    }
-    Result result = Send(req.method.c_str(), req.path, headers, req.body, type.c_str());
-    if (!result) {
-      error = result.error();
-      return false;
-    }
-    res.status = result->status;
-    error = Error::Canceled;
-    if (req.response_handler && !req.response_handler(res)) return false;
-    if (req.content_receiver) {
-      const std::string& body = result->body;
-      if (!req.content_receiver(body.data(), body.size(), 0, body.size())) return false;
-    } else {
-      res.body = std::move(result->body);
-    }
-    error = Error::Success;
-    return true;
-  }
+  /// Sends `request`; false (with `error`) when no answer was had or a handler
+  /// dropped it.
+  bool send(Request& request, Response& response, Error& error);
 
   Result Get(const std::string& path, const Headers& headers) { return Send("GET", path, headers, "", ""); }
   Result Post(const std::string& path, const Headers& headers, const std::string& body, const char* type) {
