@@ -38,6 +38,7 @@ class PrefsEdit {
   virtual void Warn(std::string message) = 0;
   /// Appends a row to one of the store's tables (StoreTable.h), in the commit's
   /// transaction. The run on the values in memory keeps no rows.
+  // By value: an edit that keeps the row moves it. NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void AppendRow(TableRow row) { (void)row; }
 };
 
