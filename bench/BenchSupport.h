@@ -44,8 +44,9 @@ inline double ProcessCpuSeconds() {
 /// A hidden desktop window for `engine` without vsync, paced to `fpsCap` (0 uncapped);
 /// null, with the benchmark skipped and SDL's reason given, when none can be opened.
 inline std::unique_ptr<engine::DesktopHost> OpenHiddenWindow(engine::Engine& engine, benchmark::State& state,
-                                                             int fpsCap, bool audio) {
+                                                             int fpsCap, bool audio, bool paceByPresent = true) {
   engine::DesktopHostOptions o;
+  o.paceByPresent = paceByPresent;
   o.hidden = true;
   o.vsync = false;
   o.audio = audio;

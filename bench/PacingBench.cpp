@@ -4,11 +4,17 @@
 // Counters:
 //   mean_ms, low1_fps (the mean of the slowest 1% frame intervals, as fps), max_ms:
 //     frame-to-frame intervals while the session plays;
-//   median_work_ms: the median frame's own work (events, frame, swap, glFinish);
+//   median_work_ms: the median frame's own work (events, frame, swap, glFinish; not
+//     the wait of a swap held for its present time);
 //   session_end_ms / first_shot_ms and their x_median ratios: the frame that ends the
 //     session and the frame of the first shot;
 //   results_cores: CPU time of the whole process (every thread) per wall second while
-//     the results are up, whose cap is the display's refresh (60 without one).
+//     the results are up, whose cap is the display's refresh (60 without one);
+//     still_cores: the same from STILL_AFTER_SECONDS on, once nothing moves;
+//   slide_in_max_x_median: the costliest frame of the results' first SLIDE_IN_SECONDS
+//     (the panel sliding in over the frozen 3D view) against the median playing frame.
+// range(2) = 1 paces by present time (the host's default), 0 by frame start, for the
+// one against the other in one run.
 // With range(1) = 1 (uncapped) every playing frame is followed by a bare clear-and-swap
 // (colour and depth) in the same window, timed the same way: bare_ms (median) and
 // work_x_bare, the real game's mid-session frame against it, side by side in one run.
@@ -30,6 +36,7 @@
 #include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/Scenes.h"
@@ -39,6 +46,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double RESULTS_SECONDS = 5.0;
+constexpr double STILL_AFTER_SECONDS = 1.0;
+constexpr double SLIDE_IN_SECONDS = 0.3;
 
 std::string DataDir() {
   static const std::string dir = benchsupport::NewDataDir("aimwell-pacing");
@@ -46,6 +55,30 @@ std::string DataDir() {
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Counters of presented-frame intervals (seconds) at a cap of `cap` fps (0: none):
+// mean_ms, low1_fps (the mean of the slowest 1% as fps), max_ms and, when capped,
+// low1_x_cap and over_1_5x_pct (intervals longer than 1.5 periods, percent).
+void IntervalCounters(benchmark::State& state, const std::vector<double>& intervals, int cap) {
+  if (intervals.empty()) return;
+  std::vector<double> sorted = intervals;
+  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  const std::size_t slowest = std::max<std::size_t>(sorted.size() / 100, 1);
+  double sum = 0.0, slowSum = 0.0;
+  for (double i : intervals) sum += i;
+  for (std::size_t i = 0; i < slowest; ++i) slowSum += sorted[i];
+  const double low1 = static_cast<double>(slowest) / slowSum;
+  state.counters["frames"] = static_cast<double>(intervals.size());
+  state.counters["mean_ms"] = sum / static_cast<double>(intervals.size()) * 1000.0;
+  state.counters["low1_fps"] = low1;
+  state.counters["max_ms"] = sorted.front() * 1000.0;
+  if (cap > 0) {
+    const double limit = 1.5 / cap;
+    const auto over = std::count_if(intervals.begin(), intervals.end(), [&](double i) { return i > limit; });
+    state.counters["low1_x_cap"] = low1 / cap;
+    state.counters["over_1_5x_pct"] = 100.0 * static_cast<double>(over) / static_cast<double>(intervals.size());
+  }
+}
 
 // A bare clear-and-swap in the game's window, after whatever state its frame left.
 void BareFrame(engine::DesktopHost& host) {
@@ -65,9 +98,12 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     aimwell::RegisterScenes();
     engine.LoadSceneNow(aimwell::INIT_SCENE);
     std::unique_ptr<engine::DesktopHost> window =
-        benchsupport::OpenHiddenWindow(engine, state, static_cast<int>(state.range(0)), false);
+        benchsupport::OpenHiddenWindow(engine, state, static_cast<int>(state.range(0)), false, state.range(2) != 0);
     if (!window) return;
     engine::DesktopHost& host = *window;
+    // AIMWELL_KEEP_FROZEN_VIEWS=1 or 0 overrides the renderer's choice for this rasteriser.
+    if (const char* keep = std::getenv("AIMWELL_KEEP_FROZEN_VIEWS"))
+      if (engine::Renderer* r = engine.FindService<engine::Renderer>()) r->SetKeepFrozenViews(keep[0] == '1');
     host.stillScreen = [] { return !aimwell::Gamedatamanager::IsSessionPlaying(); };
 
     aimwell::AutoplayConfig config;
@@ -82,7 +118,7 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     bool wasPlaying = false, ended = false;
     double sessionEnd = 0.0, firstShot = 0.0;
     Clock::time_point resultsStart{};
-    double resultsCpuStart = 0.0, resultsCores = 0.0;
+    double resultsCpuStart = 0.0, resultsCores = 0.0, stillCpuStart = -1.0, stillCores = 0.0, slideInMax = 0.0;
     host.beforeFrame = [&](float) {
       frameStart = Clock::now();
       if (!driver.finished()) driver.Tick();
@@ -90,7 +126,8 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     host.afterFrame = [&] {
       glFinish();
       const Clock::time_point end = Clock::now();
-      const double took = Seconds(end - frameStart);
+      // The frame's own work: a paced frame's held swap is waiting, not work.
+      const double took = Seconds(end - frameStart) - static_cast<double>(host.lastSwapHoldSeconds());
       const auto& gm = aimwell::Gamedatamanager::Instance;
       const bool playing = aimwell::Gamedatamanager::IsSessionPlaying();
       if (playing && wasPlaying) {
@@ -109,8 +146,13 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
         resultsStart = end;
         resultsCpuStart = benchsupport::ProcessCpuSeconds();
       }
+      if (ended && Seconds(end - resultsStart) < SLIDE_IN_SECONDS) slideInMax = std::max(slideInMax, took);
+      if (ended && stillCpuStart < 0.0 && Seconds(end - resultsStart) >= STILL_AFTER_SECONDS)
+        stillCpuStart = benchsupport::ProcessCpuSeconds();
       if (ended && Seconds(end - resultsStart) >= RESULTS_SECONDS) {
-        resultsCores = (benchsupport::ProcessCpuSeconds() - resultsCpuStart) / Seconds(end - resultsStart);
+        const double cpu = benchsupport::ProcessCpuSeconds();
+        resultsCores = (cpu - resultsCpuStart) / Seconds(end - resultsStart);
+        stillCores = (cpu - stillCpuStart) / (Seconds(end - resultsStart) - STILL_AFTER_SECONDS);
         host.RequestClose();
       }
       if (driver.phase() == aimwell::AutoplayDriver::Phase::Failed) host.RequestClose();
@@ -127,27 +169,16 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
       return;
     }
 
-    double sum = 0.0, longest = 0.0;
-    for (double i : intervals) {
-      sum += i;
-      longest = std::max(longest, i);
-    }
-    std::vector<double> sorted = intervals;
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    const std::size_t slowest = std::max<std::size_t>(sorted.size() / 100, 1);
-    double slowSum = 0.0;
-    for (std::size_t i = 0; i < slowest; ++i) slowSum += sorted[i];
+    IntervalCounters(state, intervals, static_cast<int>(state.range(0)));
     const double medianWork = benchsupport::Median(work);
-    state.counters["frames"] = static_cast<double>(intervals.size());
-    state.counters["mean_ms"] = sum / static_cast<double>(intervals.size()) * 1000.0;
-    state.counters["low1_fps"] = static_cast<double>(slowest) / slowSum;
-    state.counters["max_ms"] = longest * 1000.0;
     state.counters["median_work_ms"] = medianWork * 1000.0;
     state.counters["session_end_ms"] = sessionEnd * 1000.0;
     state.counters["session_end_x_median"] = sessionEnd / medianWork;
     state.counters["first_shot_ms"] = firstShot * 1000.0;
     state.counters["first_shot_x_median"] = firstShot / medianWork;
     state.counters["results_cores"] = resultsCores;
+    state.counters["still_cores"] = stillCores;
+    state.counters["slide_in_max_x_median"] = slideInMax / medianWork;
     if (interleaveBare) {
       const double bare = benchsupport::Median(bares);
       state.counters["bare_ms"] = bare * 1000.0;
@@ -156,13 +187,52 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScriptedSessionPacing)
-    ->ArgNames({"cap", "bare"})
-    ->Args({144, 0})
-    ->Args({60, 0})
-    ->Args({0, 1})
+    ->ArgNames({"cap", "bare", "present"})
+    ->Args({144, 0, 1})
+    ->Args({144, 0, 0})
+    ->Args({60, 0, 1})
+    ->Args({60, 0, 0})
+    ->Args({0, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// The bare program paced the same way, in the same kind of window: an empty scene whose
+// every frame clears colour and depth and swaps (nothing skipped), through the host's
+// loop at a cap of range(0) fps for BARE_SECONDS, timed like the session's frames (to
+// the end of a glFinish after the swap). The session's low1_x_cap and over_1_5x_pct
+// read against these.
+constexpr double BARE_SECONDS = 10.0;
+
+void BM_BarePacing(benchmark::State& state) {
+  benchsupport::PrepareDisplayEnvironment();
+  for (auto _ : state) {
+    engine::Engine engine;
+    std::unique_ptr<engine::DesktopHost> window =
+        benchsupport::OpenHiddenWindow(engine, state, static_cast<int>(state.range(0)), false);
+    if (!window) return;
+    engine::DesktopHost& host = *window;
+    engine::Renderer* renderer = engine.FindService<engine::Renderer>();
+    std::vector<double> intervals;
+    intervals.reserve(5000);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    host.beforeFrame = [&](float) {
+      if (renderer) renderer->Invalidate();
+    };
+    host.afterFrame = [&] {
+      glFinish();
+      const Clock::time_point now = Clock::now();
+      if (host.framesRun() > 1) intervals.push_back(Seconds(now - last));
+      last = now;
+      if (Seconds(now - start) >= BARE_SECONDS) host.RequestClose();
+    };
+    host.Run();
+    window.reset();
+    IntervalCounters(state, intervals, static_cast<int>(state.range(0)));
+  }
+}
+BENCHMARK(BM_BarePacing)->ArgName("cap")->Arg(144)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 double ThreadCpuSeconds() {
   rusage u{};

@@ -6,7 +6,8 @@
 # under a hash of all its result depends on: clang-tidy's version, .clang-tidy, the
 # file's compile command, and the contents of the file and of every header it includes
 # (from the built tree's dependency records). Only what changed is checked again; a file
-# whose tree was not built yet is always checked.
+# whose tree was not built yet is always checked. Files the tree does not compile (the
+# web platform's, built only by emscripten) are skipped and counted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build-asan}"
@@ -73,9 +74,8 @@ def key(path):
         h.update(full.encode() + digest(full).encode())
     return h.hexdigest()
 
-# Files the tree does not compile (the browser build's sources in a native tree) have
-# no compile command to check them with.
-files = [path for path in files if path in commands]
+skipped = [f for f in files if f not in commands]
+files = [f for f in files if f in commands]
 todo = []
 for path in files:
     k = key(path)
@@ -104,7 +104,7 @@ def check(item):
 failed, log = [], []
 with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
     for path, rc, output in pool.map(check, todo):
-        log.append(output)
+        log.append(f"=== {os.path.relpath(path, root)}\n{output}")
         if rc != 0:
             failed.append(os.path.relpath(path, root))
 with open(os.path.join(build, "clang-tidy.log"), "w") as f:
@@ -113,8 +113,10 @@ if failed:
     lines = sorted({l for out in log for l in out.splitlines()
                     if ("warning:" in l or "error:" in l) and l.startswith(root + "/")})
     print("\n".join(lines[:60]))
-    print(f"clang-tidy: problems found in {len(failed)} files (full log: {build}/clang-tidy.log)", file=sys.stderr)
+    print(f"clang-tidy: problems found in {len(failed)} files: {' '.join(failed)} (full log: {build}/clang-tidy.log)",
+          file=sys.stderr)
     sys.exit(1)
 print(f"clang-tidy: {len(files)} files clean ({len(todo)} checked now, "
-      f"{len(files) - len(todo)} unchanged since they were found clean)")
+      f"{len(files) - len(todo)} unchanged since they were found clean; "
+      f"{len(skipped)} not compiled by this tree)")
 PY

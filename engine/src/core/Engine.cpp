@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -60,11 +61,16 @@ void Engine::DestroyAll() {
   _objects.clear();
 }
 
-void Engine::Frame(float realDeltaSeconds) {
+void Engine::Frame(float realDeltaSeconds) { RunFrame(realDeltaSeconds, true); }
+void Engine::FrameWithoutRender(float realDeltaSeconds) { RunFrame(realDeltaSeconds, false); }
+
+void Engine::RunFrame(float realDeltaSeconds, bool render) {
   if (realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
   _unscaledDeltaTime = realDeltaSeconds;
-  _deltaTime = realDeltaSeconds * _timeScale;
-  if (_hasNextFrameTime) {
+  _deltaTime = _simulationPaused ? 0.0f : realDeltaSeconds * _timeScale;
+  if (_simulationPaused) {
+    // The clock stands still.
+  } else if (_hasNextFrameTime) {
     _time = _nextFrameTime;
     _hasNextFrameTime = false;
   } else {
@@ -77,7 +83,7 @@ void Engine::Frame(float realDeltaSeconds) {
   for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnFrameInput();
 
   // 2. Start for components that became enabled.
-  for (std::size_t i = 0; i < _components.size(); ++i) {
+  for (std::size_t i = 0; i < _components.size() && !_simulationPaused; ++i) {
     Component* c = _components[i];
     if (!c->_started && c->_awoken && c->isActiveAndEnabled()) {
       c->_started = true;
@@ -85,19 +91,19 @@ void Engine::Frame(float realDeltaSeconds) {
     }
   }
   // 3. Update.
-  for (std::size_t i = 0; i < _components.size(); ++i) {
+  for (std::size_t i = 0; i < _components.size() && !_simulationPaused; ++i) {
     Component* c = _components[i];
     if (c->_started && c->isActiveAndEnabled()) c->Update();
   }
   // 4. Routines.
-  ResumeRoutines();
+  if (!_simulationPaused) ResumeRoutines();
   // 5. LateUpdate.
-  for (std::size_t i = 0; i < _components.size(); ++i) {
+  for (std::size_t i = 0; i < _components.size() && !_simulationPaused; ++i) {
     Component* c = _components[i];
     if (c->_started && c->isActiveAndEnabled()) c->LateUpdate();
   }
   // 6. Render.
-  for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnRender();
+  for (std::size_t i = 0; i < _services.size() && render; ++i) _services[i].service->OnRender();
   // 7. End of frame.
   DestroyMarked();
   for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnEndFrame();
@@ -145,6 +151,36 @@ void Engine::Quit() {
 void Engine::PostToMainThread(std::function<void()> work) {
   std::lock_guard lock(_workMutex);
   _work.push_back(std::move(work));
+  if (_postedWorkWakes) _postedWorkWakes();
+}
+
+void Engine::SetPostedWorkWakes(std::function<void()> wake) {
+  std::lock_guard lock(_workMutex);
+  _postedWorkWakes = std::move(wake);
+}
+
+double Engine::SecondsUntilDue() const {
+  {
+    std::lock_guard lock(_workMutex);
+    if (!_work.empty()) return 0.0;
+  }
+  if (_hasPendingLoad) return 0.0;
+  double due = std::numeric_limits<double>::infinity();
+  for (const Routine& r : _routines) {
+    if (r.dead) continue;
+    switch (r.wait) {
+      case detail::WaitKind::None:
+      case detail::WaitKind::Frame:
+        return 0.0;
+      case detail::WaitKind::Seconds:
+        if (_timeScale > 0.0f) due = std::min(due, (r.wakeTime - _time) / static_cast<double>(_timeScale));
+        break;
+      case detail::WaitKind::Realtime:
+        due = std::min(due, r.wakeTime - _realtime);
+        break;
+    }
+  }
+  return std::max(due, 0.0);
 }
 
 void Engine::RunMainThreadWork() {

@@ -60,10 +60,15 @@ std::unique_ptr<Renderer> CreateGlRenderer(bool gles) {
 }
 
 GlRenderer::~GlRenderer() {
+  if (_lastFrameFence) glDeleteSync(_lastFrameFence);
   if (_meshVbo) glDeleteBuffers(1, &_meshVbo);
   if (_meshIbo) glDeleteBuffers(1, &_meshIbo);
   if (_meshVao) glDeleteVertexArrays(1, &_meshVao);
   if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
+  if (_keptSceneFramebuffer) {
+    glDeleteFramebuffers(1, &_keptSceneFramebuffer);
+    glDeleteRenderbuffers(1, &_keptSceneRenderbuffer);
+  }
   if (_sceneFramebuffer) {
     glDeleteFramebuffers(1, &_sceneFramebuffer);
     glDeleteRenderbuffers(2, _sceneRenderbuffers);
@@ -71,6 +76,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
+  // Measured on llvmpipe at 1280x720: copying the kept picture into the window costs
+  // 2.5 ms, drawing the whole 3D view of a session 1.4 ms. A GPU copies it for next to
+  // nothing.
+  _keepFrozenViews = !SoftwareRasteriser();
   _overlay.Init(_gles, &_quadIndices);
   if (Engine::Exists())
     _sceneLoaded = SceneManager::sceneLoaded().Subscribe([this](const std::string&) { PrepareForScene(); });
@@ -151,13 +160,38 @@ void GlRenderer::PrepareForScene() {
   if (!MeshesReady()) return;
   _overlay.Prepare();
   _overlay.KeepSprites(LoadedFontAtlases(), _framesRendered);
-  if (_particlesWarm || !ParticlesReady() || _drawableWidth <= 0 || _drawableHeight <= 0) return;
+  if (_drawableWidth <= 0 || _drawableHeight <= 0) return;
+  if (_keepFrozenViews) WarmKeptScene();
+  if (_particlesWarm || !ParticlesReady()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, _drawableWidth, _drawableHeight);
   _particleVertices.assign(4, ParticleVertex{Vec3(0.0f), Vec2(0.0f), Color(0, 0, 0, 0)});
   DrawParticles(Mat4(1.0f));
   _particleVertices.clear();
   _particlesWarm = true;
+}
+
+void GlRenderer::SetKeepFrozenViews(bool keep) {
+  _keepFrozenViews = keep;
+  if (!keep) _keptSceneValid = false;
+}
+
+void GlRenderer::SetOneFrameInFlight(bool on) {
+  _oneFrameInFlight = on;
+  if (!on && _lastFrameFence) {
+    glDeleteSync(_lastFrameFence);
+    _lastFrameFence = nullptr;
+  }
+}
+
+void GlRenderer::WaitForLastFrame() {
+  if (!_lastFrameFence) return;
+  // Far longer than any frame: a context that never signals (lost) costs one such wait
+  // per frame rather than a hang.
+  constexpr GLuint64 TIMEOUT_NANOSECONDS = 1'000'000'000;
+  glClientWaitSync(_lastFrameFence, GL_SYNC_FLUSH_COMMANDS_BIT, TIMEOUT_NANOSECONDS);
+  glDeleteSync(_lastFrameFence);
+  _lastFrameFence = nullptr;
 }
 
 void GlRenderer::SetRenderScale(float scale) {
@@ -313,21 +347,32 @@ void GlRenderer::OnRender() {
     light = FindLight();
   }
 
+  // The 3D view's own fingerprint: a view equal to the last drawn frame's is frozen (a
+  // panel over a paused game or the results), and from its second frame on it is copied
+  // from a kept picture instead of drawn again.
+  std::uint64_t sceneHash = 0;
+  if (drawScene) {
+    FrameHash s;
+    s.AddValue(width);
+    s.AddValue(height);
+    s.AddValue(sceneWidth);
+    s.AddValue(sceneHeight);
+    s.AddValue(bg);
+    s.AddValue(viewProj);
+    s.AddValue(light);
+    s.AddValue(camera->fogDensity);
+    s.Add(_instances.data(), _instances.size() * sizeof(Instance));
+    s.Add(_particleVertices.data(), _particleVertices.size() * sizeof(ParticleVertex));
+    sceneHash = s.value();
+  }
+
   if (_skipUnchanged) {
     FrameHash h;
     h.AddValue(width);
     h.AddValue(height);
     h.AddValue(drawScene);
-    h.AddValue(sceneWidth);
-    h.AddValue(sceneHeight);
     h.AddValue(bg);
-    if (drawScene) {
-      h.AddValue(viewProj);
-      h.AddValue(light);
-      h.AddValue(camera->fogDensity);
-      h.Add(_instances.data(), _instances.size() * sizeof(Instance));
-      h.Add(_particleVertices.data(), _particleVertices.size() * sizeof(ParticleVertex));
-    }
+    h.AddValue(sceneHash);
     const auto& quads = list->quads();
     h.Add(quads.data() + firstQuad, (quads.size() - firstQuad) * sizeof(Quad2D));
     for (std::size_t i = firstQuad; i < quads.size(); ++i)
@@ -340,15 +385,48 @@ void GlRenderer::OnRender() {
     _invalidated = false;
   }
 
+  // The wait comes after the frame's gathering, so that work overlaps the last frame's fill.
+  WaitForLastFrame();
   _frameWidth = width;
   _frameHeight = height;
   _overlay.Gather(*list, firstQuad, _framesRendered);
-  const bool intoScaled = scaled && SceneTargetReady(sceneWidth, sceneHeight);
-  glBindFramebuffer(GL_FRAMEBUFFER, intoScaled ? _sceneFramebuffer : 0);
-  glViewport(0, 0, intoScaled ? sceneWidth : width, intoScaled ? sceneHeight : height);
+  const bool frozen = _keepFrozenViews && drawScene && _framesRendered > 0 && sceneHash == _lastSceneHash;
+  _lastSceneHash = drawScene ? sceneHash : 0;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (frozen && _keptSceneValid && sceneHash == _keptSceneHash) {
+    // The kept picture of this very view takes the place of the clear and the 3D pass.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _keptSceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  } else {
+    DrawScene(drawScene ? camera : nullptr, bg, viewProj, camPos, light, scaled, sceneWidth, sceneHeight);
+    if (frozen && KeptSceneReady(width, height)) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _keptSceneFramebuffer);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      _keptSceneHash = sceneHash;
+      _keptSceneValid = true;
+    }
+  }
+  _overlay.Draw(_frameWidth, _frameHeight);
+
+  if (_keepLastFrame) ReadBackBuffer(_keptFrame);
+  if (_oneFrameInFlight) _lastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  _lastFrameDrawn = true;
+  ++_framesRendered;
+}
+
+void GlRenderer::DrawScene(const Camera* camera, Color bg, const Mat4& viewProj, Vec3 camPos, const Lighting& light,
+                           bool scaled, int sceneWidth, int sceneHeight) {
+  const int width = _frameWidth, height = _frameHeight;
+  const bool intoScaled = scaled && SceneTargetReady(sceneWidth, sceneHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, intoScaled ? _sceneFramebuffer : 0);
+  glViewport(0, 0, intoScaled ? sceneWidth : width, intoScaled ? sceneHeight : height);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   // glClearDepthf is not in desktop GL 3.3 core.
   if (_gles)
@@ -357,7 +435,8 @@ void GlRenderer::OnRender() {
     glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (drawScene) {
+  if (camera) {
+    ++_viewsDrawn;
     DrawMeshes(*camera, viewProj, camPos, light);
     DrawParticles(viewProj);
   }
@@ -368,11 +447,49 @@ void GlRenderer::OnRender() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
-  _overlay.Draw(_frameWidth, _frameHeight);
+}
 
-  if (_keepLastFrame) ReadBackBuffer(_keptFrame);
-  _lastFrameDrawn = true;
-  ++_framesRendered;
+void GlRenderer::WarmKeptScene() {
+  // A software rasteriser compiles a blit program for each way a picture is copied the
+  // first time it is used (tens of milliseconds): one pixel copied out of the window and
+  // back, unchanged, has both ready before a panel first covers a frozen view.
+  if (!KeptSceneReady(_drawableWidth, _drawableHeight)) return;
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _keptSceneFramebuffer);
+  glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _keptSceneFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  _keptSceneValid = false;
+}
+
+bool GlRenderer::KeptSceneReady(int width, int height) {
+  if (_keptSceneFramebuffer && width == _keptSceneWidth && height == _keptSceneHeight) return true;
+  _keptSceneValid = false;
+  if (_keptSceneFailed) return false;
+  if (!_keptSceneFramebuffer) {
+    glGenFramebuffers(1, &_keptSceneFramebuffer);
+    glGenRenderbuffers(1, &_keptSceneRenderbuffer);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, _keptSceneRenderbuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _keptSceneFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _keptSceneRenderbuffer);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Logged once: a frozen view is then drawn again each frame, as a moving one.
+    Log::Warning("GL renderer: no framebuffer to keep a still 3D view in; it is drawn every frame");
+    _keptSceneFailed = true;
+    return false;
+  }
+  _keptSceneWidth = width;
+  _keptSceneHeight = height;
+  return true;
 }
 
 namespace {

@@ -38,6 +38,9 @@ class GlRenderer final : public Renderer {
   void SetSkipUnchangedFrames(bool skip) override { _skipUnchanged = skip; }
   bool lastFrameDrawn() const override { return _lastFrameDrawn; }
   void Invalidate() override { _invalidated = true; }
+  void SetOneFrameInFlight(bool on) override;
+  void SetKeepFrozenViews(bool keep) override;
+  bool keepsFrozenViews() const override { return _keepFrozenViews; }
   void SetRenderScale(float scale) override;
   float renderScale() const override { return _renderScale; }
 
@@ -82,6 +85,15 @@ class GlRenderer final : public Renderer {
   /// The framebuffer of the scaled 3D view at this size; false (scale reset to 1) when
   /// the context cannot make one.
   bool SceneTargetReady(int width, int height);
+  /// Clears and draws the 3D view (camera null: only the clear), stretched over the
+  /// window when drawn `scaled` at sceneWidth x sceneHeight.
+  void DrawScene(const Camera* camera, Color bg, const Mat4& viewProj, Vec3 camPos, const Lighting& light, bool scaled,
+                 int sceneWidth, int sceneHeight);
+  /// The framebuffer a frozen 3D view is kept in at this size; false when the context
+  /// cannot make one (logged once; the view is then drawn every frame).
+  bool KeptSceneReady(int width, int height);
+  /// Copies one pixel into the kept picture and back (see the .cpp).
+  void WarmKeptScene();
   /// Gathers, orders and groups the visible meshes into _grouped, _blended and their
   /// _instances. `pixelsPerMetre`: on-screen pixels of one metre at one metre's
   /// distance (chooses the detail).
@@ -95,6 +107,8 @@ class GlRenderer final : public Renderer {
   void DrawRun(int group, std::size_t firstInstance, std::size_t count);
   void CollectParticles(const Quat& cameraRotation);
   void DrawParticles(const Mat4& viewProj);
+  /// Waits for the last frame's fence (SetOneFrameInFlight) and deletes it.
+  void WaitForLastFrame();
   /// Reads the default framebuffer's back buffer, rows bottom first as GL gives them.
   void ReadBackBuffer(std::vector<unsigned char>& rgba) const;
 
@@ -119,14 +133,25 @@ class GlRenderer final : public Renderer {
   bool _skipUnchanged = false;
   bool _lastFrameDrawn = false;
   bool _invalidated = false;
-  std::uint64_t _lastHash = 0;  // FrameHash of the last drawn frame
-  bool _particlesWarm = false;  // the particle pass has drawn once
-  Subscription _sceneLoaded;    // PrepareForScene after each scene load
+  bool _oneFrameInFlight = false;
+  GLsync _lastFrameFence = nullptr;  // set after each drawn frame with _oneFrameInFlight
+  std::uint64_t _lastHash = 0;       // FrameHash of the last drawn frame
+  bool _particlesWarm = false;       // the particle pass has drawn once
+  Subscription _sceneLoaded;         // PrepareForScene after each scene load
   float _renderScale = 1.0f;
   GLuint _sceneFramebuffer = 0;
   GLuint _sceneRenderbuffers[2] = {0, 0};  // colour, depth
   int _sceneWidth = 0, _sceneHeight = 0;
-  GLenum _upscaleFilter = 0;              // of the scaled view's stretch, chosen with its framebuffer
+  GLenum _upscaleFilter = 0;  // of the scaled view's stretch, chosen with its framebuffer
+  // A frozen 3D view (equal to the last drawn frame's), kept to copy under the 2D layer.
+  GLuint _keptSceneFramebuffer = 0;
+  GLuint _keptSceneRenderbuffer = 0;
+  int _keptSceneWidth = 0, _keptSceneHeight = 0;
+  bool _keepFrozenViews = true;
+  bool _keptSceneValid = false;
+  bool _keptSceneFailed = false;
+  std::uint64_t _keptSceneHash = 0;       // of the view kept
+  std::uint64_t _lastSceneHash = 0;       // of the last drawn frame's view, 0 without one
   std::vector<unsigned char> _keptFrame;  // bottom row first; filled with _keepLastFrame
 
   // Uniforms of one mesh program.

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -92,4 +93,39 @@ TEST_F(CoroutineTest, TaskCompletedOnAWorkerResumesOnTheMainThread) {
   host.Step();
   EXPECT_EQ(got, 42);
   EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+// What a host that sleeps through still screens asks: how long until a frame has work
+// of its own (routines by their kind of wait, posted work).
+TEST_F(CoroutineTest, SecondsUntilDueFollowsTheNearestWaitingRoutine) {
+  host.Step();
+  EXPECT_EQ(engine.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "nothing waits";
+  runner->StartCoroutine(runner->Realtime(0.5f));
+  EXPECT_NEAR(engine.SecondsUntilDue(), 0.5, 1e-6);
+  Runner* scaled = GameObject::Create("scaled")->AddComponent<Runner>();
+  scaled->StartCoroutine(scaled->Seconds(0.4f));
+  Time::SetTimeScale(2.0f);
+  EXPECT_NEAR(engine.SecondsUntilDue(), 0.2, 1e-6) << "scaled time runs at twice the real rate";
+  Time::SetTimeScale(0.0f);
+  EXPECT_NEAR(engine.SecondsUntilDue(), 0.5, 1e-6) << "scaled waits stand still at time scale 0";
+  Time::SetTimeScale(1.0f);
+  engine.Frame(0.3f);
+  EXPECT_NEAR(engine.SecondsUntilDue(), 0.1, 1e-5) << "what is left of the scaled wait";
+
+  Runner* frames = GameObject::Create("frames")->AddComponent<Runner>();
+  frames->StartCoroutine(frames->Frames(1));
+  EXPECT_EQ(engine.SecondsUntilDue(), 0.0) << "a routine waiting for the next frame";
+  engine.Frame(0.01f);
+  engine.Frame(0.01f);
+  EXPECT_GT(engine.SecondsUntilDue(), 0.0);
+
+  std::atomic<int> woken{0};
+  engine.SetPostedWorkWakes([&woken] { ++woken; });
+  std::thread worker([this] { engine.PostToMainThread([] {}); });
+  worker.join();
+  EXPECT_EQ(woken.load(), 1) << "posting work wakes the host";
+  EXPECT_EQ(engine.SecondsUntilDue(), 0.0) << "posted work is due at once";
+  host.Step();
+  EXPECT_GT(engine.SecondsUntilDue(), 0.0);
+  engine.SetPostedWorkWakes(nullptr);
 }

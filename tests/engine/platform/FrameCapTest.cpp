@@ -2,12 +2,14 @@
 // display's refresh rate (60 when unknown), and still screens never outrun the display;
 // nor does a frame after one that was not swapped, nor swaps seen not to wait.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/DesktopHost.h"
@@ -127,6 +129,55 @@ TEST_F(VsyncHostTest, SwapsThatDoNotWaitAreCappedAtTheDisplay) {
   } else if (fps < 0.7 * engine::DesktopHost::NOT_WAITING_FPS) {
     EXPECT_TRUE(window->swapsWait()) << fps << " fps is a rate a display could have";
   }
+}
+
+}  // namespace
+
+namespace {
+
+class Waiter : public engine::Component {
+ public:
+  bool resumed = false;
+  engine::Coroutine After(float seconds) {
+    co_await engine::WaitForSecondsRealtime{seconds};
+    resumed = true;
+  }
+};
+
+// A still screen whose picture did not change waits for an event or a deadline rather
+// than running frames at the display's rate; a timed routine still resumes, and an
+// event or posted work is answered by a frame.
+TEST_F(HostFrameCapTest, AStillScreenSleepsUntilAnEventOrADeadline) {
+  OpenWindow(false);
+  engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  auto* waiter = engine::GameObject::Create("Waiter")->AddComponent<Waiter>();
+  window->stillScreen = [] { return true; };
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  long long eventFrame = 0;
+  bool posted = false, postedRan = false;
+  window->afterFrame = [&] {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (window->framesRun() == 2) waiter->StartCoroutine(waiter->After(0.25f));
+    if (seconds >= 0.5 && eventFrame == 0) {
+      SDL_Event e{};
+      e.type = SDL_USEREVENT;
+      SDL_PushEvent(&e);
+      eventFrame = window->framesRun();
+    } else if (eventFrame != 0 && !posted) {
+      EXPECT_EQ(window->framesRun(), eventFrame + 1);
+      posted = true;
+      std::thread([this, &postedRan] { engine.PostToMainThread([&postedRan] { postedRan = true; }); }).join();
+    } else if (postedRan) {
+      window->RequestClose();
+    }
+  };
+  window->Run();
+  EXPECT_TRUE(waiter->resumed) << "the routine's deadline woke a frame";
+  EXPECT_TRUE(postedRan);
+  // At the display's rate half a second would be 30 frames or more; a wait that wakes
+  // at least every MAX_FRAME_TIME runs about 6.
+  EXPECT_LE(eventFrame, 12);
 }
 
 }  // namespace

@@ -50,6 +50,14 @@ class Engine {
 
   /// Runs one frame that lasted `realDeltaSeconds` of real time.
   void Frame(float realDeltaSeconds);
+  /// A frame whose picture is not drawn (the renderer is skipped): a replay catching
+  /// up with the clock runs several game frames per picture.
+  void FrameWithoutRender(float realDeltaSeconds);
+  /// While the simulation is paused, frames still take input (the UI works), draw and
+  /// end, but the game clock stands still and no component's Start, Update, routine or
+  /// LateUpdate runs: nothing in the game moves or changes (a replay's pause).
+  void SetSimulationPaused(bool paused) { _simulationPaused = paused; }
+  bool simulationPaused() const { return _simulationPaused; }
 
   /// Builds a scene right away (start-up, tests), as if a load had just been applied.
   void LoadSceneNow(const std::string& name);
@@ -63,6 +71,16 @@ class Engine {
 
   /// Thread-safe: runs `work` on the main thread at the end of the current or next frame.
   void PostToMainThread(std::function<void()> work);
+  /// Called (on the posting thread, under the work queue's lock) each time work is
+  /// posted, so a host that waits for events can wake up for it; null for none.
+  void SetPostedWorkWakes(std::function<void()> wake);
+
+  /// Real seconds until the next frame has work of its own that is not input: 0 when a
+  /// routine waits for the next frame, main-thread work is waiting or a scene load is
+  /// due; the nearest timed routine's wake otherwise (scaled time counted at the time
+  /// scale, none while it is 0); infinity when nothing is due. Updates that animate by
+  /// themselves are seen in the picture, not here.
+  double SecondsUntilDue() const;
 
   template <typename T>
   T& Service() {
@@ -151,6 +169,8 @@ class Engine {
   float _timeScale = 1.0f;
   double _nextFrameTime = 0.0;     // the next frame's clock, when _hasNextFrameTime
   bool _hasNextFrameTime = false;  // set by Time::SetTimeOfNextFrame, cleared by the frame
+  bool _simulationPaused = false;
+  void RunFrame(float realDeltaSeconds, bool render);
   long long _frameCount = 0;
 
   // Objects and components, in creation order.
@@ -177,9 +197,10 @@ class Engine {
   Routine* _running = nullptr;
 
   // Main-thread work
-  std::mutex _workMutex;
+  mutable std::mutex _workMutex;
   std::vector<std::function<void()>> _work;
   std::vector<std::function<void()>> _workRunning;
+  std::function<void()> _postedWorkWakes;
 
   bool _quitRequested = false;
   Event<> _applicationQuitting;

@@ -5,7 +5,10 @@
 //
 // One iteration of its loop: wait for the frame cap (before polling, so the input
 // a frame sees is as fresh as possible) -> poll events -> feed InputSystem ->
-// engine.Frame(measured real frame time) -> swap.
+// engine.Frame(measured real frame time) -> swap. A capped loop paces by present
+// time (PresentPacer): a frame starts early by its predicted work and holds its swap
+// until the beat. A still screen whose last frame changed nothing waits for an event,
+// posted work or the engine's next deadline (at most MAX_FRAME_TIME) instead.
 //
 // Input: the controls named in the InputSystem's bindings (the game hands them over)
 // feed the actions bound to them: mouse buttons, mouse motion while the pointer is
@@ -27,6 +30,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Result.h"
+#include "engine/platform/PresentPacer.h"
 
 namespace engine {
 
@@ -44,6 +48,9 @@ struct DesktopHostOptions {
   /// usable area (the screen less panels and docks), so a 1280x720 window opens whole
   /// on a 1280x720 screen.
   bool fitToDisplay = false;
+  /// A capped loop paces the presents (PresentPacer); false paces the frames' starts,
+  /// one period apart, as a plain sleep loop does (kept to measure one against the other).
+  bool paceByPresent = true;
 };
 
 /// Presses the host reports to the application (F11 it handles itself).
@@ -84,6 +91,10 @@ class DesktopHost {
   /// Applies the cursor state, polls the pending events and feeds the InputSystem.
   void PumpEvents();
 
+  /// The web build's page became hidden or visible again (engine/src/platform/web):
+  /// hidden counts as a lost focus, fed and run at once. Not used on the desktop.
+  void NotePageVisible(bool visible);
+
   /// Neither closed nor asked to quit.
   bool running() const;
   bool closeRequested() const { return _closeRequested; }
@@ -112,6 +123,8 @@ class DesktopHost {
   /// to the end of its buffer swap, seconds; measured whatever time step the frame counted.
   float lastFrameSeconds() const { return _lastFrameSeconds; }
   float lastInputToSwapSeconds() const { return _lastInputToSwapSeconds; }
+  /// How long the last frame's swap was held for its present time (paced frames), seconds.
+  float lastSwapHoldSeconds() const { return _lastSwapHoldSeconds; }
   /// How frames are paced: "vsync on", "vsync off" or "vsync refused", and the cap,
   /// as in "vsync off, cap 144 fps".
   std::string PresentModeText() const;
@@ -120,6 +133,10 @@ class DesktopHost {
 
   /// Raised while events are polled, before the frame that sees them.
   Event<HostPress>& pressed() { return _pressed; }
+  /// Called once per iteration after the input is fed, with the measured frame time:
+  /// returns the time the frame runs with instead (a replay plays its recorded frame
+  /// times, and may run frames of its own without a picture before it returns).
+  std::function<float(float)> frameTime;
   /// Called once per iteration after the input is fed and before engine.Frame,
   /// with that frame's time (simulated players, scripted runs).
   std::function<void(float)> beforeFrame;
@@ -133,9 +150,14 @@ class DesktopHost {
   DesktopHost(Engine& engine, const DesktopHostOptions& options);
   Status Open();
   void UpdateSizes();
-  /// Sleeps (and spins only the last fraction of a millisecond) until `period`
-  /// seconds after `lastFrameStart` (steady clock nanoseconds).
-  static void WaitUntil(std::int64_t lastFrameStart, double period);
+  /// Sleeps (and spins only the last fraction of a millisecond) until `due` (steady
+  /// clock nanoseconds).
+  static void WaitUntilNanoseconds(std::int64_t due);
+  /// Waits until an event comes, the engine's next deadline or MAX_FRAME_TIME after
+  /// `lastFrameStart`, and not sooner than a display period after it (still screens).
+  void WaitForEvents(std::int64_t lastFrameStart);
+  /// Pumps SDL's events; whether any are waiting to be read.
+  static bool EventsPending();
   /// Keeps the run of swapped frames that tells whether the swaps wait for the display.
   void NoteSwap();
 
@@ -151,10 +173,15 @@ class DesktopHost {
   bool _swapIntervalAccepted = true;
   bool _swapsWait = true;
   bool _lastFrameSwapped = true;
+  PresentPacer _pacer;
+  std::int64_t _swapAt = 0;        // the planned frame's swap waits until then (0: no wait)
+  bool _eventsWake = false;        // SDL_WaitEventTimeout sleeps until an event on this driver
+  std::uint32_t _wakeEvent = 0;    // SDL event type that posted main-thread work pushes
   int _swapRun = 0;                // swapped frames in a row, up to SWAP_RUN
   std::int64_t _swapRunStart = 0;  // steady clock nanoseconds at the run's first swap
   float _lastFrameSeconds = 0.0f;
   float _lastInputToSwapSeconds = 0.0f;
+  float _lastSwapHoldSeconds = 0.0f;
   std::uint64_t _lastSwapEnd = 0;
   int _displayHz = 0;
   int _windowWidth = 0;

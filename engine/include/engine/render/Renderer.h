@@ -35,6 +35,18 @@ class Renderer : public EngineService {
   virtual bool lastFrameDrawn() const { return true; }
   /// The next frame is drawn even when unchanged (the window's pixels were lost).
   virtual void Invalidate() {}
+  /// With this on, a 3D view equal to the last drawn frame's (frozen under a panel: the
+  /// results, settings over a paused game, an ad) is kept as a picture on its second
+  /// frame, and the frames after copy it under the 2D layer instead of drawing the view.
+  /// On by default where a copy is cheaper than a draw (a GPU); off on a software
+  /// rasteriser, whose copy of a window-sized picture costs more than the game's view.
+  virtual void SetKeepFrozenViews(bool keep) { (void)keep; }
+  virtual bool keepsFrozenViews() const { return false; }
+  /// With this on, at most one drawn frame is in flight: before a frame's first GL call
+  /// the renderer waits until the GL has finished the frame drawn before it (a fence).
+  /// For surfaces whose swaps do not wait (the offscreen driver, vsync off, no cap): the
+  /// loop cannot queue frames faster than the rasteriser draws them and stall later.
+  virtual void SetOneFrameInFlight(bool on) { (void)on; }
   /// The smallest render scale.
   static constexpr float MIN_RENDER_SCALE = 0.5f;
   /// Draws the 3D view at `scale` (MIN_RENDER_SCALE to 1, clamped) of the drawable's
@@ -51,9 +63,13 @@ class Renderer : public EngineService {
   int drawableHeight() const { return _drawableHeight; }
   /// Frames drawn so far.
   long long framesRendered() const { return _framesRendered; }
+  /// 3D views drawn so far; a kept view copied under a panel (SetKeepFrozenViews) is
+  /// not counted.
+  long long viewsDrawn() const { return _viewsDrawn; }
 
  protected:
   long long _framesRendered = 0;
+  long long _viewsDrawn = 0;
   int _drawableWidth = 1280;
   int _drawableHeight = 720;
 };

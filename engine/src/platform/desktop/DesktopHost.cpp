@@ -51,6 +51,8 @@ namespace {
 constexpr std::int64_t SPIN_NANOSECONDS = 300'000;
 // The refresh rate a cap falls back to when the display does not report one.
 constexpr int DEFAULT_REFRESH_HZ = 60;
+// How often a still screen looks for events when the video driver cannot wake a wait.
+constexpr std::int64_t POLL_STEP_NANOSECONDS = 10'000'000;
 
 std::int64_t NowNanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -139,6 +141,9 @@ Status DesktopHost::Open() {
   // A window keeps showing the last presented picture: an unchanged frame (menus, the
   // results, a paused game) is neither drawn nor presented again.
   renderer->SetSkipUnchangedFrames(true);
+  // Swaps that do not wait (the offscreen driver, vsync off and no cap) would let the loop
+  // queue frames far ahead of a software rasteriser, which then stalls for seconds.
+  renderer->SetOneFrameInFlight(true);
   _engine.InstallService<Renderer>(std::move(renderer));
   _rendererInstalled = true;
 
@@ -149,13 +154,28 @@ Status DesktopHost::Open() {
 
   _input = std::make_unique<SdlInput>(_native->window, _pressed);
   UpdateSizes();
+  // SDL's own wait only sleeps on drivers that can wake it; on the others it polls.
+  const std::string videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  _eventsWake = videoDriver == "x11" || videoDriver == "wayland" || videoDriver == "windows" || videoDriver == "cocoa";
+  _wakeEvent = SDL_RegisterEvents(1);
+  if (_wakeEvent != static_cast<Uint32>(-1)) {
+    _engine.SetPostedWorkWakes([type = _wakeEvent] {
+      SDL_Event wake{};
+      wake.type = type;
+      SDL_PushEvent(&wake);
+    });
+  }
   Application::SetOpenUrlHandler([](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+    if (SDL_OpenURL(url.c_str()) < 0) {
+      Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+      Application::ReportOpenUrlFailed();
+    }
   });
   return {};
 }
 
 DesktopHost::~DesktopHost() {
+  if (_wakeEvent != 0 && _wakeEvent != static_cast<std::uint32_t>(-1)) _engine.SetPostedWorkWakes(nullptr);
   if (_native && _native->window) Application::SetOpenUrlHandler(nullptr);
   _input.reset();
   // The silent services go back in first, so the GL renderer is destroyed while its
@@ -168,6 +188,9 @@ DesktopHost::~DesktopHost() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 }
+
+// A desktop window's visibility arrives as SDL window events (PumpEvents).
+void DesktopHost::NotePageVisible(bool) {}
 
 bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
 
@@ -217,6 +240,15 @@ void DesktopHost::PumpEvents() {
     }
     _input->HandleEvent(e, in);
   }
+  // A size change without its event (a fullscreen switch some window managers answer
+  // late or not at all) is still taken in this frame: the screens are laid out for
+  // the size that is drawn.
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_native->window, &w, &h);
+  if (w > 0 && h > 0 && (w != _drawableWidth || h != _drawableHeight)) {
+    UpdateSizes();
+    if (Renderer* r = _engine.FindService<Renderer>()) r->Invalidate();
+  }
   _input->FinishFrame(in);
 }
 
@@ -232,12 +264,24 @@ std::string DesktopHost::PresentModeText() const {
 
 void DesktopHost::RunOneFrame(float dt) {
   const std::uint64_t pollStart = SDL_GetPerformanceCounter();
+  const std::int64_t start = NowNanoseconds();
+  _lastSwapHoldSeconds = 0.0f;
   PumpEvents();
+  if (frameTime) dt = frameTime(dt);
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
   const Renderer* renderer = _engine.FindService<Renderer>();
   _lastFrameSwapped = !renderer || renderer->lastFrameDrawn();
-  if (_lastFrameSwapped) _native->Swap();
+  if (_lastFrameSwapped) {
+    const std::int64_t ready = NowNanoseconds();
+    // A paced frame that is ready early holds its swap, so it shows on the beat.
+    if (_swapAt > ready) WaitUntilNanoseconds(_swapAt);
+    const std::int64_t swapStart = NowNanoseconds();
+    _lastSwapHoldSeconds = static_cast<float>(static_cast<double>(swapStart - ready) * 1e-9);
+    _native->Swap();
+    _pacer.Measured(ready - start, NowNanoseconds() - swapStart);
+  }
+  _swapAt = 0;
   NoteSwap();
   const std::uint64_t swapEnd = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -273,11 +317,39 @@ void DesktopHost::NoteSwap() {
             std::to_string(display) + " fps");
 }
 
-void DesktopHost::WaitUntil(std::int64_t lastFrameStart, double period) {
-  const std::int64_t due = lastFrameStart + static_cast<std::int64_t>(period * 1e9);
+void DesktopHost::WaitUntilNanoseconds(std::int64_t due) {
   if (due - NowNanoseconds() > SPIN_NANOSECONDS) SleepUntilNanoseconds(due - SPIN_NANOSECONDS);
   while (NowNanoseconds() < due) {
     // spin
+  }
+}
+
+bool DesktopHost::EventsPending() {
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+void DesktopHost::WaitForEvents(std::int64_t lastFrameStart) {
+  // Never sooner than a display period after the last frame, as any still screen.
+  const int display = _displayHz > 0 ? _displayHz : DEFAULT_REFRESH_HZ;
+  const int cap = _options.fpsCap > 0 ? std::min(_options.fpsCap, display) : display;
+  const std::int64_t earliest = lastFrameStart + 1'000'000'000 / cap;
+  // The frame's own deadlines (a timed routine, posted work), and at the latest one
+  // frame in MAX_FRAME_TIME, so updates that count time see it whole.
+  const double due = std::min(_engine.SecondsUntilDue(), static_cast<double>(MAX_FRAME_TIME));
+  const std::int64_t deadline = std::max(earliest, lastFrameStart + static_cast<std::int64_t>(due * 1e9));
+  SleepUntilNanoseconds(earliest);
+  for (std::int64_t now = NowNanoseconds(); now < deadline; now = NowNanoseconds()) {
+    if (EventsPending()) return;
+    const std::int64_t left = deadline - now;
+    if (_eventsWake) {
+      // The driver wakes on its events (and on the wake event of posted work).
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(left / 1'000'000, 1))) == 1) return;
+    } else {
+      // SDL would poll every millisecond here; a coarser step costs less and keeps input
+      // within a frame's time.
+      SleepUntilNanoseconds(now + std::min(left, POLL_STEP_NANOSECONDS));
+    }
   }
 }
 
@@ -285,8 +357,22 @@ void DesktopHost::Run() {
   std::int64_t last = NowNanoseconds();
   while (running()) {
     // The wait comes before the events are read, never after: the frame then works
-    // on the newest input.
-    if (const int cap = CurrentFrameCap(); cap > 0) WaitUntil(last, 1.0 / cap);
+    // on the newest input. A still screen whose last frame changed nothing waits for
+    // an event or for the frame's next deadline.
+    // A capped frame is started so that its present lands on the cap's beat.
+    if (_framesRun > 0 && !_lastFrameSwapped && stillScreen && stillScreen()) {
+      WaitForEvents(last);
+      _pacer.Restart();
+    } else if (const int cap = CurrentFrameCap(); cap > 0 && !_options.paceByPresent) {
+      WaitUntilNanoseconds(last + 1'000'000'000 / cap);
+    } else if (cap > 0) {
+      _pacer.SetPeriod(1'000'000'000 / cap);
+      const PresentPacer::Plan plan = _pacer.Next(NowNanoseconds());
+      WaitUntilNanoseconds(plan.startAt);
+      _swapAt = plan.swapAt;
+    } else {
+      _pacer.Restart();
+    }
     const std::int64_t now = NowNanoseconds();
     const float dt = std::min(static_cast<float>(static_cast<double>(now - last) * 1e-9), MAX_FRAME_TIME);
     last = now;
