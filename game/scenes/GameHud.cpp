@@ -197,11 +197,11 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
 
   // Three tabs (score, accuracy, breakdown) and, right of them, where an ad's Open
   // leads, offered once the ad has closed.
-  out.scoreTab = Tab("ScoreTab", w, "SCORE", -390.0f);
-  out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", -100.0f);
+  out.scoreTab = Tab("ScoreTab", w, "SCORE", -290.0f);
+  out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", 0.0f);
   out.adOfferButton = uikit::RaisedButton("AdOfferButton", w, "Open", 30);
-  Place(out.adOfferButton->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {470.0f, -250.0f},
-        {240.0f, 72.0f});
+  Place(out.adOfferButton->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {530.0f, -250.0f},
+        {170.0f, 72.0f});
   out.adOfferButton->gameObject()->SetActive(false);
 
   // The frame carries the plot background; the plot area inside it holds only what
@@ -224,7 +224,7 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   out.graph = graph;
   // The Breakdown page and its tab, beside the graph's.
   gamescene::BreakdownPageRefs breakdown =
-      gamescene::BuildBreakdownPage(w, frame->gameObject(), out.scoreTab.get(), out.accuracyTab.get(), 190.0f);
+      gamescene::BuildBreakdownPage(w, frame->gameObject(), out.scoreTab.get(), out.accuracyTab.get(), 290.0f);
 
   // Above the window, in the dimmed margin: told only when the records were not saved.
   out.recordsNotSavedText =

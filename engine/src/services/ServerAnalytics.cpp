@@ -42,10 +42,12 @@ class ServerAnalytics final : public AnalyticsService {
     while (!_waiting.empty()) {
       Waiting event = std::move(_waiting.front());
       _waiting.pop_front();
-      std::optional<TaskSource<Status>> delivered = event.delivered;
+      // A failure to send is told here; the event's own source goes with it.
+      const bool confirmed = event.delivered.has_value();
+      TaskSource<Status> delivered = confirmed ? *event.delivered : TaskSource<Status>();
       if (Status sent = Send(std::move(event)); !sent) {
         Log::Warning("Analytics: an event could not be sent: " + sent.error());
-        if (delivered) delivered->SetResult(sent);
+        if (confirmed) delivered.SetResult(sent);
       }
     }
   }

@@ -345,7 +345,8 @@ void PlayerPrefs::Update(PrefsUpdate update, std::function<void(const Status&)> 
       [&s](std::string_view key) -> std::optional<StoredRow> {
         auto it = s.values.find(key);
         if (it == s.values.end()) return std::nullopt;
-        return StoredRow{it->second, storage::PrefValueText(it->second)};
+        // A text value is not copied a second time as its own text (GetText reads the value).
+        return StoredRow{it->second, it->second.index() == 2 ? std::string() : storage::PrefValueText(it->second)};
       },
       written, warnings);
   for (auto& [key, change] : written)

@@ -167,16 +167,21 @@ TEST_F(AnalyticsTest, RotationKeepsTheBoundWhateverIsInTheWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.make();
-    engine::LogCapture log;
     {
+      // One event while the log is captured (the capture is for one thread at a time)...
+      engine::LogCapture log;
+      { engine::CreateFileAnalytics(dir, LIMIT)->LogEvent("event_0", "FTUE", 100.0f); }
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "was emptied"));
+    }
+    {
+      // ...and more, the bound holding all the while.
       auto service = engine::CreateFileAnalytics(dir, LIMIT);
-      for (int i = 0; i < 20; ++i) service->LogEvent("event_" + std::to_string(i), "FTUE", 100.0f);
+      for (int i = 1; i < 20; ++i) service->LogEvent("event_" + std::to_string(i), "FTUE", 100.0f);
     }
     EXPECT_LE(fs::file_size(current), LIMIT);
     if (fs::is_regular_file(old)) {
       EXPECT_LE(fs::file_size(old), LIMIT);
     }
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "was emptied"));
     ExpectWholeLines(Lines(), "event_19");
     std::error_code ec;
     fs::remove_all(old, ec);

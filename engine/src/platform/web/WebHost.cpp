@@ -205,7 +205,9 @@ std::string DesktopHost::PresentModeText() const { return "browser animation fra
 
 void DesktopHost::RunOneFrame(float dt) {
   const std::uint64_t pollStart = SDL_GetPerformanceCounter();
+  _lastSwapHoldSeconds = 0.0f;
   PumpEvents();
+  if (frameTime) dt = frameTime(dt);
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
   const Renderer* renderer = _engine.FindService<Renderer>();
@@ -231,7 +233,14 @@ void DesktopHost::NoteSwap() {
   _swapRunStart = 0;
 }
 
-void DesktopHost::WaitUntil(std::int64_t, double) {}
+// The browser paces the frames and wakes the page: nothing waits here.
+void DesktopHost::WaitUntilNanoseconds(std::int64_t) {}
+void DesktopHost::WaitForEvents(std::int64_t) {
+  _swapAt = 0;
+  _eventsWake = false;
+  _wakeEvent = 0;
+}
+bool DesktopHost::EventsPending() { return SDL_PollEvent(nullptr) != 0; }
 
 namespace {
 void WebFrame(void* arg) {
