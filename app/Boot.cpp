@@ -55,9 +55,9 @@ void EnterScene(const std::string& scene) {
   if (!scene.empty()) engine::SceneManager::LoadScene(scene);
 }
 
-void Shutdown(engine::Engine& engine) {
+engine::Status Shutdown(engine::Engine& engine) {
   engine.Quit();
-  engine::PlayerPrefs::Close();
+  return engine::PlayerPrefs::Close();
 }
 
 }  // namespace aimwell::app

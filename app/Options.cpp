@@ -87,7 +87,12 @@ const engine::OptionTable& GameOptionTable() {
       {"--screenshot", "FILE",
        "write a PNG of the window (after --frames N, or one\nsecond after the results open with --autoplay)"},
       {"--export-stats", "FILE", "print (or write) every mode's records as JSON", "", true},
-      {"--format", "json|csv", "the form of --export-stats (csv: one row per session)"},
+      {"--format", "json|csv|all-time-csv",
+       "the form of --export-stats (csv: one row per stored session;\nall-time-csv: one row per session ever played)"},
+      {"--replay", "SESSION|FILE",
+       "play a session again exactly: its number (see --export-stats)\nor a replay file; with --headless, check it"},
+      {"--export-session", "ID FILE", "write session ID's replay to FILE (for --replay FILE)"},
+      {"--export-session-file", "FILE", "", "", false, true},
       {"--perf-overlay", "", "show the performance overlay (F2 shows and hides it)"},
       {"--frame-log", "FILE", "write one line per frame: frame, frame ms, input-to-swap ms"},
       {"--log-level", "LEVEL", "debug, info, warning or error (default $AIMWELL_LOG, else info)"},
@@ -119,7 +124,9 @@ std::string ManualPage() {
       "aimwell [--data-dir DIR] [--mode NAME | --scene NAME] [--size WxH] [--fullscreen] [--vsync on|off]\n"
       "aimwell --headless --mode NAME --autoplay [--skill S] [--seed N] [--hz H] [--seconds T]\n"
       "aimwell --screenshot FILE [--frames N] [--hz H] [--size WxH] [--autoplay --mode NAME | --scene NAME]\n"
-      "aimwell --export-stats [FILE] [--format json|csv]\n"
+      "aimwell --export-stats [FILE] [--format json|csv|all-time-csv]\n"
+      "aimwell --replay SESSION|FILE [--headless]\n"
+      "aimwell --export-session ID FILE\n"
       "aimwell --help | --version";
   page.sectionsBefore = {
       {"DESCRIPTION",
@@ -149,13 +156,28 @@ std::string ManualPage() {
   return GameOptionTable().ManText(page);
 }
 
-ParseResult ParseOptions(const std::vector<std::string>& args) {
+ParseResult ParseOptions(const std::vector<std::string>& givenArgs) {
   ParseResult r;
   Options& o = r.options;
   auto fail = [&](std::string msg) {
     r.error = std::move(msg);
     return r;
   };
+  // --export-session takes two words: the second goes on as the hidden
+  // --export-session-file, so the option table sees one value per option.
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < givenArgs.size(); ++i) {
+    args.push_back(givenArgs[i]);
+    const bool joined = givenArgs[i].rfind("--export-session=", 0) == 0;
+    if (givenArgs[i] != "--export-session" && !joined) continue;
+    std::size_t next = i + 1;
+    if (!joined && next < givenArgs.size() && givenArgs[next].rfind("--", 0) != 0) args.push_back(givenArgs[next++]);
+    if (next < givenArgs.size() && givenArgs[next].rfind("--", 0) != 0) {
+      args.push_back("--export-session-file=" + givenArgs[next]);
+      ++next;
+    }
+    i = next - 1;
+  }
   engine::OptionScan scan = GameOptionTable().Scan(args);
   if (!scan.error.empty()) return fail("aimwell: " + scan.error);
   bool formatGiven = false;
@@ -235,21 +257,39 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!needValue(o.screenshot) || o.screenshot.empty()) return fail("aimwell: --screenshot needs a file name");
     } else if (a == "--format") {
       formatGiven = true;
-      if (!needValue(o.exportFormat) || (o.exportFormat != "json" && o.exportFormat != "csv"))
-        return fail("aimwell: --format takes json or csv");
+      if (!needValue(o.exportFormat) ||
+          (o.exportFormat != "json" && o.exportFormat != "csv" && o.exportFormat != "all-time-csv"))
+        return fail("aimwell: --format takes json, csv or all-time-csv");
     } else if (a == "--frame-log") {
       if (!needValue(o.frameLog) || o.frameLog.empty()) return fail("aimwell: --frame-log needs a file name");
     } else if (a == "--log-level") {
       o.logLevel = needValue(v) ? engine::ParseLogLevel(v) : std::nullopt;
       if (!o.logLevel) return fail("aimwell: --log-level takes debug, info, warning or error");
+    } else if (a == "--replay") {
+      if (!needValue(o.replay) || o.replay.empty())
+        return fail("aimwell: --replay needs a session number or a replay file");
+    } else if (a == "--export-session") {
+      if (!wholeNumber(1, std::numeric_limits<long long>::max()))
+        return fail("aimwell: --export-session takes a session number and a file");
+      o.exportSession = v;
+    } else if (a == "--export-session-file") {
+      if (!needValue(o.exportSessionFile) || o.exportSessionFile.empty())
+        return fail("aimwell: --export-session takes a session number and a file");
     } else if (a == "--export-stats") {
       o.exportStats = true;
       o.exportFile = arg.value;
     }
   }
   if (formatGiven && !o.exportStats) return fail("aimwell: --format is for --export-stats");
+  if (!o.exportSession.empty() && o.exportSessionFile.empty())
+    return fail("aimwell: --export-session takes a session number and a file");
+  if (o.exportSession.empty() && !o.exportSessionFile.empty())
+    return fail("aimwell: --export-session takes a session number and a file");
+  if (!o.replay.empty() && (o.autoplay || !o.mode.empty() || !o.scene.empty()))
+    return fail("aimwell: --replay plays the recorded session; it does not take --mode, --scene or --autoplay");
   if (o.headless && (!o.frameLog.empty() || o.perfOverlay))
     return fail("aimwell: --frame-log and --perf-overlay need a window (not --headless)");
+  if (o.headless && !o.screenshot.empty()) return fail("aimwell: --screenshot needs a window (not --headless)");
   if (!o.scene.empty() && !o.mode.empty()) return fail("aimwell: --scene and --mode cannot be used together");
   if (!o.scene.empty() && o.autoplay) return fail("aimwell: --autoplay plays --mode; it does not take --scene");
   return r;

@@ -45,6 +45,9 @@ struct Options {
   std::string frameLog;                      // one line per frame written here; empty for none
   std::optional<engine::LogLevel> logLevel;  // --log-level; none: AIMWELL_LOG, else info
   bool man = false;                          // print the manual page
+  std::string replay;                        // --replay SESSION|FILE: a session number or a replay file
+  std::string exportSession;                 // --export-session ID FILE: the session's number...
+  std::string exportSessionFile;             // ...and the file its replay is written to
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "app/Runs.h"
@@ -22,12 +23,22 @@ AutoplayConfig AutoplayConfigFor(const Options& options, TrainingMode mode) {
   return config;
 }
 
-int ReportRecordsSaved() {
+int ShutdownAndReportRecords(engine::Engine& engine) {
   // The records' commit runs on the storage thread; the run is not done before it is.
   engine::PlayerPrefs::WaitForWrites();
   const Gamedatamanager* manager = Gamedatamanager::Instance.get();
-  if (!manager || manager->recordsError().empty()) return 0;
-  std::fprintf(stderr, "aimwell: the session's records could not be saved: %s\n", manager->recordsError().c_str());
+  const std::string failed = manager ? manager->recordsError() : std::string();
+  const bool open = engine::PlayerPrefs::isOpen();
+  // A failed commit stays queued: the save at quit writes it, or says why not.
+  const engine::Status closed = Shutdown(engine);
+  if (failed.empty()) return 0;
+  if (open && closed.ok()) {
+    std::fprintf(stderr, "aimwell: the session's records were saved when the game quit (the first try failed: %s)\n",
+                 failed.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "aimwell: the session's records could not be saved: %s\n",
+               closed.ok() ? failed.c_str() : closed.error().c_str());
   return 1;
 }
 
@@ -91,8 +102,7 @@ int RunAutoplay(const Options& options) {
   }
   const int code = ReportAutoplay(driver, wallStart);
   WaitForUploads(host);
-  const int saved = ReportRecordsSaved();
-  Shutdown(engine);
+  const int saved = ShutdownAndReportRecords(engine);
   return code != 0 ? code : saved;
 }
 

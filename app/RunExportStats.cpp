@@ -37,7 +37,9 @@ int RunExportStats(const Options& options) {
     // A store that can only be read is exported as it is; the note says why it is read-only.
     if (engine::PlayerPrefs::readOnly())
       std::fprintf(stderr, "aimwell: note: %s\n", engine::PlayerPrefs::openError().c_str());
-    line = options.exportFormat == "csv" ? StatsCsv() : StatsJson() + "\n";
+    line = options.exportFormat == "csv"            ? StatsCsv()
+           : options.exportFormat == "all-time-csv" ? AllTimeCsv()
+                                                    : StatsJson() + "\n";
   }
   Shutdown(engine);
 

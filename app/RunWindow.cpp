@@ -1,7 +1,11 @@
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Runs.h"
 #include "engine/core/FrameLog.h"
@@ -10,6 +14,8 @@
 #include "engine/render/Render.h"
 #include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/replay/ReplayPlayback.h"
+#include "game/replay/ReplaySource.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/DesktopAdServices.h"
@@ -25,6 +31,20 @@ namespace {
 // long after the session ended (seconds of real frame time).
 constexpr float RESULTS_SCREENSHOT_DELAY = 1.0f;
 
+// Empty when `path` can be written (it is created and removed again when it did not
+// exist), else why not.
+std::string CheckWritable(const std::string& path) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  if (existed && std::filesystem::is_directory(path, ec)) return std::strerror(EISDIR);
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "ab");  // appending: an existing file is left as it is
+  if (!file) return std::strerror(errno ? errno : EACCES);
+  std::fclose(file);
+  if (!existed) std::filesystem::remove(path, ec);
+  return "";
+}
+
 }  // namespace
 
 // The desktop game: a window, real frame times, mouse, keyboard, controllers and
@@ -34,6 +54,13 @@ int RunWindow(const Options& options) {
   const std::optional<TrainingMode>& mode = options.trainingMode;
   // RunAutoplay has made sure an --autoplay run has a mode.
 
+  // A screenshot that could not be written is known before anything is played.
+  if (!options.screenshot.empty())
+    if (std::string why = CheckWritable(options.screenshot); !why.empty()) {
+      std::fprintf(stderr, "aimwell: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), why.c_str());
+      return 1;
+    }
+
   engine::Engine engine;
   if (options.autoplay)
     engine::Random::Seed(ChooseSeed(options));
@@ -41,8 +68,8 @@ int RunWindow(const Options& options) {
     engine::Random::Seed(*options.seed);
   if (!Boot(options, engine)) return 1;
   // A player is there to be asked about ads. The simulated one cannot answer a form:
-  // it sees ads only when the player has already answered.
-  if (!options.autoplay || ConsentAnswered()) InstallDesktopAdServices(engine);
+  // it sees ads only when the player has already answered; so does a replay being watched.
+  if ((!options.autoplay && options.replay.empty()) || ConsentAnswered()) InstallDesktopAdServices(engine);
 
   engine::DesktopHostOptions hostOptions;
   hostOptions.width = options.width;
@@ -77,9 +104,22 @@ int RunWindow(const Options& options) {
       std::fprintf(stderr, "aimwell: cannot write the frame log %s\n", opened.error().c_str());
       overlay.reset();
       Shutdown(engine);
-      return 2;
+      return 1;
     }
     frameLog = std::move(opened.value());
+  }
+
+  // Replays (--replay, or a REPLAY button) run their recorded frame times.
+  host.frameTime = [](float measured) { return ReplayPlayback::PlanFrame(measured); };
+  if (!options.replay.empty()) {
+    auto loaded = LoadReplay(options.replay);
+    if (!loaded) {
+      std::fprintf(stderr, "aimwell: cannot replay %s: %s\n", options.replay.c_str(), loaded.error().c_str());
+      overlay.reset();
+      Shutdown(engine);
+      return 1;
+    }
+    ReplayPlayback::Start(std::move(loaded.value()));
   }
 
   std::unique_ptr<AutoplayDriver> driver;
@@ -153,12 +193,17 @@ int RunWindow(const Options& options) {
 
   if (frameLog) {
     frameLog->Close();
-    if (frameLog->dropped() > 0)
+    if (!frameLog->error().empty()) {
+      std::fprintf(stderr, "aimwell: cannot write the frame log %s\n", frameLog->error().c_str());
+      if (code == 0) code = 1;
+    } else if (frameLog->dropped() > 0) {
       std::fprintf(stderr, "aimwell: the frame log lost %llu frames (the disk was too slow)\n",
                    static_cast<unsigned long long>(frameLog->dropped()));
+    }
   }
   overlay.reset();
-  if (driver && reported && code == 0) code = ReportRecordsSaved();
+  ReplayPlayback::Discard();
+  if (driver && reported && code == 0) return ShutdownAndReportRecords(engine);
   Shutdown(engine);
   return code;
 }

@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Result.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/session/TrainingMode.h"
 
@@ -16,8 +17,8 @@ namespace aimwell::app {
 /// Opens the preference store, registers the game's scenes and loads "Init".
 /// Returns false (after printing why) when the data folder cannot be used.
 bool Boot(const Options& options, engine::Engine& engine);
-/// Saves the store and closes it.
-void Shutdown(engine::Engine& engine);
+/// Saves the store and closes it; the outcome of that last save.
+engine::Status Shutdown(engine::Engine& engine);
 
 /// --seed when given, else a random seed, printed on stderr so the run can be repeated.
 std::uint64_t ChooseSeed(const Options& options);
@@ -35,13 +36,16 @@ AutoplayConfig AutoplayConfigFor(const Options& options, TrainingMode mode);
 /// Prints a finished run's figures as one JSON line on stdout, or why it failed on
 /// stderr; returns the exit code (0 or 1).
 int ReportAutoplay(const AutoplayDriver& driver, std::chrono::steady_clock::time_point wallStart);
-/// Waits for the records' commit; when the session's records could not be saved,
-/// prints why in one line on stderr and returns 1, else 0.
-int ReportRecordsSaved();
+/// Shuts down (Shutdown) and says whether the session's records are on disk: 0 when
+/// they are (also when their own commit failed but the save at quit wrote them, said
+/// in one line on stderr), else why not in one line on stderr and 1.
+int ShutdownAndReportRecords(engine::Engine& engine);
 
 int RunExportStats(const Options& options);
-int RunHeadless(const Options& options);  // --headless [--frames N]
-int RunAutoplay(const Options& options);  // --autoplay (headless or in a window)
-int RunWindow(const Options& options);    // the desktop game
+int RunHeadless(const Options& options);       // --headless [--frames N]
+int RunAutoplay(const Options& options);       // --autoplay (headless or in a window)
+int RunWindow(const Options& options);         // the desktop game
+int RunReplay(const Options& options);         // --replay SESSION|FILE: headless checked, else RunWindow
+int RunExportSession(const Options& options);  // --export-session ID FILE
 
 }  // namespace aimwell::app

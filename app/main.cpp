@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   StartLog(o);
   engine::Application::SetAssetDir(engine::LocateAssetDir());
   if (o.exportStats) return RunExportStats(o);
+  if (!o.exportSession.empty()) return RunExportSession(o);
+  if (!o.replay.empty()) return RunReplay(o);
   if (o.autoplay) return RunAutoplay(o);
   if (o.headless) return RunHeadless(o);
   return RunWindow(o);

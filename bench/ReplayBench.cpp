@@ -83,6 +83,24 @@ BENCHMARK(BM_ReplayMinute)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// A person's minute at 240 Hz: the view moves every frame by sub-pixel amounts, the
+// measured frame times jitter, the stick is held; every float differs from the last.
+void BM_ReplayNoisyMinute(benchmark::State& state) {
+  engine::RandomStream rng(9);
+  aimwell::SessionReplayData replay;
+  float yaw = 0.0f, pitch = 0.0f;
+  for (int i = 0; i < 240 * 60; ++i) {
+    yaw += rng.Range(-0.8f, 0.8f);
+    pitch += rng.Range(-0.3f, 0.3f);
+    replay.frames.push_back({1.0f / 240.0f + rng.Range(-2e-4f, 2e-4f), yaw, pitch, {rng.Range(-1.0f, 1.0f), 0.0f}});
+    if (i % 40 == 0) replay.events.push_back({static_cast<std::uint32_t>(i), aimwell::ReplayEventKind::FireDown});
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = aimwell::EncodeReplay(replay, {}).size();
+  state.counters["file_KB_per_minute"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_ReplayNoisyMinute)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

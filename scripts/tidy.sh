@@ -6,7 +6,8 @@
 # under a hash of all its result depends on: clang-tidy's version, .clang-tidy, the
 # file's compile command, and the contents of the file and of every header it includes
 # (from the built tree's dependency records). Only what changed is checked again; a file
-# whose tree was not built yet is always checked.
+# whose tree was not built yet is always checked. Files the tree does not compile (the
+# web platform's, built only by emscripten) are skipped and counted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build-asan}"
@@ -73,32 +74,49 @@ def key(path):
         h.update(full.encode() + digest(full).encode())
     return h.hexdigest()
 
+skipped = [f for f in files if f not in commands]
+files = [f for f in files if f in commands]
 todo = []
 for path in files:
     k = key(path)
     if k is None or not os.path.exists(os.path.join(cache, k)):
         todo.append((path, k))
 
+# The static analyzer follows a path from our code into a library's header (Boost.Asio,
+# stb) and reports where the path ends, there: such a finding is about the library's
+# code, which we do not change. A file whose only findings lie outside the checkout
+# counts as clean; the finding still shows in the log.
+def ours_failed(returncode, text):
+    if returncode == 0:
+        return False
+    found = [l for l in text.splitlines() if ": error:" in l or ": warning:" in l]
+    return not found or any(l.startswith(root + "/") for l in found)
+
 def check(item):
     path, k = item
     run = subprocess.run(["clang-tidy", "--quiet", "-p", build, path], capture_output=True, text=True)
-    if run.returncode == 0 and k is not None:
+    text = run.stdout + run.stderr
+    rc = 1 if ours_failed(run.returncode, text) else 0
+    if rc == 0 and k is not None:
         open(os.path.join(cache, k), "w").close()
-    return path, run.returncode, run.stdout + run.stderr
+    return path, rc, text
 
 failed, log = [], []
 with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
     for path, rc, output in pool.map(check, todo):
-        log.append(output)
+        log.append(f"=== {os.path.relpath(path, root)}\n{output}")
         if rc != 0:
             failed.append(os.path.relpath(path, root))
 with open(os.path.join(build, "clang-tidy.log"), "w") as f:
     f.write("\n".join(log))
 if failed:
-    lines = sorted({l for out in log for l in out.splitlines() if "warning:" in l or "error:" in l})
+    lines = sorted({l for out in log for l in out.splitlines()
+                    if ("warning:" in l or "error:" in l) and l.startswith(root + "/")})
     print("\n".join(lines[:60]))
-    print(f"clang-tidy: problems found in {len(failed)} files (full log: {build}/clang-tidy.log)", file=sys.stderr)
+    print(f"clang-tidy: problems found in {len(failed)} files: {' '.join(failed)} (full log: {build}/clang-tidy.log)",
+          file=sys.stderr)
     sys.exit(1)
 print(f"clang-tidy: {len(files)} files clean ({len(todo)} checked now, "
-      f"{len(files) - len(todo)} unchanged since they were found clean)")
+      f"{len(files) - len(todo)} unchanged since they were found clean; "
+      f"{len(skipped)} not compiled by this tree)")
 PY

@@ -4,11 +4,18 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Time.h"
+#include "game/services/LeaderboardHandler.h"
 #include "game/session/Gamedatamanager.h"
 
 using aimwell::Gamedatamanager;
+using aimwell::LeaderboardHandler;
+
+namespace {
+std::string g_rankText;  // the last answer of aimwell_request_rank
+}  // namespace
 
 extern "C" {
 /// -1 without a session manager, else its GameState (0 menu, 1 playing, 2 paused, 3 game over).
@@ -43,5 +50,17 @@ EMSCRIPTEN_KEEPALIVE std::int32_t aimwell_history_count(std::int32_t mode) {
 EMSCRIPTEN_KEEPALIVE std::int32_t aimwell_history_last_score(std::int32_t mode) {
   const auto history = Gamedatamanager::LoadHistory(static_cast<Gamedatamanager::TrainingMode>(mode));
   return history.sessions.empty() ? -1 : history.sessions.back().score;
+}
+/// Asks the leaderboard client for the rank text the statistics show; the answer is
+/// read with aimwell_rank_text ("" until it came).
+EMSCRIPTEN_KEEPALIVE void aimwell_request_rank() {
+  g_rankText.clear();
+  if (!LeaderboardHandler::Instance) return;
+  LeaderboardHandler::Instance->GetPlayerRankText().Then([](const std::string& text) { g_rankText = text; });
+}
+EMSCRIPTEN_KEEPALIVE const char* aimwell_rank_text() { return g_rankText.c_str(); }
+/// Leaderboard uploads still waiting for their answer.
+EMSCRIPTEN_KEEPALIVE std::int32_t aimwell_uploads_in_flight() {
+  return LeaderboardHandler::Instance ? LeaderboardHandler::Instance->uploadsInFlight() : 0;
 }
 }

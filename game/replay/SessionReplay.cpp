@@ -100,6 +100,7 @@ void SessionReplay::SessionEnded(const ReplayResult& result) {
     if (_overflow) engine::Log::Warning("The session was too long to keep its replay");
   } else if (_mode == Mode::Playing) {
     _playedResult = result;
+    _complete = true;  // the replay played is the last session's, to watch again
     _matched = result == _data.result && _framesBegun == _data.frames.size();
     if (!*_matched)
       engine::Log::Error("Replay determinism fault: the replay ended with score " + std::to_string(result.score) +

@@ -23,7 +23,7 @@ class SessionReplay {
   enum class Mode : std::uint8_t { Idle, Recording, Playing };
   /// Frames a recording reserves per second of session: above the fastest frame rates.
   static constexpr std::size_t RESERVED_FRAMES_PER_SECOND = 2000;
-  static constexpr std::size_t MAX_FRAMES = 4'000'000;
+  static constexpr std::size_t MAX_FRAMES = 1'000'000;  // over an hour at 240 Hz; 20 MB reserved at most
   static constexpr std::size_t MAX_EVENTS = 1'000'000;
 
   static SessionReplay& Get();

@@ -16,6 +16,7 @@
 #include "game/player/CharacterLook.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/TouchJoystickVisuals.h"
+#include "game/scenes/GameBreakdownPage.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/session/Gamedatamanager.h"
@@ -194,8 +195,14 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
       Label("FinalAccuracyText", w, "Accuracy: " + FormatF1(0.0f) + "%", 48, TextAnchor::MiddleCenter, {0.5f, 1.0f},
             {0.5f, 1.0f}, {260.0f, -166.0f}, {480.0f, 64.0f});
 
-  out.scoreTab = Tab("ScoreTab", w, "SCORE", -150.0f);
-  out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", 150.0f);
+  // Three tabs (score, accuracy, breakdown) and, right of them, where an ad's Open
+  // leads, offered once the ad has closed.
+  out.scoreTab = Tab("ScoreTab", w, "SCORE", -290.0f);
+  out.accuracyTab = Tab("AccuracyTab", w, "ACCURACY", 0.0f);
+  out.adOfferButton = uikit::RaisedButton("AdOfferButton", w, "Open", 30);
+  Place(out.adOfferButton->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.5f, 1.0f}, {530.0f, -250.0f},
+        {170.0f, 72.0f});
+  out.adOfferButton->gameObject()->SetActive(false);
 
   // The frame carries the plot background; the plot area inside it holds only what
   // the graph draws, so the graph's lines can go behind everything else in it.
@@ -215,6 +222,9 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
   graph->maxFontSize = 28.0f;
   graph->minFontSize = 14.0f;
   out.graph = graph;
+  // The Breakdown page and its tab, beside the graph's.
+  gamescene::BreakdownPageRefs breakdown =
+      gamescene::BuildBreakdownPage(w, frame->gameObject(), out.scoreTab.get(), out.accuracyTab.get(), 290.0f);
 
   // Above the window, in the dimmed margin: told only when the records were not saved.
   out.recordsNotSavedText =
@@ -229,10 +239,16 @@ void BuildResultsPanel(GameObject* root, const GameSceneRefs& scene, GameHudRefs
 
   // Back to the menu, and the same mode again (the game scene anew: the start button
   // is gone after the first start).
+  // Between them, the session watched again and written to a file.
+  const Vec2 buttonSize{280.0f, 100.0f};
+  const float buttonGap = 24.0f;
+  const float firstX = -(4.0f * buttonSize.x + 3.0f * buttonGap) * 0.5f;
   Button* menu = uikit::RaisedButton("MenuButton", w, "MAIN MENU", 40);
-  Place(menu->GetComponent<RectTransform>(), {0.5f, 0.0f}, {1.0f, 0.0f}, {-12.0f, 40.0f}, {420.0f, 100.0f});
+  Place(menu->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.0f, 0.0f}, {firstX, 44.0f}, buttonSize);
+  gamescene::BuildReplayButtons(w, firstX + buttonSize.x + buttonGap, 44.0f, buttonSize, buttonGap, breakdown);
   Button* again = uikit::PrimaryButton("PlayAgainButton", w, "PLAY AGAIN", 40);
-  Place(again->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.0f, 0.0f}, {12.0f, 40.0f}, {420.0f, 100.0f});
+  Place(again->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.0f, 0.0f},
+        {firstX + 3.0f * (buttonSize.x + buttonGap), 44.0f}, buttonSize);
   if (SpawnManager* spawner = scene.spawnManager.get())
     menu->onClick.Add([spawner] { spawner->ChangeSceneTo(MENU_SCENE); });
   again->onClick.Add([] {
@@ -286,6 +302,7 @@ GameHudRefs BuildGameHud(const GameSceneRefs& scene) {
   hud->scoreBreakdownText = out.scoreBreakdownText;
   hud->newHighScoreText = out.newHighScoreText;
   hud->playAgainButton = out.playAgainButton;
+  hud->adOfferButton = out.adOfferButton;
   hud->selectedTabColor = style::DATA;
   hud->normalTabColor = style::RAISED;
   out.uiManager = hud;

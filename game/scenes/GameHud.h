@@ -59,6 +59,7 @@ struct GameHudRefs {
   engine::Ref<engine::Text> recordsNotSavedText;
   engine::Ref<engine::GameObject> hudBar;
   engine::Ref<engine::Button> playAgainButton;
+  engine::Ref<engine::Button> adOfferButton;     // where an ad's Open leads, after the ad
   engine::Ref<engine::Text> waitingText;         // "<mode> - press START or Enter", before the start
   engine::Ref<engine::Text> scoreBreakdownText;  // "<points> points x <accuracy>% accuracy"
   engine::Ref<engine::Text> newHighScoreText;    // shown when the session beat the high score

@@ -16,6 +16,7 @@
 #include "game/player/CharacterFire.h"
 #include "game/player/CharacterLook.h"
 #include "game/player/HitSounds.h"
+#include "game/player/ViewModelPlacement.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PrimitiveObject.h"
 #include "game/scenes/Scenes.h"
@@ -102,6 +103,10 @@ GameSceneRefs BuildPlayer() {
 
   auto* weapons = engine::GameObject::Create("Weapons", view);
   weapons->transform().SetLocalPosition({0.22f, -0.2f, 0.42f});
+  // Placed by the window's aspect and the view's field of view every frame; centred when aiming.
+  auto* placement = weapons->AddComponent<ViewModelPlacement>();
+  placement->viewCamera = camera;
+  placement->look = look;
   auto* pistol = BuildPistol(weapons);
   auto* rifle = BuildRifle(weapons);
 

@@ -17,12 +17,14 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DesktopAdServices.h"
+#include "game/services/PrivacyNotice.h"
 #include "game/services/ReviewRequester.h"
 #include "game/session/ModeRules.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/CancelClosesPanels.h"
 #include "game/ui/FirstLookSetup.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/MenuNotice.h"
 #include "game/ui/StatisticsUI.h"
 
 namespace aimwell {
@@ -79,7 +81,7 @@ Button* ModeRow(GameObject* frame, int index, MainMenuController* controller) {
 }
 
 void BuildButtonBar(GameObject* frame, MainMenuController* controller, const MainMenuRefs& refs, MainMenuRefs& out) {
-  constexpr int COUNT = 4 + static_cast<int>(MENU_LINKS.size());
+  constexpr int COUNT = 5 + static_cast<int>(MENU_LINKS.size());  // the links and PRIVACY
   const float total = COUNT * BAR_BUTTON_WIDTH + (COUNT - 1) * style::GAP;
   float x = (style::REFERENCE_WIDTH - total) * 0.5f;
   auto next = [&](Button* b) {
@@ -117,6 +119,10 @@ void BuildButtonBar(GameObject* frame, MainMenuController* controller, const Mai
     b->onClick.Add([controller, url] { controller->OpenURL(url); });
     out.linkButtons[i] = b;
   }
+  // The privacy notice is shipped with the game and shown in it.
+  Button* privacy = next(uikit::RaisedButton("PrivacyButton", frame, "PRIVACY"));
+  privacy->onClick.Add([] { ShowPrivacyNotice(); });
+  out.linkButtons[MENU_LINKS.size()] = privacy;
   out.quitButton = next(uikit::RaisedButton("QuitButton", frame, "QUIT"));
   out.quitButton->onClick.Add([controller] { controller->QuitGame(); });
 }
@@ -166,6 +172,14 @@ void BuildMainMenuScene() {
   mainmenu::BuildStatisticsPanel(root, controller, out);
   mainmenu::BuildReviewPanels(root, controller, out);
   BuildButtonBar(frame, controller, out, out);
+  // Above the bar: what just happened where nothing else shows it (a rating sent, a
+  // link's address). Over the panels, so it reads while one is open.
+  Text* notice = uikit::Label("NoticeText", root, "", style::BODY_SIZE, TextAnchor::MiddleCenter, style::DATA);
+  uikit::Place(notice->rectTransform(), {0.5f, 0.0f}, {0.5f, 0.0f},
+               {0.0f, style::REFERENCE_HEIGHT - BAR_Y + style::GAP_SMALL}, {style::REFERENCE_WIDTH, 32.0f});
+  notice->raycastTarget = false;
+  controllerObject->AddComponent<MenuNotice>()->label = notice;
+  out.noticeText = notice;
 
   auto* cancel = controllerObject->AddComponent<CancelClosesPanels>();
   engine::GameObject* statisticsPanel = out.statisticsPanel.get();

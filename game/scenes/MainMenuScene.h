@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/scenes/FirstLookDialog.h"
+#include "game/scenes/MenuLinks.h"
 #include "game/scenes/Scenes.h"
 
 namespace engine {
@@ -47,7 +48,8 @@ struct MainMenuRefs {
   engine::Ref<engine::Button> statisticsButton;
   engine::Ref<engine::Button> eyeTrainingButton;
   engine::Ref<engine::Button> rateUsButton;
-  std::array<engine::Ref<engine::Button>, 2> linkButtons;
+  std::array<engine::Ref<engine::Button>, MENU_LINKS.size() + 1>
+      linkButtons;  // WEBSITE, then PRIVACY (the notice in-game)
   engine::Ref<engine::Button> quitButton;
   engine::Ref<engine::Button> privacyOptionsButton;
 
@@ -75,7 +77,8 @@ struct MainMenuRefs {
   engine::Ref<engine::Button> confirmRatedButton;
   engine::Ref<engine::Button> thankYouLaterButton;
 
-  FirstLookDialogRefs firstLook;  // only on the desktop's first start
+  engine::Ref<engine::Text> noticeText;  // MenuNotice's line above the button bar
+  FirstLookDialogRefs firstLook;         // only on the desktop's first start
 };
 
 namespace mainmenu {

@@ -10,13 +10,10 @@ struct MenuLink {
   const char* url;
 };
 
-/// The privacy notice (what the game stores and sends); the consent dialog links to it too.
-inline constexpr const char* PRIVACY_NOTICE_URL = "https://aimwell.example.org/privacy";
-
-/// The project's home page and its privacy notice.
-inline constexpr std::array<MenuLink, 2> MENU_LINKS{{
+/// The project's home page. The privacy notice is not a link: the game ships it and
+/// shows it itself (game/services/PrivacyNotice.h).
+inline constexpr std::array<MenuLink, 1> MENU_LINKS{{
     {"WEBSITE", "https://aimwell.example.org/"},
-    {"PRIVACY", PRIVACY_NOTICE_URL},
 }};
 
 }  // namespace aimwell

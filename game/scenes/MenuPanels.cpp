@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/MenuProgressPage.h"
 #include "game/scenes/UiKit.h"
 #include "game/session/RecordKeys.h"
 #include "game/ui/MainMenuController.h"
@@ -83,18 +84,21 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   out.modeDropdown = dropdown;
 
   const float tabX = style::PADDING + 240.0f + style::GAP;
+  // Three tabs: the two graphs and the progress view.
+  const float tabW = 140.0f;
   Button* scoreTab = uikit::TabButton("ScoreTab", window, "SCORE", style::DATA);
-  uikit::PlaceTopLeft(scoreTab->GetComponent<RectTransform>(), tabX, rowY, {160.0f, style::BUTTON_HEIGHT});
+  uikit::PlaceTopLeft(scoreTab->GetComponent<RectTransform>(), tabX, rowY, {tabW, style::BUTTON_HEIGHT});
   Button* accuracyTab = uikit::TabButton("AccuracyTab", window, "ACCURACY", style::DATA);
-  uikit::PlaceTopLeft(accuracyTab->GetComponent<RectTransform>(), tabX + 160.0f + style::GAP_SMALL, rowY,
-                      {160.0f, style::BUTTON_HEIGHT});
+  uikit::PlaceTopLeft(accuracyTab->GetComponent<RectTransform>(), tabX + tabW + style::GAP_SMALL, rowY,
+                      {tabW, style::BUTTON_HEIGHT});
   out.scoreTab = scoreTab;
   out.accuracyTab = accuracyTab;
 
   Text* highScore = uikit::Label("HighScoreText", window, "High Score: 0", style::HEADING_SIZE, TextAnchor::MiddleRight,
                                  style::DATA, true);
-  uikit::Place(highScore->rectTransform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -rowY},
-               {inner - (tabX + 2.0f * 160.0f + style::GAP_SMALL) + style::PADDING - style::GAP, style::BUTTON_HEIGHT});
+  uikit::Place(
+      highScore->rectTransform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-style::PADDING, -rowY},
+      {inner - (tabX + 3.0f * tabW + 2.0f * style::GAP_SMALL) + style::PADDING - style::GAP, style::BUTTON_HEIGHT});
   out.highScoreText = highScore;
 
   // The graph.
@@ -141,6 +145,8 @@ void BuildStatisticsPanel(GameObject* root, MainMenuController* controller, Main
   graph->fixedLabelHeight = 24.0f;
   graph->labelOffset = 6.0f;
   out.graph = graph;
+  BuildProgressPage(window, frame->gameObject(), scoreTab, accuracyTab, dropdown,
+                    tabX + 2.0f * (tabW + style::GAP_SMALL), rowY, {tabW, style::BUTTON_HEIGHT});
   // Under the plot, inside the frame: the setup of the session under the pointer.
   Text* setup = uikit::Label("SessionSetupText", frame->gameObject(), SessionSetupReadout::HINT, style::SMALL_SIZE,
                              TextAnchor::MiddleCenter, style::TEXT_DIM);

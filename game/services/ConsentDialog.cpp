@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/MenuLinks.h"
 #include "game/scenes/UiKit.h"
 #include "game/services/DialogKit.h"
+#include "game/services/PrivacyNotice.h"
 #include "game/ui/DialogKeys.h"
 #include "game/ui/PanelSlideIn.h"
 #include "game/ui/UiStyle.h"
@@ -74,7 +74,7 @@ bool ConsentDialog::Show(std::function<void(engine::ConsentChoice)> onAnswer) {
   uikit::Place(privacy->GetComponent<engine::RectTransform>(), {0.0f, 0.0f}, {0.0f, 0.0f},
                {style::PADDING - style::GAP_SMALL, style::PADDING + style::BUTTON_HEIGHT + style::GAP_SMALL},
                {LINK_WIDTH, style::TOUCH_TARGET});
-  privacy->onClick.Add([] { engine::Application::OpenURL(PRIVACY_NOTICE_URL); });
+  privacy->onClick.Add([] { ShowPrivacyNotice(); });
 
   // Equal weight: the same size, colour and type for both answers, side by side.
   engine::Button* allow = uikit::RaisedButton(CONSENT_ALLOW_BUTTON, window, CONSENT_ALLOW_CAPTION);

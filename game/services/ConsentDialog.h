@@ -2,9 +2,8 @@
 // The consent form as the desktop consent service shows it: a modal dialog over
 // everything that says what the ads are and what is sent, with "Allow" and
 // "Don't allow" side by side in the same size and look (refusing is as easy as
-// agreeing), and a link to the privacy notice (PRIVACY_NOTICE_URL) opened with
-// Application::OpenURL. Opened again (Privacy options) once answered, it says what the
-// answer is now, marks that button, and offers Cancel (Escape too), which keeps it.
+// agreeing), and a link to the privacy notice the game ships (PrivacyNotice.h). Opened again (Privacy options) once
+// answered, it says what the answer is now, marks that button, and offers Cancel (Escape too), which keeps it.
 
 #include <functional>
 #include <string>

@@ -22,6 +22,7 @@
 #include "game/session/RecordKeys.h"
 #include "game/ui/DialogKeys.h"
 #include "game/ui/PanelSlideIn.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UiStyle.h"
 
 namespace aimwell {
@@ -55,6 +56,16 @@ Color TextOn(Color fill) {
 }
 
 }  // namespace
+
+std::string AdLinkCaption(const std::string& url) {
+  const std::string_view link = url;
+  if (link.starts_with(MODE_LINK)) {
+    const auto mode = TrainingModeFromName(link.substr(MODE_LINK.size()));
+    if (mode) return "Try " + TrainingModeName(*mode);
+  }
+  if (link == EYE_TRAINING_LINK) return "Eye training";
+  return "Open";
+}
 
 void FollowAdLink(const std::string& url) {
   if (url.empty()) return;
@@ -131,9 +142,15 @@ bool InterstitialOverlay::Show(const engine::AdCreative& creative, std::function
     uikit::Place(open->GetComponent<engine::RectTransform>(), {1.0f, 0.0f}, {1.0f, 0.0f},
                  {-(style::PADDING + BUTTON_WIDTH + style::GAP), style::PADDING}, {BUTTON_WIDTH, style::BUTTON_HEIGHT});
     open->onClick.Add([this, url = creative.url] {
-      // Leaving for an in-game link ends the ad first, as a close would.
-      if (url.starts_with("aimwell://")) Close();
-      FollowAdLink(url);
+      if (!url.starts_with("aimwell://")) {
+        FollowAdLink(url);  // a web page opens outside; the ad stays until closed
+        return;
+      }
+      // An in-game link closes the ad onto the results of the session just played,
+      // which then offer the link: one more click goes there.
+      Close();
+      UIManager* results = engine::FindObjectOfType<UIManager>();
+      if (!results || !results->OfferAdLink(AdLinkCaption(url), [url] { FollowAdLink(url); })) FollowAdLink(url);
     });
   }
   // Enter and Escape both close the ad, whose Close button is there from the start.

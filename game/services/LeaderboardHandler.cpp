@@ -184,15 +184,22 @@ engine::Task<std::string> LeaderboardHandler::GetPlayerRankText() {
 }
 
 void LeaderboardHandler::RegisterCompletedAllModesAnalytics() {
-  if (engine::PlayerPrefs::GetInt(ANALYTICS_KEY, 0) == 1) return;
-  const engine::Status sent = engine::Analytics::LogEvent(COMPLETED_ALL_MODES_EVENT, FTUE_PARAMETER, FTUE_VALUE);
-  if (!sent) {
-    engine::Log::Warning("Analytics registration failed: " + sent.error());
-    return;
-  }
-  WriteFlag(ANALYTICS_KEY, 1,
-            [](const std::string& error) { engine::Log::Warning("Analytics registration failed: " + error); });
-  engine::Log::Info("Analytics: Completed all modes event registered.");
+  if (engine::PlayerPrefs::GetInt(ANALYTICS_KEY, 0) == 1 || _analyticsInFlight) return;
+  // The once-only flag is set when the event is in the file or on the server, not
+  // when it was merely handed over: a lost event is sent again next time.
+  _analyticsInFlight = true;
+  engine::Ref<LeaderboardHandler> self(this);
+  engine::Analytics::LogEventConfirmed(COMPLETED_ALL_MODES_EVENT, FTUE_PARAMETER, FTUE_VALUE)
+      .Then([self](const engine::Status& sent) {
+        if (self) self->_analyticsInFlight = false;
+        if (!sent) {
+          engine::Log::Warning("Analytics registration failed: " + sent.error());
+          return;
+        }
+        WriteFlag(ANALYTICS_KEY, 1,
+                  [](const std::string& error) { engine::Log::Warning("Analytics registration failed: " + error); });
+        engine::Log::Info("Analytics: Completed all modes event registered.");
+      });
 }
 
 }  // namespace aimwell

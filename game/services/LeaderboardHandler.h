@@ -68,6 +68,7 @@ class LeaderboardHandler : public engine::Component {
   bool _isDuplicate = false;
   bool _startupFinished = false;
   int _uploadsInFlight = 0;
+  bool _analyticsInFlight = false;  // the once-only event is on its way
   // The start-up attempt under way (an upload waits for it), and the next one's time.
   engine::Task<Done> _attempt;
   bool _attempting = false;

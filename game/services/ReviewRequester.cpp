@@ -8,6 +8,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/services/LeaderboardHandler.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/MenuNotice.h"
 
 namespace aimwell {
 
@@ -94,10 +95,33 @@ engine::Coroutine ReviewRequester::RateFlowRoutine() {
   auto ended = std::make_shared<bool>(false);
   StartCoroutine(LaunchReviewFlow(ended));
   while (!*ended) co_await engine::NextFrame{};
+  sessionShown = true;
+  // A dialog that tells its outcome leaves no "did it go through?" state behind.
+  if (HandleKnownOutcome()) co_return;
   cachedFlowStarted = true;
   engine::PlayerPrefs::SetInt(REVIEW_FLOW_STARTED, 1);
   prefsDirty = true;
-  sessionShown = true;
+}
+
+bool ReviewRequester::HandleKnownOutcome() {
+  if (_flowUnavailable) {
+    MenuNotice::Tell(RATING_OFFLINE_NOTICE);
+    return true;
+  }
+  switch (_lastOutcome) {
+    case engine::ReviewOutcome::Unknown:
+      return false;
+    case engine::ReviewOutcome::Sent:
+      RecordRated();
+      MenuNotice::Tell(RATING_SENT_NOTICE);
+      return true;
+    case engine::ReviewOutcome::NotSent:
+      MenuNotice::Tell(RATING_NOT_SENT_NOTICE);
+      return true;
+    case engine::ReviewOutcome::Cancelled:
+      return true;
+  }
+  return false;
 }
 
 void ReviewRequester::OnRateAgainFromThankYou() {
@@ -110,6 +134,7 @@ engine::Coroutine ReviewRequester::RateAgainFlowRoutine() {
   auto ended = std::make_shared<bool>(false);
   StartCoroutine(LaunchReviewFlow(ended));
   while (!*ended) co_await engine::NextFrame{};
+  if (HandleKnownOutcome()) co_return;
   RecordRated();
 }
 
@@ -124,6 +149,8 @@ void ReviewRequester::RecordRated() {
 }
 
 engine::Coroutine ReviewRequester::LaunchReviewFlow(std::shared_ptr<bool> ended) {
+  _flowUnavailable = false;
+  _lastOutcome = engine::ReviewOutcome::Unknown;
   engine::ReviewService* store = engine::Engine::Current().FindService<engine::ReviewService>();
   if (!store) {
     engine::Log::Warning("ReviewRequester: no review service; the review flow was not started.");
@@ -134,11 +161,13 @@ engine::Coroutine ReviewRequester::LaunchReviewFlow(std::shared_ptr<bool> ended)
   while (!request.IsCompleted()) co_await engine::NextFrame{};
   if (request.result().error != engine::ReviewErrorCode::NoError) {
     engine::Log::Warning("ReviewRequester: the review flow is not available: " + request.result().message);
+    _flowUnavailable = true;
     *ended = true;
     co_return;
   }
   engine::Task<engine::Status> launch = store->LaunchReviewFlow(request.result().info);
   while (!launch.IsCompleted()) co_await engine::NextFrame{};
+  _lastOutcome = store->lastOutcome();
   *ended = true;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/services/ReviewService.h"
 
 namespace aimwell {
 
@@ -51,6 +52,11 @@ class ReviewRequester : public engine::Component {
   /// The thank-you panel's confirm button: the player says they have rated.
   virtual void OnConfirmRatedClicked();
 
+  /// What the menu tells the player after a flow whose outcome is known.
+  static constexpr const char* RATING_SENT_NOTICE = "Thanks - your rating was sent";
+  static constexpr const char* RATING_NOT_SENT_NOTICE = "Your rating could not be sent - try again later";
+  static constexpr const char* RATING_OFFLINE_NOTICE = "Rating needs the online service (start Aimwell with a server)";
+
  private:
   struct Done {};
   engine::Task<Done> StatisticsClosedAsync();
@@ -59,6 +65,13 @@ class ReviewRequester : public engine::Component {
   /// Runs the store's flow; sets `*ended` when it has ended, whatever its outcome.
   engine::Coroutine LaunchReviewFlow(std::shared_ptr<bool> ended);
   void RecordRated();
+  /// After a flow: true when its outcome is known (the desktop's dialog, or no flow at
+  /// all) and was handled here, telling the player on the menu; false for a store's
+  /// flow, whose outcome is never known.
+  bool HandleKnownOutcome();
+
+  bool _flowUnavailable = false;  // the last request for the flow failed: nothing was shown
+  engine::ReviewOutcome _lastOutcome = engine::ReviewOutcome::Unknown;
   /// The main menu whose panels the buttons close: the one kept at the last close of
   /// the statistics, else the one loaded now.
   MainMenuController* MenuOfThePanels();

@@ -8,6 +8,7 @@
 #include "engine/services/Analytics.h"
 #include "game/services/ReviewRequester.h"
 #include "game/session/Gamedatamanager.h"
+#include "game/ui/MenuNotice.h"
 
 namespace aimwell {
 namespace {
@@ -39,7 +40,15 @@ void MainMenuController::ToggleStatisticsPanel(engine::GameObject* panel) {
 
 void MainMenuController::ChangeScene(std::string_view sceneName) { engine::SceneManager::LoadScene(sceneName); }
 
-void MainMenuController::OpenURL(std::string_view url) { engine::Application::OpenURL(url); }
+void MainMenuController::OpenURL(std::string_view url) {
+  // Either way the player sees the address: a link that opens nothing is not silent,
+  // and the address can be typed into a browser by hand.
+  const std::string address(url);
+  if (engine::Application::TryOpenURL(url))
+    MenuNotice::Tell("Opening in your browser: " + address, URL_NOTICE_SECONDS);
+  else
+    MenuNotice::Tell("No browser could be opened here - the address is " + address, URL_NOTICE_SECONDS);
+}
 
 void MainMenuController::RegisterFTUEEvent(std::string_view eventName) {
   engine::Analytics::LogEvent(eventName, FTUE_PARAMETER, FTUE_VALUE);

@@ -38,7 +38,10 @@ class MainMenuController : public engine::Component {
   /// the menu stays).
   void ChangeScene(std::string_view sceneName);
   /// Opens the link outside the app.
+  /// Hands the link to the platform and tells the player on the menu's notice line
+  /// (with the address, so it can be typed in by hand when no browser opened).
   void OpenURL(std::string_view url);
+  static constexpr float URL_NOTICE_SECONDS = 10.0f;
   /// One analytics event named `eventName` with "FTUE" = 100.
   void RegisterFTUEEvent(std::string_view eventName);
   void OnRateUsClicked();

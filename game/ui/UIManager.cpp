@@ -74,6 +74,7 @@ void UIManager::Start() {
 
   if (gameOverPanel) gameOverPanel->SetActive(false);
   Hide(recordsNotSavedText);
+  if (adOfferButton) adOfferButton->gameObject()->SetActive(false);
   if (waitingText) {
     const bool waiting = _session && _session->CurrentState() != Gamedatamanager::GameState::Playing;
     waitingText->text = WaitingLine(static_cast<std::int32_t>(Gamedatamanager::CurrentModeOrDefault()));
@@ -95,6 +96,17 @@ void UIManager::UpdateTimerUI(float time) {
   }
   const float accuracy = _session ? _session->Accuracy() : 0.0f;
   SetText(accuracyText.get(), "Accu: ", F1Text(accuracy).view(), "%");
+}
+
+bool UIManager::OfferAdLink(const std::string& caption, std::function<void()> follow) {
+  if (!adOfferButton || !gameOverPanel || !gameOverPanel->activeInHierarchy()) return false;
+  if (auto* label = adOfferButton->GetComponentInChildren<engine::Text>(true)) label->text = caption;
+  _followAdLink = std::move(follow);
+  _adOfferSubscription = adOfferButton->onClick.Subscribe([this] {
+    if (auto link = _followAdLink) link();
+  });
+  adOfferButton->gameObject()->SetActive(true);
+  return true;
 }
 
 void UIManager::HandleGameStart() {

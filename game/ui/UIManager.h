@@ -12,6 +12,7 @@
 // undone here: playing again means loading the game scene anew.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -68,6 +69,8 @@ class UIManager : public engine::Component {
   /// when the session beat the stored high score.
   engine::Ref<engine::Text> scoreBreakdownText;
   engine::Ref<engine::Text> newHighScoreText;
+  /// Optional: on the results, the way to what an ad just opened (hidden until then).
+  engine::Ref<engine::Button> adOfferButton;
   /// Optional: the results' PLAY AGAIN, which Enter presses while they are shown.
   engine::Ref<engine::Button> playAgainButton;
   engine::Color selectedTabColor{0.0f, 1.0f, 0.0f, 1.0f};
@@ -93,6 +96,9 @@ class UIManager : public engine::Component {
   void HandleGameEnd();
   /// The session's records could not be saved: the notice is shown.
   void ShowRecordsNotSaved();
+  /// Puts an ad's in-game link on the results as a button (`caption`), which calls
+  /// `follow` when clicked; false when there are no results shown to put it on.
+  bool OfferAdLink(const std::string& caption, std::function<void()> follow);
   /// true: the score graph; false: the accuracy graph.
   void SwitchGraphMode(bool scoreMode);
 
@@ -111,6 +117,8 @@ class UIManager : public engine::Component {
   engine::Subscription _notSavedSubscription;
   engine::Subscription _scoreTabSubscription;
   engine::Subscription _accuracyTabSubscription;
+  engine::Subscription _adOfferSubscription;
+  std::function<void()> _followAdLink;
 };
 
 }  // namespace aimwell

@@ -247,7 +247,7 @@ void HttpSession::Send(HttpAnswer answer, bool head) {
   }
   bool bodyless = answer.status == 204 || answer.status == 304;
   _head = "HTTP/1.1 " + std::to_string(answer.status) + ' ' + StatusReason(answer.status) + "\r\n";
-  for (const auto& [name, value] : answer.headers) _head += name + ": " + value + "\r\n";
+  for (const auto& [name, value] : answer.headers) _head.append(name).append(": ").append(value).append("\r\n");
   if (!answer.contentType.empty()) _head += "Content-Type: " + answer.contentType + "\r\n";
   if (!bodyless) _head += "Content-Length: " + std::to_string(answer.Body().size()) + "\r\n";
   if (answer.close) _head += "Connection: close\r\n";

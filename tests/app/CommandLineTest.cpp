@@ -72,6 +72,10 @@ TEST_F(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
       {"--format", "csv", "--headless", "--frames", "1"},
       {"--headless", "--frames", "1", "--frame-log", "frames.log"},
       {"--headless", "--frames", "1", "--perf-overlay"},
+      {"--headless", "--frames", "1", "--screenshot", "shot.png"},
+      {"--headless", "--frames", "1", "--server", "http://[::1]:abc"},
+      {"--headless", "--frames", "1", "--server", "http://]:9"},
+      {"--headless", "--autoplay", "--mode", "Flicking", "--screenshot", "shot.png"},
       {"--frame-log"},
   };
   for (const auto& args : cases) {
@@ -151,7 +155,7 @@ TEST_F(ExportStatsTest, EmptyStoreGivesEveryModeWithNothingInIt) {
                    R"("Tracking":{"highScore":0,"sessions":[],"setups":[]},)"
                    R"("Switching":{"highScore":0,"sessions":[],"setups":[]},)"
                    R"("Headshot":{"highScore":0,"sessions":[],"setups":[]},)"
-                   R"("Strafing":{"highScore":0,"sessions":[],"setups":[]}}})"
+                   R"("Strafing":{"highScore":0,"sessions":[],"setups":[]}},"allTime":[]})"
                    "\n");
 }
 
@@ -266,7 +270,47 @@ TEST_F(CommandLineTest, AStoreThatCannotBeWrittenIsReadAndASessionFailsWithOneLi
   EXPECT_EQ(lines.back().rfind("aimwell: the session's records could not be saved: ", 0), 0u) << played.err;
 }
 
+// The session's own commit fails (another program holds the write lock beyond the
+// busy wait) and the save at quit, the lock gone, writes it: the run says what is
+// true at its end, records saved, and exits 0.
+TEST_F(CommandLineTest, RecordsSavedAtQuitAfterAFailedCommitExitZero) {
+  {
+    // A store with its table, so the game opens it for writing.
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dataDir.path()).ok());
+    engine::PlayerPrefs::SetInt("Made", 1);
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::DeleteAll();
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDir / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+  const pid_t game =
+      Spawn({"--headless", "--autoplay", "--mode", "Flicking", "--seconds", "0.5", "--data-dir", dataDir.path()},
+            outDir.path());
+  ASSERT_GT(game, 0);
+  // Locked once the game has opened the store (it logs its seed first).
+  for (int i = 0; i < 1000 && ReadFile(outDir / "stderr").find("seed: ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // The session's commit gives up after the busy wait; then the lock goes.
+  for (int i = 0; i < 2000 && ReadFile(outDir / "stderr").find("saving failed") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  RunResult r = Finish(game, outDir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("saving failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("aimwell: the session's records were saved when the game quit"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("aimwell: the session's records could not be saved"), std::string::npos) << r.err;
+  ASSERT_TRUE(engine::PlayerPrefs::Open(dataDir.path()).ok());
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("History_Flicking"));
+  engine::PlayerPrefs::Close();
+  engine::PlayerPrefs::DeleteAll();
+}
+
 TEST_F(CommandLineTest, ExportToAFullDeviceSaysSo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no /dev/full (nor /bin/sh) on Windows";
+#endif
   RunResult r = testsupport::RunProgram(
       {"/bin/sh", "-c",
        std::string(AIMWELL_BINARY) + " --export-stats --data-dir '" + dataDir.path() + "' > /dev/full"},

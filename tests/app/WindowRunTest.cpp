@@ -60,7 +60,7 @@ class WindowRunTest : public ::testing::Test {
 
 TEST_F(WindowRunTest, FramesWithScreenshotWritesTheWindowAndExits) {
   const std::string shot = (dir / "game.png").string();
-  RunResult r = Run({"--mode", "Flicking", "--frames", "5", "--screenshot", shot}, {"SDL_VIDEODRIVER=offscreen"});
+  RunResult r = Run({"--mode", "Flicking", "--frames", "5", "--screenshot", shot}, {testsupport::HIDDEN_VIDEO_DRIVER});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto png = engine::ReadPng(shot);
   ASSERT_TRUE(png.ok()) << png.error();
@@ -75,7 +75,7 @@ TEST_F(WindowRunTest, SceneAtAFixedStepAndAChosenSize) {
   ConsentAnswered();
   const std::string shot = (dir / "eye.png").string();
   RunResult r = Run({"--scene", "EyeTraining", "--screenshot", shot, "--frames", "2", "--hz", "60"},
-                    {"SDL_VIDEODRIVER=offscreen"});
+                    {testsupport::HIDDEN_VIDEO_DRIVER});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto png = engine::ReadPng(shot);
   ASSERT_TRUE(png.ok()) << png.error();
@@ -91,7 +91,7 @@ TEST_F(WindowRunTest, SceneAtAFixedStepAndAChosenSize) {
 
   const std::string small = (dir / "small.png").string();
   RunResult sized = Run({"--scene", "EyeTraining", "--screenshot", small, "--frames", "2", "--size", "1200x540"},
-                        {"SDL_VIDEODRIVER=offscreen"});
+                        {testsupport::HIDDEN_VIDEO_DRIVER});
   ASSERT_EQ(sized.exitCode, 0) << sized.err;
   auto smallPng = engine::ReadPng(small);
   ASSERT_TRUE(smallPng.ok()) << smallPng.error();
@@ -100,7 +100,7 @@ TEST_F(WindowRunTest, SceneAtAFixedStepAndAChosenSize) {
 }
 
 TEST_F(WindowRunTest, FramesAloneRunsAndExits) {
-  RunResult r = Run({"--frames", "3"}, {"SDL_VIDEODRIVER=offscreen"});
+  RunResult r = Run({"--frames", "3"}, {testsupport::HIDDEN_VIDEO_DRIVER});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir / "data")) << "the store was opened and saved";
 }
@@ -114,7 +114,7 @@ TEST_F(WindowRunTest, SecondsSetsTheSessionLengthOfAPlayersWindowRun) {
     std::vector<std::string> args{"--mode",   "Flicking", "--seed",       "3", "--hz", "60",
                                   "--frames", "4",        "--screenshot", shot};
     args.insert(args.end(), extra.begin(), extra.end());
-    RunResult r = Run(args, {"SDL_VIDEODRIVER=offscreen"});
+    RunResult r = Run(args, {testsupport::HIDDEN_VIDEO_DRIVER});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::uint8_t> area;
     auto png = engine::ReadPng(shot);
@@ -143,7 +143,7 @@ TEST_F(WindowRunTest, AutoplayInTheWindowPlaysTheSessionAndShootsTheResults) {
   const std::string shot = (dir / "results.png").string();
   RunResult r = Run(
       {"--autoplay", "--mode", "Flicking", "--seconds", "1", "--seed", "5", "--fps-cap", "120", "--screenshot", shot},
-      {"SDL_VIDEODRIVER=offscreen"});
+      {testsupport::HIDDEN_VIDEO_DRIVER});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("{\"mode\":\"Flicking\",", 0), 0u) << r.out;
   EXPECT_TRUE(engine::ReadPng(shot).ok());
@@ -156,7 +156,7 @@ TEST_F(WindowRunTest, QuittingAtTheResultsEndsCleanlyWithTheSessionStored) {
   const std::string data = (dir / "data").string();
   const pid_t pid = testsupport::SpawnAimwell(
       {"--autoplay", "--mode", "Flicking", "--seconds", "1", "--seed", "5", "--fps-cap", "120", "--data-dir", data},
-      dir.string(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+      dir.string(), {testsupport::HIDDEN_VIDEO_DRIVER, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(pid, 0);
   // The session's summary line is printed when the results open; the window stays.
   std::string out;
@@ -180,6 +180,9 @@ TEST_F(WindowRunTest, QuittingAtTheResultsEndsCleanlyWithTheSessionStored) {
 }
 
 TEST_F(WindowRunTest, NoDisplayIsOneLineAndExitCode2) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows always has its own video driver: there is no display to take away";
+#endif
   RunResult r = Run({"--frames", "1"}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
   EXPECT_EQ(r.exitCode, 2);
   const std::string prefix = "aimwell: no display available (use --headless, or SDL_VIDEODRIVER=offscreen); ";
@@ -189,8 +192,51 @@ TEST_F(WindowRunTest, NoDisplayIsOneLineAndExitCode2) {
   EXPECT_GT(r.err.size() - at, prefix.size() + 1) << "SDL's reason follows";
 }
 
+// Files the run cannot write are run-time failures: one line naming the file, exit 1.
+// A screenshot's file is checked before anything is played, so no session is recorded.
+TEST_F(WindowRunTest, UnwritableOutputFilesFailTheRunWithOneLineAndExitCode1) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* line;  // the start of the last line on stderr
+  };
+  const std::string missing = (dir / "no-such-folder" / "out").string();
+  const Case cases[] = {
+      {"FrameLogOnAFullDevice",
+       {"--scene", "EyeTraining", "--frames", "3", "--size", "320x180", "--frame-log", "/dev/full"},
+       "aimwell: cannot write the frame log /dev/full: No space left on device"},
+      {"FrameLogInAMissingFolder",
+       {"--scene", "EyeTraining", "--frames", "3", "--size", "320x180", "--frame-log", missing},
+       "aimwell: cannot write the frame log "},
+      {"ScreenshotInAMissingFolder",
+       {"--autoplay", "--mode", "Flicking", "--seconds", "1", "--screenshot", missing + ".png"},
+       "aimwell: cannot write the screenshot "},
+      {"ScreenshotOverAFolder",
+       {"--autoplay", "--mode", "Flicking", "--seconds", "1", "--screenshot", dir.string()},
+       "aimwell: cannot write the screenshot "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = Run(c.args, {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::vector<std::string> lines = testsupport::Lines(r.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << r.err;
+    std::size_t mentions = 0;
+    for (const std::string& line : lines) mentions += line.rfind("aimwell: cannot write", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(mentions, 1u) << "reported once: " << r.err;
+    // Nothing was played for an unusable screenshot.
+    if (std::string(c.name).rfind("Screenshot", 0) == 0) {
+      ASSERT_TRUE(engine::PlayerPrefs::Open((dir / "data").string()).ok());
+      EXPECT_FALSE(engine::PlayerPrefs::HasKey("History_Flicking"));
+      engine::PlayerPrefs::Close();
+      engine::PlayerPrefs::DeleteAll();
+    }
+  }
+}
+
 TEST_F(WindowRunTest, UnknownModeIsRefused) {
-  RunResult r = Run({"--mode", "Sniping", "--frames", "1"}, {"SDL_VIDEODRIVER=offscreen"});
+  RunResult r = Run({"--mode", "Sniping", "--frames", "1"}, {testsupport::HIDDEN_VIDEO_DRIVER});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("unknown mode 'Sniping'"), std::string::npos) << r.err;
 }

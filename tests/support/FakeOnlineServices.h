@@ -132,7 +132,15 @@ class FakeAnalytics : public engine::AnalyticsService {
     events.push_back({std::string(name), std::string(parameter), value});
     return {};
   }
+  /// Handed over, then not written (a full disk): the confirmation fails with this.
+  engine::Task<engine::Status> LogEventConfirmed(std::string_view name, std::string_view parameter,
+                                                 float value) override {
+    engine::Status handed = LogEvent(name, parameter, value);
+    if (handed && !writeFailWith.empty()) handed = engine::Status::Failure(writeFailWith);
+    return engine::Task<engine::Status>::FromResult(handed);
+  }
   std::string failWith;
+  std::string writeFailWith;
   std::vector<Event> events;
 };
 

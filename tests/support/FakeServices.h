@@ -3,6 +3,7 @@
 // records events, a review prompt that counts its calls, and a leaderboard client
 // whose rank answers the test completes.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,11 @@ class FakeReviewRequester : public aimwell::ReviewRequester {
   void OnStatisticsClosed() override { ++statisticsClosed; }
   void OnRateUsClicked() override { ++rateUs; }
   void OnRateAgainFromThankYou() override { ++rateAgain; }
-  void OnConfirmRatedClicked() override { rated = true; }
+  void OnConfirmRatedClicked() override {
+    rated = true;
+    if (onConfirm) onConfirm();
+  }
+  std::function<void()> onConfirm;  // called when told, to see the menu as it was then
   int statisticsClosed = 0;
   int rateUs = 0;
   int rateAgain = 0;

@@ -65,6 +65,12 @@ class TempDir {
   std::string _path;
 };
 
+/// A path as one spelling for comparisons: "/" between its parts on every system
+/// (Windows paths from the file system library join with "\\").
+inline std::string GenericPath(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -213,7 +219,37 @@ class Child {
   bool _reaped = false;
 };
 
+#else
+/// Windows has no fork: a test that needs a second process running its own code skips
+/// there (AIMWELL_SKIP_WITHOUT_FORK). This stand-in keeps such a test compiling.
+class Child {
+ public:
+  explicit Child(const std::function<int(Child&)>&) {}
+  bool Signal() { return false; }
+  bool Wait() { return false; }
+  bool Continue() { return false; }
+  bool WaitForChild() { return false; }
+  bool Kill() { return false; }
+  int Join() { return -1; }
+};
 #endif
+
+#ifdef _WIN32
+inline constexpr bool CAN_FORK = false;
+#else
+inline constexpr bool CAN_FORK = true;
+#endif
+/// The video driver of a hidden test window in a child program: SDL's offscreen one
+/// (EGL, no display needed) on Linux; Windows' own (under Wine, on the X display).
+#ifdef _WIN32
+inline constexpr const char* HIDDEN_VIDEO_DRIVER = "SDL_VIDEODRIVER=windows";
+#else
+inline constexpr const char* HIDDEN_VIDEO_DRIVER = "SDL_VIDEODRIVER=offscreen";
+#endif
+
+/// At the start of a test that forks a second game process (Child, fork).
+#define AIMWELL_SKIP_WITHOUT_FORK() \
+  if (!::testsupport::CAN_FORK) GTEST_SKIP() << "forks a second game process; Windows has no fork"
 
 /// Sets or clears an environment variable for one scope.
 class ScopedEnv {

@@ -61,11 +61,16 @@ void Engine::DestroyAll() {
   _objects.clear();
 }
 
-void Engine::Frame(float realDeltaSeconds) {
+void Engine::Frame(float realDeltaSeconds) { RunFrame(realDeltaSeconds, true); }
+void Engine::FrameWithoutRender(float realDeltaSeconds) { RunFrame(realDeltaSeconds, false); }
+
+void Engine::RunFrame(float realDeltaSeconds, bool render) {
   if (realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
   _unscaledDeltaTime = realDeltaSeconds;
-  _deltaTime = realDeltaSeconds * _timeScale;
-  if (_hasNextFrameTime) {
+  _deltaTime = _simulationPaused ? 0.0f : realDeltaSeconds * _timeScale;
+  if (_simulationPaused) {
+    // The clock stands still.
+  } else if (_hasNextFrameTime) {
     _time = _nextFrameTime;
     _hasNextFrameTime = false;
   } else {
@@ -78,7 +83,7 @@ void Engine::Frame(float realDeltaSeconds) {
   for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnFrameInput();
 
   // 2. Start for components that became enabled.
-  for (std::size_t i = 0; i < _components.size(); ++i) {
+  for (std::size_t i = 0; i < _components.size() && !_simulationPaused; ++i) {
     Component* c = _components[i];
     if (!c->_started && c->_awoken && c->isActiveAndEnabled()) {
       c->_started = true;
@@ -86,19 +91,19 @@ void Engine::Frame(float realDeltaSeconds) {
     }
   }
   // 3. Update.
-  for (std::size_t i = 0; i < _components.size(); ++i) {
+  for (std::size_t i = 0; i < _components.size() && !_simulationPaused; ++i) {
     Component* c = _components[i];
     if (c->_started && c->isActiveAndEnabled()) c->Update();
   }
   // 4. Routines.
-  ResumeRoutines();
+  if (!_simulationPaused) ResumeRoutines();
   // 5. LateUpdate.
-  for (std::size_t i = 0; i < _components.size(); ++i) {
+  for (std::size_t i = 0; i < _components.size() && !_simulationPaused; ++i) {
     Component* c = _components[i];
     if (c->_started && c->isActiveAndEnabled()) c->LateUpdate();
   }
   // 6. Render.
-  for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnRender();
+  for (std::size_t i = 0; i < _services.size() && render; ++i) _services[i].service->OnRender();
   // 7. End of frame.
   DestroyMarked();
   for (std::size_t i = 0; i < _services.size(); ++i) _services[i].service->OnEndFrame();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -11,12 +12,16 @@ namespace engine {
 Result<std::unique_ptr<FrameLog>> FrameLog::Open(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) return Result<std::unique_ptr<FrameLog>>::Failure(path + ": " + std::strerror(errno));
-  std::fputs("frame frame_ms input_to_swap_ms\n", file);
-  return std::unique_ptr<FrameLog>(new FrameLog(file));
+  auto log = std::unique_ptr<FrameLog>(new FrameLog(file, path));
+  if (std::fputs("frame frame_ms input_to_swap_ms\n", file) < 0) log->Fail(errno);
+  log->_writer = std::thread([raw = log.get()] { raw->Run(); });
+  return log;
 }
 
-FrameLog::FrameLog(std::FILE* file) : _file(file) {
-  _writer = std::thread([this] { Run(); });
+FrameLog::FrameLog(std::FILE* file, std::string path) : _file(file), _path(std::move(path)) {}
+
+void FrameLog::Fail(int err) {
+  if (_error.empty()) _error = _path + ": " + std::strerror(err ? err : EIO);
 }
 
 FrameLog::~FrameLog() { Close(); }
@@ -36,12 +41,21 @@ void FrameLog::Drain() {
   const std::size_t head = _head.load(std::memory_order_acquire);
   std::size_t tail = _tail.load(std::memory_order_relaxed);
   for (; tail != head; ++tail) {
+    if (!_error.empty()) continue;  // taken off the ring all the same, so frames never wait
     const Record& r = _ring[tail % RING];
-    std::fprintf(_file, "%llu %.3f %.3f\n", static_cast<unsigned long long>(r.frame),
-                 static_cast<double>(r.frameSeconds) * 1000.0, static_cast<double>(r.inputToSwapSeconds) * 1000.0);
+    errno = 0;
+    if (std::fprintf(_file, "%llu %.3f %.3f\n", static_cast<unsigned long long>(r.frame),
+                     static_cast<double>(r.frameSeconds) * 1000.0,
+                     static_cast<double>(r.inputToSwapSeconds) * 1000.0) < 0) {
+      Fail(errno);
+      continue;
+    }
     _written.fetch_add(1, std::memory_order_relaxed);
   }
   _tail.store(tail, std::memory_order_release);
+  // Written through to the file now and then, so a full disk shows while the run goes on.
+  errno = 0;
+  if (_error.empty() && std::fflush(_file) != 0) Fail(errno);
 }
 
 void FrameLog::Run() {
@@ -55,7 +69,6 @@ void FrameLog::Run() {
   }
   lock.unlock();
   Drain();
-  std::fflush(_file);
 }
 
 void FrameLog::Close() {
@@ -67,7 +80,8 @@ void FrameLog::Close() {
   }
   _wake.notify_one();
   if (_writer.joinable()) _writer.join();
-  std::fclose(_file);
+  errno = 0;
+  if (std::fclose(_file) != 0) Fail(errno);
 }
 
 }  // namespace engine

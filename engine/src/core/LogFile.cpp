@@ -8,6 +8,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/core/Utf8Path.h"
+
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
@@ -59,12 +61,16 @@ std::string DefaultLogFilePath() {
   if (const std::string xdg = Env("XDG_STATE_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
     // A relative XDG_STATE_HOME is invalid by the base-directory rules and is ignored.
     dir = fs::path(xdg) / "aimwell";
+#ifdef _WIN32
+  } else if (const std::string local = Env("LOCALAPPDATA"); !local.empty()) {
+    dir = PathFromUtf8(local) / "Aimwell";  // beside the records (%LOCALAPPDATA%\Aimwell)
+#endif
   } else if (const std::string home = Env("HOME"); !home.empty()) {
     dir = fs::path(home) / ".local" / "state" / "aimwell";
   } else {
     return "";
   }
-  return (dir / "aimwell.log").string();
+  return PathToUtf8(dir / "aimwell.log");
 }
 
 Result<std::string> LogFile::Open(const std::string& path, LogFileLimits limits) {

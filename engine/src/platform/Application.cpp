@@ -31,6 +31,22 @@ void Application::OpenURL(std::string_view url) {
   else
     Log::Info("Open URL: " + std::string(url));
 }
+namespace {
+bool g_openUrlFailed = false;  // main thread only: set by the handler during TryOpenURL
+}  // namespace
+
+bool Application::TryOpenURL(std::string_view url) {
+  if (!UrlHandler()) {
+    Log::Info("Open URL: " + std::string(url));
+    return false;
+  }
+  g_openUrlFailed = false;
+  UrlHandler()(std::string(url));
+  return !g_openUrlFailed;
+}
+
+void Application::ReportOpenUrlFailed() { g_openUrlFailed = true; }
+
 void Application::SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
   UrlHandler() = std::move(handler);
 }

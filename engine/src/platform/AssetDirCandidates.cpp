@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "engine/core/Utf8Path.h"
 #include "engine/platform/AssetDir.h"
 
 namespace engine {
@@ -10,9 +11,9 @@ std::vector<std::string> AssetDirCandidates(const std::string& overrideDir, cons
   std::vector<std::string> places;
   if (!overrideDir.empty()) places.push_back(overrideDir);
   if (!executableDir.empty()) {
-    const fs::path base(executableDir);
-    places.push_back((base / "assets").lexically_normal().string());
-    if (!relativeDataDir.empty()) places.push_back((base / relativeDataDir).lexically_normal().string());
+    const fs::path base = PathFromUtf8(executableDir);
+    places.push_back(PathToUtf8((base / "assets").lexically_normal()));
+    if (!relativeDataDir.empty()) places.push_back(PathToUtf8((base / relativeDataDir).lexically_normal()));
   }
   return places;
 }

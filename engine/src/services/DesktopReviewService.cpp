@@ -25,15 +25,18 @@ Task<ReviewInfoResult> RequestOn(HttpWorker* worker, std::uint64_t id) {
 // Shows the dialog, then sends a given answer. Only values owned by this frame are
 // used after a wait.
 Task<Status> LaunchOn(RatingDialogPresenter presenter, HttpWorker* worker,
-                      std::shared_ptr<PlayerCredentials> credentials, std::shared_ptr<bool> running) {
+                      std::shared_ptr<PlayerCredentials> credentials, std::shared_ptr<bool> running,
+                      std::shared_ptr<ReviewOutcome> outcome) {
   Task<RatingAnswer> shown = presenter();
   RatingAnswer answer = co_await shown;
   if (!answer.sent) {
     *running = false;
+    *outcome = ReviewOutcome::Cancelled;
     co_return Status();
   }
   if (answer.stars < 1 || answer.stars > 5) {
     *running = false;
+    *outcome = ReviewOutcome::NotSent;
     co_return Status::Failure("a rating takes 1 to 5 stars");
   }
   std::string body = aimwell::online::ToJson(aimwell::online::Review{answer.stars, answer.comment});
@@ -42,9 +45,11 @@ Task<Status> LaunchOn(RatingDialogPresenter presenter, HttpWorker* worker,
   HttpResponse response = co_await sent;
   *running = false;
   if (!response.Succeeded()) {
+    *outcome = ReviewOutcome::NotSent;
     Log::Warning("Review: the rating could not be sent: " + response.Describe());
     co_return Status::Failure("the rating could not be sent: " + response.Describe());
   }
+  *outcome = ReviewOutcome::Sent;
   Log::Info("Review: rating sent.");
   co_return Status();
 }
@@ -70,13 +75,16 @@ class DesktopReviewService final : public ReviewService {
     RatingDialogHost* host = Engine::Current().FindService<RatingDialogHost>();
     if (!host || !host->presenter || !_server.configured()) return Task<Status>::FromResult(Status());
     *_running = true;
-    return LaunchOn(host->presenter, _server.worker(), _server.credentials(), _running);
+    *_outcome = ReviewOutcome::Unknown;
+    return LaunchOn(host->presenter, _server.worker(), _server.credentials(), _running, _outcome);
   }
+  ReviewOutcome lastOutcome() const override { return *_outcome; }
 
  private:
   OnlineServer& _server;
   std::uint64_t _lastId = 0;
   std::shared_ptr<bool> _running = std::make_shared<bool>(false);
+  std::shared_ptr<ReviewOutcome> _outcome = std::make_shared<ReviewOutcome>(ReviewOutcome::Unknown);
 };
 
 }  // namespace

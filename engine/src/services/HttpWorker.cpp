@@ -65,7 +65,8 @@ class HttpWorker::Connection {
     client.set_keep_alive(false);
   }
 
-  HttpResponse Execute(const HttpRequest& request, std::size_t maxAnswerBytes) {
+  HttpResponse Execute(const HttpRequest& request, std::size_t maxAnswerBytes,
+                       std::chrono::steady_clock::time_point deadline) {
     if (request.method != "GET" && request.method != "POST" && request.method != "PUT" && request.method != "DELETE")
       return HttpResponse{0, "", "unsupported method " + request.method};
     httplib::Request req;
@@ -86,7 +87,14 @@ class HttpWorker::Connection {
       tooLarge = length.size() > 19 || std::strtoull(length.c_str(), nullptr, 10) > maxAnswerBytes;
       return !tooLarge;
     };
+    bool late = false;
     req.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+      // A body that trickles in is given up at the deadline here too (the watchdog
+      // covers the rest of the exchange).
+      if (std::chrono::steady_clock::now() > deadline) {
+        late = true;
+        return false;
+      }
       if (size > maxAnswerBytes - body.size()) {
         tooLarge = true;
         return false;
@@ -98,6 +106,10 @@ class HttpWorker::Connection {
     httplib::Error error = httplib::Error::Success;
     const bool sent = client.send(req, res, error);
     HttpResponse response;
+    if (late) {
+      response.transportError = "past the deadline";  // worded by the caller
+      return response;
+    }
     if (tooLarge) {
       response.transportError = "the server's answer is too large (over " + std::to_string(maxAnswerBytes) + " bytes)";
       return response;
@@ -118,10 +130,21 @@ class HttpWorker::Connection {
   httplib::Client client;
 };
 
+namespace {
+// cpp-httplib's client can be stopped from another thread; the web build's stand-in
+// (which defines no version) cannot, and its requests end at their own timeout, so it
+// has no use for a watchdog thread.
+#ifdef CPPHTTPLIB_VERSION
+constexpr bool CLIENT_CAN_BE_STOPPED = true;
+#else
+constexpr bool CLIENT_CAN_BE_STOPPED = false;
+#endif
+}  // namespace
+
 HttpWorker::HttpWorker(HttpWorkerOptions options)
     : _options(std::move(options)), _connection(std::make_unique<Connection>(_options)) {
   _thread = std::thread([this] { Run(); });
-  _watchdog = std::thread([this] { Watch(); });
+  if (CLIENT_CAN_BE_STOPPED) _watchdog = std::thread([this] { Watch(); });
 }
 
 HttpWorker::~HttpWorker() {
@@ -135,7 +158,7 @@ HttpWorker::~HttpWorker() {
   _watch.notify_all();
   _connection->client.stop();
   _thread.join();
-  _watchdog.join();
+  if (_watchdog.joinable()) _watchdog.join();
   for (Job& job : dropped) job.source.SetResult(HttpResponse{0, "", "stopped"});
 }
 
@@ -174,15 +197,16 @@ void HttpWorker::Run() {
     ++_started;
     _deadline = std::chrono::steady_clock::now() + _options.deadline;
     _cutOff = false;
+    const auto deadline = _deadline;
     _watch.notify_all();
     lock.unlock();
-    HttpResponse response = _connection->Execute(job.request, _options.maxAnswerBytes);
+    HttpResponse response = _connection->Execute(job.request, _options.maxAnswerBytes, deadline);
     // Decoding is the worker's too: the main thread only gets the result.
     if (response.Succeeded() && job.request.decode) response.decoded = job.request.decode(response.body);
     lock.lock();
     _busy = false;
     _watch.notify_all();
-    if (_cutOff && !response.Answered()) {
+    if ((_cutOff || response.transportError == "past the deadline") && !response.Answered()) {
       const long long ms = static_cast<long long>(_options.deadline.count());
       response.transportError = "the server did not answer within " +
                                 (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms");
@@ -207,31 +231,6 @@ void HttpWorker::Watch() {
     _connection->client.stop();
     _watch.wait(lock, over);
   }
-}
-
-std::string ResolveServerUrl(const std::string& optionValue) {
-  std::string url = optionValue;
-  if (url.empty())
-    if (const char* env = std::getenv("AIMWELL_SERVER")) url = env;
-  while (!url.empty() && url.back() == '/') url.pop_back();
-  return url;
-}
-
-std::string CheckServerUrl(const std::string& url) {
-  auto scheme = url.find("://");
-  if (scheme == std::string::npos) return "the server address needs a scheme: http://HOST[:PORT]";
-  std::string s = url.substr(0, scheme);
-  if (s != "http" && s != "https") return "the server address must start with http:// or https://";
-  std::string rest = url.substr(scheme + 3);
-  if (rest.empty() || rest.front() == ':' || rest.front() == '/') return "the server address has no host";
-  if (rest.find('/') != std::string::npos) return "the server address takes no path: http://HOST[:PORT]";
-  if (auto colon = rest.rfind(':'); colon != std::string::npos && rest.find(']') == std::string::npos) {
-    std::string port = rest.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(port) < 1 || std::stoi(port) > 65535)
-      return "the server address has a bad port (1 to 65535)";
-  }
-  return "";
 }
 
 }  // namespace engine

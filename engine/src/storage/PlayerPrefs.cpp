@@ -241,7 +241,12 @@ Status PlayerPrefs::Open(const std::string& dataDir) {
   // The store holds the online sign-in: readable by the user only (its folder, the
   // default one, is the user's only from the start). SQLite gives its journal files
   // the store's mode.
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::chmod((file + suffix).c_str(), 0600);
+  // Only the group's and others' rights go: a store the player made read-only stays so.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    struct stat st {};
+    const std::string side = file + suffix;
+    if (::stat(side.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(side.c_str(), st.st_mode & 0700);
+  }
   s.db = std::move(opened.value());
   s.worker = std::make_unique<PrefsWorker>(*s.db);
   s.path = std::move(file);
@@ -340,7 +345,8 @@ void PlayerPrefs::Update(PrefsUpdate update, std::function<void(const Status&)> 
       [&s](std::string_view key) -> std::optional<StoredRow> {
         auto it = s.values.find(key);
         if (it == s.values.end()) return std::nullopt;
-        return StoredRow{it->second, storage::PrefValueText(it->second)};
+        // A text value is not copied a second time as its own text (GetText reads the value).
+        return StoredRow{it->second, it->second.index() == 2 ? std::string() : storage::PrefValueText(it->second)};
       },
       written, warnings);
   for (auto& [key, change] : written)

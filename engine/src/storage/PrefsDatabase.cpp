@@ -360,10 +360,10 @@ class PrefsDatabaseOpener {
     if ((rc = Load(raw, path, values)) != SQLITE_OK) return sqliteFail(rc);
 
     // An upsert, not INSERT OR REPLACE: a row's other columns (a newer game's) keep their values.
-    if ((rc = sqlite3_prepare_v2(raw,
-                                 "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) "
-                                 "DO UPDATE SET type = excluded.type, value = excluded.value",
-                                 -1, &db->_upsert, nullptr)) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(raw,
+                           "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) "
+                           "DO UPDATE SET type = excluded.type, value = excluded.value",
+                           -1, &db->_upsert, nullptr) != SQLITE_OK) {
       // No unique key to write against: what is there can still be read.
       db->_readOnly = "its prefs table has no unique key column";
       attempt.db = std::move(db);

@@ -39,7 +39,8 @@ using PrefChanges = std::map<std::string, std::optional<PrefValue>, std::less<>>
 using engine::TableRow;
 
 /// One row as stored. `value` is empty when the row's type code and value disagree;
-/// `text` is the stored value as text either way (for keeping a copy of it).
+/// `text` is the stored value as text either way (for keeping a copy of it), and may
+/// be left empty when `value` is a text (which then is the text).
 struct StoredRow {
   std::optional<PrefValue> value;
   std::string text;

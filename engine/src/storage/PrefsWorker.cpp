@@ -28,7 +28,9 @@ class RecordingEdit : public PrefsEdit {
   std::optional<std::string> GetText(std::string_view key) const override {
     std::optional<StoredRow> row = Row(key);
     if (!row) return std::nullopt;
-    return row->text;
+    // A text value is its own text (a row read from memory does not copy it twice).
+    if (row->value && row->value->index() == 2) return std::move(std::get<2>(*row->value));
+    return std::move(row->text);
   }
   void SetInt(std::string_view key, int value) override {
     _written.insert_or_assign(std::string(key), PrefValue(std::in_place_index<0>, value));
@@ -46,7 +48,7 @@ class RecordingEdit : public PrefsEdit {
     auto it = _written.find(key);
     if (it != _written.end()) {
       if (!it->second) return std::nullopt;
-      return StoredRow{*it->second, PrefValueText(*it->second)};
+      return StoredRow{*it->second, it->second->index() == 2 ? std::string() : PrefValueText(*it->second)};
     }
     return _read(key);
   }

@@ -72,7 +72,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 void EventSystem::OnEnable() {
   UiRegistry::Get().AddEventSystem(this);
   _subscription = InputSystem::Get().framePointers().Subscribe([this] {
-    if (current() == this) Process();
+    // Only the current event system routes the frame's pointers.
+    if (EventSystem* routing = current(); routing != nullptr && routing == this) routing->Process();
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Utf8.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void InputField::SetTextWithoutNotify(const std::string& text) {
   std::size_t length = std::min(text.size(), characterLimit);
   while (length > 0 && length < text.size() && utf8::IsContinuation(text[length])) --length;
   _text.assign(text, 0, length);
+  _caret = _text.size();
   _full = false;
   Refresh();
 }
@@ -35,8 +37,10 @@ void InputField::Focus() {
   _focusedThisFrame = true;
   _full = false;
   Reserve();  // the limit may have been raised since the field was made
-  // A number is taken whole (typing replaces it); free text is continued where it ends.
+  // A number is taken whole (typing replaces it, and the selection shows it); free
+  // text is continued where it ends.
   _replaceOnType = numbersOnly;
+  _caret = _text.size();
   Refresh();
 }
 
@@ -47,8 +51,38 @@ void InputField::EndEdit() {
   onEndEdit.Raise(_text);
 }
 
-void InputField::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) Focus();
+void InputField::OnPointerClick(const PointerEventData& eventData) {
+  if (!IsInteractable()) return;
+  // A click into a field being edited, or into free text, puts the caret where it
+  // landed; the first click into a number selects it whole.
+  const bool placeCaret = _focused || !numbersOnly;
+  Focus();
+  if (!placeCaret) return;
+  _replaceOnType = false;
+  _caret = CaretAt(eventData.position);
+  Refresh();
+}
+
+std::size_t InputField::CaretAt(Vec2 screenPoint) const {
+  const Text* label = textComponent.get();
+  if (!label) return _text.size();
+  Vec2 local{0.0f};
+  if (!RectTransform::ScreenPointToLocalPointInRectangle(label->rectTransform(), screenPoint, local))
+    return _text.size();
+  const float x = local.x - label->rectTransform()->rect().x;  // from the label's left edge
+  // The boundary nearest to the click, by the widths of the text before each one.
+  std::size_t best = 0;
+  float bestDistance = x < 0.0f ? -x : x;
+  for (std::size_t at = 0; at < _text.size();) {
+    at += std::min(utf8::LengthFromLead(_text[at]), _text.size() - at);
+    const float width = label->MeasureShown(std::string_view(_text).substr(0, at)).x;
+    const float distance = width > x ? width - x : x - width;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = at;
+    }
+  }
+  return best;
 }
 
 void InputField::OnDisable() {
@@ -86,16 +120,19 @@ void InputField::Update() {
   const auto replace = [&] {
     if (!_replaceOnType) return;
     _replaceOnType = false;
-    changed = changed || !_text.empty();
+    changed = true;  // the selection goes too
     _text.clear();
+    _caret = 0;
     _full = false;
   };
   if (backspaces > 0) replace();
   // A frame's backspaces come before its text (InputSystem keeps the typing's order).
   // A backspace takes a whole character and makes room again.
-  for (int i = 0; i < backspaces && !_text.empty(); ++i) {
-    while (_text.size() > 1 && utf8::IsContinuation(_text.back())) _text.pop_back();
-    _text.pop_back();
+  for (int i = 0; i < backspaces && _caret > 0; ++i) {
+    std::size_t from = _caret - 1;
+    while (from > 0 && utf8::IsContinuation(_text[from])) --from;
+    _text.erase(from, _caret - from);  // the character before the caret
+    _caret = from;
     changed = true;
   }
   if (backspaces > 0) _full = false;
@@ -113,9 +150,10 @@ void InputField::Update() {
       break;
     }
     if (length == 1)
-      _text.push_back(c);
+      _text.insert(_caret, 1, c);
     else
-      _text.append(typed.substr(at, length));
+      _text.insert(_caret, typed.substr(at, length));
+    _caret += length;
     changed = true;
     at += length;
   }
@@ -128,11 +166,27 @@ void InputField::Refresh() {
   if (!label) return;
   // Assigned in place: the label keeps the room Reserve gave it.
   if (_focused) {
-    label->text.assign(_text);
+    const std::size_t caret = std::min(_caret, _text.size());
+    label->text.assign(_text, 0, caret);
     label->text.push_back('|');
+    label->text.append(_text, caret, std::string::npos);
   } else {
     label->text.assign(_text.empty() ? placeholder : _text);
   }
+  PlaceSelection();
+}
+
+void InputField::PlaceSelection() {
+  Graphic* selection = selectionGraphic.get();
+  if (!selection) return;
+  const bool shown = _focused && _replaceOnType && !_text.empty();
+  if (selection->gameObject()->activeSelf() != shown) selection->gameObject()->SetActive(shown);
+  const Text* label = textComponent.get();
+  if (!shown || !label) return;
+  // Behind the value (not the caret): the builder places it at the label's left
+  // edge; its width follows the value, its height a line.
+  const Vec2 size = label->MeasureShown(_text);
+  selection->rectTransform()->SetSize({size.x, size.y * 1.1f});
 }
 
 }  // namespace engine

@@ -26,6 +26,11 @@ Vec2 Text::preferredSize() const {
   return f ? f->Measure(text, shownFontSize()) : Vec2(0.0f);
 }
 
+Vec2 Text::MeasureShown(std::string_view part) const {
+  const Font* f = ResolvedFont();
+  return f ? f->Measure(part, shownFontSize()) : Vec2(0.0f);
+}
+
 void Text::Populate(DrawList2D& out, const Rect& rect, const Affine2D& toScreen) {
   const Font* f = ResolvedFont();
   if (!f || text.empty()) return;

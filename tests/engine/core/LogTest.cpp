@@ -106,7 +106,7 @@ TEST(LogTest, FileGetsWholeLinesAndIsRotatedBySize) {
   // A file bigger than the limit from an earlier run is rotated when opened.
   {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << std::string(200, 'x') << "\n";
+    std::ofstream(path, std::ios::binary) << std::string(200, 'x') << "\n";
   }
   auto opened = engine::LogFile::Open(path.string(), {100, 2});
   ASSERT_TRUE(opened.ok()) << opened.error();

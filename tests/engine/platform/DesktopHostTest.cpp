@@ -46,6 +46,24 @@ TEST_F(DesktopHostTest, F11TogglesFullscreenAndIsNotPassedOn) {
   EXPECT_TRUE(presses.empty());
 }
 
+// A size change whose window event never arrives (a fullscreen switch on some window
+// managers) still reaches the screens in the frame that follows it.
+TEST_F(DesktopHostTest, ASizeChangeWithoutItsEventIsTakenInTheNextFrame) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 800, 600);
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);  // the event is lost
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  if (w != 800) GTEST_SKIP() << "this video driver does not resize its windows";
+  Frame();
+  EXPECT_EQ(host->drawableWidth(), 800);
+  EXPECT_EQ(host->drawableHeight(), 600);
+  EXPECT_EQ(In().screenWidth(), 800);
+  EXPECT_EQ(In().screenHeight(), 600);
+}
+
 TEST_F(DesktopHostTest, StopsOnWindowCloseOrEngineQuit) {
   EXPECT_TRUE(host->running());
   SDL_Event e{};
@@ -114,6 +132,9 @@ TEST(DesktopHostAlone, AWindowTooLargeForTheDisplayIsShrunkToFit) {
 }
 
 TEST(DesktopHostAlone, NoDisplayIsAnErrorNotACrash) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows always has its own video driver: there is no display to take away";
+#endif
   PrepareEnvironment();
   const std::string previousDriver = std::getenv("SDL_VIDEODRIVER");
   const char* display = std::getenv("DISPLAY");

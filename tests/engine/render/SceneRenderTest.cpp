@@ -290,6 +290,9 @@ class GlesRenderTest : public RenderTest {
 };
 
 TEST_F(GlesRenderTest, BotMatchesTheDesktopReference) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no OpenGL ES context on Windows: WGL makes desktop GL contexts only";
+#endif
   ASSERT_NE(gl, nullptr);
   EXPECT_NE(gl->versionString().find("OpenGL ES 3.0"), std::string::npos) << gl->versionString();
   ASSERT_NE(renderer(), nullptr);
@@ -299,6 +302,9 @@ TEST_F(GlesRenderTest, BotMatchesTheDesktopReference) {
 
 // A renderer made for the wrong kind of context refuses, with a reason.
 TEST(GlRendererCreation, RefusesAContextOfTheOtherKind) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no OpenGL ES context on Windows: WGL makes desktop GL contexts only";
+#endif
   for (bool contextGles : {false, true}) {
     SCOPED_TRACE(contextGles);
     if (contextGles) setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);

@@ -269,17 +269,46 @@ TEST(ServerUrl, OptionBeatsEnvironmentAndTrailingSlashGoes) {
 TEST(ServerUrl, BadAddressesAreExplained) {
   struct Case {
     const char* url;
-    bool ok;
-  } cases[] = {{"http://127.0.0.1:8080", true},
-               {"https://aimwell.example", true},
-               {"127.0.0.1:8080", false},
-               {"ftp://x", false},
-               {"http://", false},
-               {"http://h:0", false},
-               {"http://h:99999", false},
-               {"http://h:80/v1", false},
-               {"http://h:x", false}};
-  for (const Case& c : cases) EXPECT_EQ(engine::CheckServerUrl(c.url).empty(), c.ok) << c.url;
+    const char* written;  // the address in its written form; nullptr: refused
+  } cases[] = {{"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+               {"https://aimwell.example", "https://aimwell.example"},
+               {"HTTP://Aimwell.Example:8080", "http://aimwell.example:8080"},
+               {"http://[::1]:8080", "http://[::1]:8080"},
+               {"http://[::1]", "http://[::1]"},
+               {"http://[fe80::1%25eth0]:80", nullptr},
+               {"http://h:65535", "http://h:65535"},
+               {"http://h:00080", "http://h:80"},
+               {"127.0.0.1:8080", nullptr},
+               {"ftp://x", nullptr},
+               {"http://", nullptr},
+               {"http://h:0", nullptr},
+               {"http://h:99999", nullptr},
+               {"http://h:", nullptr},
+               {"http://h:80/v1", nullptr},
+               {"http://h:x", nullptr},
+               {"http://h?x=1", nullptr},
+               {"http://user@h", nullptr},
+               {"http://h h", nullptr},
+               {"http://[::1]:abc", nullptr},
+               {"http://[::1]:99999", nullptr},
+               {"http://[::1]x", nullptr},
+               {"http://[::1", nullptr},
+               {"http://[]:9", nullptr},
+               {"http://[h]:9", nullptr},
+               {"http://]:9", nullptr},
+               {"http://:9", nullptr}};
+  for (const Case& c : cases) {
+    engine::Result<engine::ServerUrl> parsed = engine::ParseServerUrl(c.url);
+    EXPECT_EQ(parsed.ok(), c.written != nullptr) << c.url;
+    EXPECT_EQ(engine::CheckServerUrl(c.url).empty(), c.written != nullptr) << c.url;
+    if (parsed.ok() && c.written) {
+      EXPECT_EQ(parsed->Text(), c.written) << c.url;
+    } else if (!parsed.ok()) {
+      EXPECT_FALSE(parsed.error().empty()) << c.url;
+    }
+  }
+  // What the game is given is used in its written form.
+  EXPECT_EQ(engine::ResolveServerUrl("HTTPS://Example.org:443/"), "https://example.org:443");
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ class OnlineServerTest : public testsupport::EngineTest {
 };
 
 TEST_F(OnlineServerTest, CredentialsSurviveALaunchInAStoreOnlyTheUserCanRead) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX file modes: Windows keeps access in ACLs (the folder under the profile is the user's)";
+#endif
   auto dataDir = engine::ResolveDataDir(dir / "aimwell");
   ASSERT_TRUE(dataDir.ok());
   EXPECT_EQ(ModeOf(dataDir.value()), 0700u);
@@ -46,6 +49,9 @@ TEST_F(OnlineServerTest, CredentialsSurviveALaunchInAStoreOnlyTheUserCanRead) {
 }
 
 TEST_F(OnlineServerTest, AnExistingFolderGivenByTheUserKeepsItsMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX file modes: Windows keeps access in ACLs";
+#endif
   ::chmod(dir.path().c_str(), 0755);
   auto dataDir = engine::ResolveDataDir(dir.path());
   ASSERT_TRUE(dataDir.ok());

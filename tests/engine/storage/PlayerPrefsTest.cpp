@@ -1,6 +1,7 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -20,7 +21,7 @@ using PlayerPrefsTest = PrefsTest;
 
 TEST_F(PlayerPrefsTest, ValuesSurviveARestartWithTheirTypes) {
   Open();
-  EXPECT_EQ(PlayerPrefs::path(), File());
+  EXPECT_EQ(GenericPath(PlayerPrefs::path()), GenericPath(File()));
   const std::string withNul("a\0b", 3);
   PlayerPrefs::SetInt("Max", std::numeric_limits<int>::max());
   PlayerPrefs::SetInt("Min", std::numeric_limits<int>::min());
@@ -174,13 +175,35 @@ TEST_F(PlayerPrefsTest, AFolderThatCannotHoldTheStoreFailsAndKeepsMemoryWorking)
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
+// The store holds the online sign-in: opening takes the group's and others' rights
+// away and leaves the owner's as the player set them (a read-only store stays so).
+TEST_F(PlayerPrefsTest, OpeningOnlyTakesAwayTheRightsOfOthers) {
+  const struct {
+    mode_t before, after;
+  } cases[] = {{0644, 0600}, {0666, 0600}, {0640, 0600}, {0600, 0600}, {0400, 0400}, {0604, 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before));
+    Open();
+    PlayerPrefs::SetInt("Kept", 1);
+    ASSERT_TRUE(PlayerPrefs::Close().ok());
+    ASSERT_EQ(chmod(File().c_str(), c.before), 0);
+    PlayerPrefs::Open(dir.path());  // read-only for a player without write rights
+    struct stat st {};
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.after);
+    EXPECT_EQ(PlayerPrefs::GetInt("Kept"), 1);
+    Reset();
+    ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+  }
+}
+
 TEST_F(PlayerPrefsTest, ReopeningWhileOpenSavesTheFirstStore) {
   TempDir other;
   Open();
   PlayerPrefs::SetInt("First", 1);
   ASSERT_TRUE(PlayerPrefs::Open(other.path()).ok());
   EXPECT_FALSE(PlayerPrefs::HasKey("First"));
-  EXPECT_EQ(PlayerPrefs::path(), other / "prefs.sqlite3");
+  EXPECT_EQ(GenericPath(PlayerPrefs::path()), GenericPath(other / "prefs.sqlite3"));
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("First"), 1);
 }

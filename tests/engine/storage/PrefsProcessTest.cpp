@@ -23,6 +23,7 @@ namespace {
 using PrefsProcessTest = PrefsTest;
 
 TEST_F(PrefsProcessTest, KillLosesOnlyWhatWasNotSaved) {
+  AIMWELL_SKIP_WITHOUT_FORK();
   const std::string data = dir.path();
   Child game([&](Child& self) {
     if (!PlayerPrefs::Open(data).ok()) return 1;
@@ -50,6 +51,7 @@ TEST_F(PrefsProcessTest, KillLosesOnlyWhatWasNotSaved) {
 // Each save writes three keys that belong together; the child saves as fast as it can
 // and is killed at varying moments. Whatever survives is one whole save.
 TEST_F(PrefsProcessTest, KillDuringSavesLeavesOneWholeSave) {
+  AIMWELL_SKIP_WITHOUT_FORK();
   const std::string data = dir.path();
   int last = 0;
   for (int round = 0; round < 6; ++round) {
@@ -84,6 +86,7 @@ TEST_F(PrefsProcessTest, KillDuringSavesLeavesOneWholeSave) {
 // Two games open the same store; each one's save must keep what the other saved,
 // although neither sees the other's keys in memory.
 TEST_F(PrefsProcessTest, TwoInstancesSavingDifferentKeysKeepBoth) {
+  AIMWELL_SKIP_WITHOUT_FORK();
   const std::string data = dir.path();
   Open();
   PlayerPrefs::SetInt("Shared", 1);
@@ -118,6 +121,7 @@ TEST_F(PrefsProcessTest, TwoInstancesSavingDifferentKeysKeepBoth) {
 
 // While another process holds the write lock, Save waits for it instead of failing.
 TEST_F(PrefsProcessTest, SaveWaitsForAnotherInstancesTransaction) {
+  AIMWELL_SKIP_WITHOUT_FORK();
   Open();
   PlayerPrefs::Close();
   const std::string file = File();

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 // main file turns out damaged, the log goes aside with it: replayed into the new, empty
 // store it would bring back pages of the old one.
 TEST_F(PrefsTest, LeftoverLogOfABadFileGoesAsideWithIt) {
+  AIMWELL_SKIP_WITHOUT_FORK();
   WriteLargeStore(dir.path());
   const std::string data = dir.path();
   Child game([&](Child& self) {

@@ -3,10 +3,14 @@
 // that cannot be written here, is read and shown but never written or moved aside.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <pwd.h>
+#endif
 #include <sqlite3.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -198,6 +202,8 @@ TEST_F(PrefsTest, AStoreLockedByAnotherProcessIsReadAsItIs) {
 // A store in a folder the player may not write to (and a file they made read-only)
 // is read; nothing is created beside it and its mode stays as the player set it.
 TEST_F(PrefsTest, AStoreInAReadOnlyFolderIsRead) {
+  AIMWELL_SKIP_WITHOUT_FORK();
+#ifndef _WIN32
   WriteRecords(dir.path());
   ASSERT_EQ(chmod(File().c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
@@ -223,6 +229,7 @@ TEST_F(PrefsTest, AStoreInAReadOnlyFolderIsRead) {
   ASSERT_EQ(chmod(File().c_str(), 0644), 0);
   Open();
   EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 900);
+#endif
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // corrupt store aside leaves a whole copy at every step.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <pwd.h>
+#endif
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -286,6 +288,7 @@ TEST_F(PrefsUpdateTest, AFailedCommitIsReportedAndTriedAgainWithTheNextSave) {
 }
 
 TEST_F(PrefsUpdateTest, QuittingWaitsForPendingCommits) {
+  AIMWELL_SKIP_WITHOUT_FORK();
   struct Case {
     const char* name;
     bool close;  // Close, or leave the process without it
@@ -326,6 +329,7 @@ TEST_F(PrefsUpdateTest, WithoutAStoreTheOutcomeIsTheOpeningFailure) {
 // Two games started at once on an empty folder both open the store: the one that
 // finds the other setting it up waits instead of giving up.
 TEST_F(PrefsUpdateTest, TwoGamesStartingAtOnceBothOpenTheStore) {
+  AIMWELL_SKIP_WITHOUT_FORK();
   for (int round = 0; round < 150; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::filesystem::remove_all(dir / "both");
@@ -353,6 +357,8 @@ TEST_F(PrefsUpdateTest, TwoGamesStartingAtOnceBothOpenTheStore) {
 
 // A store the player cannot open is not corrupt: it stays where it is, untouched.
 TEST_F(PrefsUpdateTest, AStoreThatCannotBeOpenedIsLeftAlone) {
+  AIMWELL_SKIP_WITHOUT_FORK();
+#ifndef _WIN32
   struct Case {
     const char* name;
     bool asOtherUser;  // open it as a user without read permission
@@ -389,6 +395,7 @@ TEST_F(PrefsUpdateTest, AStoreThatCannotBeOpenedIsLeftAlone) {
     }
     std::filesystem::remove_all(File());
   }
+#endif
 }
 
 // Moving a corrupt store aside, stopped after each of its file operations as a kill

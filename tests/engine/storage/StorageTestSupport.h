@@ -7,9 +7,8 @@
 
 namespace storagetest {
 
-#ifndef _WIN32
-using testsupport::Child;  // forks: the tests that use it run on Linux only
-#endif
+using testsupport::Child;
+using testsupport::GenericPath;
 using testsupport::ReadFile;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;

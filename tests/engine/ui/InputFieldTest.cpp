@@ -7,7 +7,10 @@
 
 #include "UiTestSupport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -169,6 +172,47 @@ TEST_F(InputFieldTest, KeysApplyInTheOrderTheyWereTyped) {
     EXPECT_EQ(field->isFocused(), c.stillFocused);
     field->gameObject()->SetActive(false);
   }
+}
+
+// A number field just clicked shows that its value is selected (what is typed
+// replaces it); a click into a field being edited puts the caret where it landed, and
+// typing and Backspace work there.
+TEST_F(InputFieldTest, TheSelectionShowsAndAClickPlacesTheCaret) {
+  // A field at the canvas's bottom left: x from 100 to 500 screen pixels (the canvas
+  // is as big as the screen), its left-aligned label filling it.
+  auto* rt = MakeRect("field", canvas->gameObject(), {0, 0}, {0, 0}, {100, 100}, {400, 60});
+  AddImage(rt, Color::White());
+  auto* labelRect = MakeRect("Text", rt->gameObject(), {0, 0}, {0, 0}, {0, 0}, {400, 60});
+  auto* label = labelRect->gameObject()->AddComponent<Text>();
+  label->fontSize = 30;
+  label->alignment = TextAnchor::MiddleLeft;
+  label->raycastTarget = false;
+  auto* selectionRect = MakeRect("Selection", rt->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 0});
+  Image* selection = AddImage(selectionRect, Color::White());
+  selection->raycastTarget = false;
+  selectionRect->transform().SetAsFirstSibling();
+  auto* field = rt->gameObject()->AddComponent<InputField>();
+  field->textComponent = label;
+  field->selectionGraphic = selection;
+  field->SetTextWithoutNotify("1234");
+  host.Step();
+  EXPECT_FALSE(selection->gameObject()->activeSelf());
+
+  Click({300.0f, 130.0f});
+  ASSERT_TRUE(field->isFocused());
+  EXPECT_TRUE(selection->gameObject()->activeSelf()) << "the selected value shows as selected";
+  EXPECT_NEAR(selectionRect->rect().width, label->MeasureShown("1234").x, 0.5f);
+
+  // A second click just after the "12": the caret goes there, the selection goes.
+  const float afterTwo = 100.0f + label->MeasureShown("12").x;
+  Click({afterTwo + 1.0f, 130.0f});
+  EXPECT_FALSE(selection->gameObject()->activeSelf());
+  EXPECT_EQ(label->text, "12|34");
+  Type("5");
+  EXPECT_EQ(field->text(), "12534");
+  Type("", 2);
+  EXPECT_EQ(field->text(), "134");
+  EXPECT_EQ(label->text, "1|34");
 }
 
 }  // namespace

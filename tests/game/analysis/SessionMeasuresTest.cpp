@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/analysis/AimError.h"
+#include "game/analysis/ProgressSummary.h"
 #include "game/analysis/SessionBreakdown.h"
 #include "game/analysis/SessionMeasures.h"
 #include "game/player/ActionBindings.h"
@@ -228,6 +229,32 @@ TEST_F(ScriptedSessionTest, TrackingTimeOnTargetIsCountedPerSecond) {
   ASSERT_GE(m.onTargetPerSecond().size(), 2u);
   EXPECT_FLOAT_EQ(m.onTargetPerSecond()[0], 0.0f);
   EXPECT_NEAR(m.onTargetPerSecond()[1], 1.0f, 2.5 * host.frameTime());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressSummaryTest, TheAverageRollsOverTwentyTheBestIsTheFirstHighestAndTheChangeIsAgainstTheFirstMonth) {
+  std::vector<aimwell::ProgressPoint> points;
+  const std::int64_t dec12 = 1797033600;  // 2026-12-12 00:00 UTC
+  for (int i = 0; i < 30; ++i) points.push_back({100.0f + static_cast<float>(i), dec12 + i * 86400});
+  points[3].score = 500.0f;
+  points[7].score = 500.0f;
+  const aimwell::ProgressSummary s = aimwell::SummarizeProgress(points);
+  ASSERT_EQ(s.rollingAverage.size(), 30u);
+  EXPECT_FLOAT_EQ(s.rollingAverage[0], 100.0f);
+  double last20 = 0.0;
+  for (int i = 10; i < 30; ++i) last20 += points[static_cast<std::size_t>(i)].score;
+  EXPECT_NEAR(s.rollingAverage[29], last20 / 20.0, 1e-3);
+  EXPECT_EQ(s.best, 3u);
+  // The first month short of the last 20: sessions 0-9, mean (100..109 + 2 x 394 extra) = 183.3;
+  // the last 20 average 119.5: -35%.
+  EXPECT_EQ(s.change, "-35% since 12 Dec");
+
+  EXPECT_TRUE(aimwell::SummarizeProgress({points[0]}).change.empty());
+  const aimwell::ProgressSummary negative = aimwell::SummarizeProgress({{-50.0f, dec12}, {150.0f, dec12 + 86400}});
+  EXPECT_EQ(negative.change, "+200 points since 12 Dec");
 }
 
 }  // namespace

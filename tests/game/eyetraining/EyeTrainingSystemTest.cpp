@@ -391,6 +391,50 @@ TEST_F(EyeTrainingSystemTest, FlickPulseJumpsBetweenTheCentreAndRandomPoints) {
   }
 }
 
+// With frame times that add up exactly, the jump comes in the frame whose time
+// brings the wait to 0 (not one later), and changing exercise keeps the wait.
+TEST_F(EyeTrainingSystemTest, FlickPulseJumpsWhenTheWaitReachesZero) {
+  const struct {
+    int speedIndex;
+    int framesPerJump;  // at 0.25 s a frame
+  } cases[] = {{1, 4}, {2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("speed index " + std::to_string(c.speedIndex));
+    Build();
+    host.SetFrameTime(0.25f);
+    StartAt(Mode::FlickPulse);
+    speeds->SetValue(c.speedIndex);
+    host.Step();  // the first jump: the wait starts afresh
+    for (int jump = 0; jump < 3; ++jump) {
+      const Vec2 before = BallPosition();
+      host.Step(c.framesPerJump - 1);
+      EXPECT_EQ(BallPosition(), before) << "still waiting";
+      host.Step();
+      EXPECT_NE(BallPosition(), before) << "jump " << jump;
+    }
+    // One frame into the next wait; another exercise and back does not restart it.
+    host.Step();
+    const float left = system->flickTimer();
+    EXPECT_GT(left, 0.0f);
+    system->NextMode();
+    system->PreviousMode();
+    EXPECT_EQ(system->currentMode(), Mode::FlickPulse);
+    EXPECT_EQ(system->flickTimer(), left);
+    Teardown();
+  }
+}
+
+// The pattern time grows by frame time x baseSpeed x the speed's multiplier.
+TEST_F(EyeTrainingSystemTest, ThePatternTimeUsesTheBaseSpeed) {
+  Build();
+  system->baseSpeed = 3.0f;
+  host.Step();
+  speeds->SetValue(2);  // 2x
+  const float before = system->movementTimeCounter();
+  host.Step(10);
+  EXPECT_NEAR(system->movementTimeCounter() - before, 10 * host.frameTime() * 3.0f * 2.0f, 1e-4f);
+}
+
 TEST_F(EyeTrainingSystemTest, FreeBallGlidesAtItsSpeedFromPointToPoint) {
   const struct {
     int speedIndex;

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/services/DesktopAds.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/GameHud.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/InterstitialOverlay.h"
 #include "support/SessionFixture.h"
@@ -56,6 +61,44 @@ TEST_F(AdLinkTest, LinksLeadIntoTheGameOrOutOfIt) {
     EXPECT_EQ(static_cast<int>(gm->currentMode), c.mode);
     EXPECT_EQ(opened.size(), c.opensOutside ? 1u : 0u);
   }
+}
+
+// The ad's Open on an in-game link closes the ad onto the results of the session just
+// played; the results then offer the link, and one more click follows it.
+TEST_F(AdLinkTest, OpenClosesTheAdOntoTheResultsWhichOfferTheLink) {
+  Gamedatamanager* gm = LoadInit();
+  ASSERT_NE(gm, nullptr);
+  gm->LoadGameMode(0);
+  host.Step(2);
+  gm->defaultGameDuration = 0.1f;
+  gm->StartSession();
+  ASSERT_TRUE(host.StepUntil([&] { return gm->CurrentState() == Gamedatamanager::GameState::GameOver; }, 60));
+  aimwell::GameHudRefs hud = aimwell::FindGameHudRefs();
+  ASSERT_TRUE(hud.adOfferButton);
+  EXPECT_FALSE(hud.adOfferButton->gameObject()->activeInHierarchy());
+
+  aimwell::InterstitialOverlay overlay;
+  bool closed = false;
+  engine::AdCreative creative{"c1", "Try Tracking", "Follow a moving bot", engine::Color::White(),
+                              "aimwell://mode/Tracking"};
+  ASSERT_TRUE(overlay.Show(creative, [&closed] { closed = true; }));
+  host.Step(2);
+  engine::GameObject* open = engine::GameObject::Find(aimwell::INTERSTITIAL_OPEN_BUTTON);
+  ASSERT_NE(open, nullptr);
+  open->GetComponent<engine::Button>()->onClick.Raise();
+  host.Step(2);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(engine::GameObject::Find(aimwell::INTERSTITIAL_NAME), nullptr);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), aimwell::GAME_SCENE);
+  EXPECT_EQ(gm->currentMode, Gamedatamanager::TrainingMode::Flicking) << "the results were skipped";
+  EXPECT_TRUE(hud.resultsPanel->activeInHierarchy());
+  ASSERT_TRUE(hud.adOfferButton->gameObject()->activeInHierarchy());
+  EXPECT_EQ(hud.adOfferButton->GetComponentInChildren<engine::Text>()->text, "Try Tracking");
+
+  hud.adOfferButton->onClick.Raise();
+  host.Step(2);
+  EXPECT_EQ(gm->currentMode, Gamedatamanager::TrainingMode::Tracking);
+  EXPECT_FALSE(aimwell::FindGameHudRefs().adOfferButton->gameObject()->activeInHierarchy()) << "a fresh game scene";
 }
 
 }  // namespace

@@ -7,15 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/player/ActionBindings.h"
-
-#include "engine/input/Input.h"
-
 #include <chrono>
 #include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/DesktopAds.h"
 #include "engine/services/OnlineServer.h"
@@ -23,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/player/ActionBindings.h"
 #include "game/scenes/GameHud.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/services/AdManager.h"

@@ -93,6 +93,22 @@ TEST_F(LeaderboardHandlerTest, AFailedStartUpIsRetriedWithAGrowingPause) {
   EXPECT_EQ(fakes.cloud.initializeCalls, 10);  // signed in: no more attempts
 }
 
+// "Init" loaded again makes a second leaderboard client and review prompt: each
+// removes its own object at once, and the first ones stay.
+TEST_F(LeaderboardHandlerTest, LaterInstancesRemoveTheirObjects) {
+  StartOnline();
+  LeaderboardHandler* leaderboard = LeaderboardHandler::Instance.get();
+  aimwell::ReviewRequester* review = aimwell::ReviewRequester::Instance.get();
+  ASSERT_NE(review, nullptr);
+  engine.LoadSceneNow(aimwell::INIT_SCENE);
+  host.Step(2);
+  EXPECT_EQ(LeaderboardHandler::Instance.get(), leaderboard);
+  EXPECT_EQ(aimwell::ReviewRequester::Instance.get(), review);
+  EXPECT_EQ(engine::FindObjectsOfType<LeaderboardHandler>(true).size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<aimwell::ReviewRequester>(true).size(), 1u);
+  EXPECT_EQ(fakes.cloud.initializeCalls, 1) << "the second client started nothing";
+}
+
 TEST_F(LeaderboardHandlerTest, FourModesOnlyClearTheFlagAndDoNothingElse) {
   StartOnline();
   engine::PlayerPrefs::SetInt(LeaderboardHandler::SYNC_KEY, 1);
@@ -189,21 +205,30 @@ TEST_F(LeaderboardHandlerTest, TheCombinedScoreWrapsInThirtyTwoBits) {
   EXPECT_EQ(fakes.cloud.uploads[0].second, static_cast<double>(INT_MIN + 3));
 }
 
+// The once-only flag is set only once the event is recorded: not when handing it over
+// failed, nor when it was handed over but could not be written (a full disk).
 TEST_F(LeaderboardHandlerTest, TheAnalyticsEventIsSentOnceUnlessSendingFailed) {
-  StartOnline();
-  SetHighScores({100, 200, 300, 150, 50});
-  fakes.analytics.failWith = "too many events waiting";
-  engine::LogCapture log;
-  LeaderboardHandler::Instance->ProcessScoreSubmission(true);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Analytics registration failed: too many events waiting"));
-  EXPECT_EQ(AnalyticsSent(), 0);
-  fakes.analytics.failWith.clear();
-  for (int i = 0; i < 3; ++i) {
-    LeaderboardHandler::Instance->ProcessScoreSubmission(false);
+  for (const bool handedOver : {false, true}) {
+    SCOPED_TRACE(handedOver ? "NotWritten" : "NotHandedOver");
+    if (!LeaderboardHandler::Instance) StartOnline();
+    engine::PlayerPrefs::DeleteKey(LeaderboardHandler::ANALYTICS_KEY);
+    fakes.analytics.events.clear();
+    SetHighScores({100, 200, 300, 150, 50});
+    std::string& failure = handedOver ? fakes.analytics.writeFailWith : fakes.analytics.failWith;
+    failure = "too many events waiting";
+    engine::LogCapture log;
+    LeaderboardHandler::Instance->ProcessScoreSubmission(true);
     host.Step(2);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Analytics registration failed: too many events waiting"));
+    EXPECT_EQ(AnalyticsSent(), 0);
+    failure.clear();
+    for (int i = 0; i < 3; ++i) {
+      LeaderboardHandler::Instance->ProcessScoreSubmission(false);
+      host.Step(2);
+    }
+    EXPECT_EQ(fakes.analytics.events.size(), handedOver ? 2u : 1u);  // the lost one, then the written one
+    EXPECT_EQ(AnalyticsSent(), 1);
   }
-  EXPECT_EQ(fakes.analytics.events.size(), 1u);
-  EXPECT_EQ(AnalyticsSent(), 1);
 }
 
 TEST_F(LeaderboardHandlerTest, AFailedLookupReadsUnranked) {

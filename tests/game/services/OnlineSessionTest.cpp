@@ -170,8 +170,10 @@ TEST_F(RealServerTest, FiveModesPlayedPutTheCombinedScoreOnTheServerAndTheStatis
   dialog->ChooseStars(5);
   dialog->Send();
   ASSERT_TRUE(StepUntil([&] { return log.Contains(engine::LogLevel::Info, "Review: rating sent."); }));
-  EXPECT_TRUE(
-      StepUntil([] { return engine::PlayerPrefs::GetInt(aimwell::ReviewRequester::REVIEW_FLOW_STARTED) == 1; }));
+  // The game's own dialog knows the rating went through: it is recorded as rated, with
+  // no "did it go through?" state left behind.
+  EXPECT_TRUE(StepUntil([] { return engine::PlayerPrefs::GetInt(aimwell::ReviewRequester::REVIEW_RATED_KEY) == 1; }));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(aimwell::ReviewRequester::REVIEW_FLOW_STARTED), 0);
 }
 
 }  // namespace

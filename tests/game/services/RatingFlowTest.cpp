@@ -2,8 +2,9 @@
 // the review panel opens the in-game rating dialog; Send posts the stars and the
 // typed comment to /v1/reviews (none when the field is empty; a comment past the
 // server's 1,000 characters is reported and not sent), Not now posts nothing; without
-// a server no dialog opens.
-// Either way the prompt records that the flow was started.
+// a server no dialog opens. The dialog tells its outcome, so a sent rating is
+// recorded as rated and confirmed on the menu, a cancelled one leaves no state, and
+// without a server the menu says the rating needs the online service.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,10 @@ class RatingFlowTest : public testsupport::SessionTest {
     dialog->starButtons[3]->onClick.Raise();
   }
   static bool FlowStarted() { return engine::PlayerPrefs::GetInt(ReviewRequester::REVIEW_FLOW_STARTED) == 1; }
+  static bool Rated() { return engine::PlayerPrefs::GetInt(ReviewRequester::REVIEW_RATED_KEY) == 1; }
+  std::string Notice() const {
+    return menu.noticeText->gameObject()->activeInHierarchy() ? menu.noticeText->text : std::string();
+  }
 
   aimwell::MainMenuRefs menu;
   RatingDialog* dialog = nullptr;
@@ -86,7 +91,9 @@ TEST_F(RatingFlowTest, SendPostsTheStarsAndTheTypedComment) {
   TypeComment("Great \"flicks\" \xC3\xA9t\xC3\xA9");
   dialog->sendButton->onClick.Raise();
   EXPECT_FALSE(dialog->panel->activeSelf());
-  ASSERT_TRUE(StepUntil([&] { return FlowStarted(); }));
+  ASSERT_TRUE(StepUntil([&] { return Rated(); }));
+  EXPECT_FALSE(FlowStarted());
+  EXPECT_EQ(Notice(), ReviewRequester::RATING_SENT_NOTICE);
   EXPECT_EQ(server.Count("POST /v1/reviews"), 1);
   EXPECT_EQ(server.LastBody("POST /v1/reviews"),
             "{\"stars\":4,\"comment\":\"Great \\\"flicks\\\" \xC3\xA9t\xC3\xA9\"}");
@@ -101,7 +108,7 @@ TEST_F(RatingFlowTest, AnEmptyFieldSendsNoComment) {
   host.Step();
   EXPECT_EQ(dialog->commentField->text(), "");
   dialog->sendButton->onClick.Raise();
-  ASSERT_TRUE(StepUntil([&] { return FlowStarted(); }));
+  ASSERT_TRUE(StepUntil([&] { return Rated(); }));
   EXPECT_EQ(server.LastBody("POST /v1/reviews"), R"({"stars":4})");
 }
 
@@ -125,25 +132,33 @@ TEST_F(RatingFlowTest, ACommentPastTheServersLimitIsReportedAndNotSent) {
   EXPECT_TRUE(dialog->sendButton->interactable);
   EXPECT_EQ(dialog->hintText->text, "4 stars");
   dialog->sendButton->onClick.Raise();
-  ASSERT_TRUE(StepUntil([&] { return FlowStarted(); }));
+  ASSERT_TRUE(StepUntil([&] { return Rated(); }));
   EXPECT_EQ(server.LastBody("POST /v1/reviews"), R"({"stars":4,"comment":")" + longest + R"("})");
 }
 
-TEST_F(RatingFlowTest, NotNowPostsNothingButTheFlowCountsAsStarted) {
+// Not now (Escape too) sends nothing and leaves no "did it go through?" state.
+TEST_F(RatingFlowTest, NotNowPostsNothingAndLeavesNoThankYouState) {
   ScriptedServer server;
   Start(server.url());
   menu.rateButton->onClick.Raise();
   ASSERT_TRUE(StepUntil([&] { return dialog->isOpen(); }));
   dialog->notNowButton->onClick.Raise();
-  ASSERT_TRUE(StepUntil([&] { return FlowStarted(); }));
+  ASSERT_TRUE(StepUntil([&] { return !dialog->isOpen(); }));
+  host.Step(10);
+  EXPECT_FALSE(FlowStarted());
+  EXPECT_FALSE(Rated());
+  EXPECT_EQ(Notice(), "");
   EXPECT_EQ(server.Count("POST /v1/reviews"), 0);
 }
 
-TEST_F(RatingFlowTest, WithoutAServerNoDialogOpens) {
+TEST_F(RatingFlowTest, WithoutAServerNoDialogOpensAndTheMenuSaysWhy) {
   Start("");
   menu.rateButton->onClick.Raise();
-  ASSERT_TRUE(StepUntil([&] { return FlowStarted(); }));
+  ASSERT_TRUE(StepUntil([&] { return !Notice().empty(); }));
+  EXPECT_EQ(Notice(), ReviewRequester::RATING_OFFLINE_NOTICE);
   EXPECT_FALSE(dialog->isOpen());
+  EXPECT_FALSE(FlowStarted());
+  EXPECT_FALSE(Rated());
 }
 
 }  // namespace

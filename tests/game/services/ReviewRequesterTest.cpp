@@ -3,9 +3,11 @@
 // the rate, rate-again and confirm buttons, and the flush when the app quits.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/MainMenuController.h"
@@ -141,6 +143,54 @@ TEST_F(ReviewRequesterTest, RatingAgainOrConfirmingMeansNeverAgain) {
   }
 }
 
+// "Review_Rated" counts only when it holds exactly 1.
+TEST_F(ReviewRequesterTest, RatedIsReadOnlyFromAStoredOne) {
+  for (const int stored : {2, -1}) {
+    SCOPED_TRACE(stored);
+    PlayerPrefs::SetInt(ReviewRequester::REVIEW_RATED_KEY, stored);
+    PlayerPrefs::DeleteKey(ReviewRequester::REVIEW_LAST_RANK);
+    NextRun();
+    EXPECT_FALSE(prompt()->cachedRated);
+    OpenAndCloseStatistics();
+    EXPECT_TRUE(ReviewShown());
+    HidePanels();
+  }
+}
+
+// The stored facts are read when the prompt is made; later changes of the keys by
+// anything else do not change what it does in this run.
+TEST_F(ReviewRequesterTest, TheRatedStateIsReadOnceAtCreation) {
+  PlayerPrefs::SetInt(ReviewRequester::REVIEW_RATED_KEY, 1);  // after the prompt was made
+  OpenAndCloseStatistics();
+  EXPECT_TRUE(ReviewShown());
+}
+
+// The rate button counts as this run's prompt even when no panel was shown before it.
+TEST_F(ReviewRequesterTest, TheRateFlowMarksTheRunAsShown) {
+  NextRun();
+  ASSERT_FALSE(prompt()->sessionShown);
+  prompt()->OnRateUsClicked();
+  host.Step(6);
+  EXPECT_TRUE(prompt()->sessionShown);
+  EXPECT_EQ(PlayerPrefs::GetInt(ReviewRequester::REVIEW_FLOW_STARTED), 1);
+  OpenAndCloseStatistics();
+  EXPECT_FALSE(ReviewShown() || ThankYouShown());
+}
+
+// The flow was started: a close must show the thank-you panel; without it in the menu
+// nothing else is shown and nothing recorded.
+TEST_F(ReviewRequesterTest, AMissingThankYouPanelShowsNoOtherPanel) {
+  PlayerPrefs::SetInt(ReviewRequester::REVIEW_FLOW_STARTED, 1);
+  NextRun();
+  menu.controller->thankYouPanel.Reset();
+  engine::LogCapture log;
+  OpenAndCloseStatistics();
+  EXPECT_FALSE(ReviewShown());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_FALSE(prompt()->sessionShown);
+  EXPECT_FALSE(PlayerPrefs::HasKey(ReviewRequester::REVIEW_LAST_RANK));
+}
+
 TEST_F(ReviewRequesterTest, FourModesShowAndWriteNothing) {
   SetHighScores({100, 200, 300, 150, 0});
   engine::LogCapture log;
@@ -151,13 +201,16 @@ TEST_F(ReviewRequesterTest, FourModesShowAndWriteNothing) {
   EXPECT_FALSE(log.Contains(LogLevel::Info, "ReviewRequester:"));
 }
 
-TEST_F(ReviewRequesterTest, AStoreThatFailsStillRecordsTheFlowAsStarted) {
+// A flow that could not even be asked for showed the player nothing: nothing is
+// recorded, and the menu says the rating needs the online service.
+TEST_F(ReviewRequesterTest, AStoreThatFailsRecordsNothingAndSaysWhy) {
   fakes.review.requestError = engine::ReviewErrorCode::ServiceUnavailable;
   OpenAndCloseStatistics();
   menu.rateButton->onClick.Raise();
   host.Step(6);
   EXPECT_EQ(fakes.review.launches, 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(ReviewRequester::REVIEW_FLOW_STARTED), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey(ReviewRequester::REVIEW_FLOW_STARTED));
+  EXPECT_EQ(menu.noticeText->text, ReviewRequester::RATING_OFFLINE_NOTICE);
 }
 
 TEST_F(ReviewRequesterTest, WithoutAMainMenuNothingIsRecordedAndALaterCloseTriesAgain) {
@@ -191,6 +244,16 @@ TEST_F(ReviewRequesterTest, QuittingFlushesOnceAfterAChangeAndSilentlyOtherwise)
   for (const auto& line : log.lines()) saved += line.message == "ReviewRequester: Keepstore saved on application quit.";
   EXPECT_EQ(saved, 1);
   EXPECT_FALSE(prompt()->prefsDirty);
+  // Saved means in the file: another connection reads the rank that was stored.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(PlayerPrefs::path().c_str(), &other), SQLITE_OK);
+  sqlite3_stmt* select = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'Review_LastRank'", -1, &select, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)), "Rank: 1");
+  sqlite3_finalize(select);
+  sqlite3_close(other);
 }
 
 }  // namespace

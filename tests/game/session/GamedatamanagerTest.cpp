@@ -11,6 +11,8 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/AdManager.h"
+#include "game/services/LeaderboardHandler.h"
 #include "game/session/Gamedatamanager.h"
 #include "game/session/RecordKeys.h"
 #include "support/SessionFixture.h"
@@ -255,6 +257,36 @@ TEST_F(GamedatamanagerTest, EndGameStoresRecordsBeforeGameEndedHandlersRun) {
   EXPECT_EQ(sawScore, 500);
   EXPECT_EQ(sawState, GameState::GameOver);
   EXPECT_EQ(scoreEvents, 0) << "the final score is read from CurrentScore, not announced";
+}
+
+// The end of a session: the records, then the leaderboard's upload decision, then the
+// advertising component's turn, and last OnGameEnded.
+TEST_F(GamedatamanagerTest, EndGameHandsOverToTheLeaderboardThenTheAdThenRaisesOnGameEnded) {
+  ASSERT_TRUE(aimwell::LeaderboardHandler::Instance);
+  ASSERT_TRUE(aimwell::AdManager::Instance);
+  for (TrainingMode mode : aimwell::ALL_TRAINING_MODES) engine::PlayerPrefs::SetInt(aimwell::HighScoreKey(mode), 10);
+  engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+  engine::LogCapture log;
+  std::size_t linesAtEnd = 0;
+  manager->OnGameEnded.Add([&] { linesAtEnd = log.lines().size(); });
+  manager->StartSession();
+  manager->AddScore(900);
+  manager->RegisterShot();
+  manager->RegisterHit();
+  manager->EndGame();
+  engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+
+  const auto at = [&](const std::string& text) {
+    for (std::size_t i = 0; i < log.lines().size(); ++i)
+      if (log.lines()[i].message.find(text) != std::string::npos) return i;
+    return log.lines().size();
+  };
+  const std::size_t leaderboard = at("Leaderboard: Attempting to submit score...");
+  const std::size_t ad = at("Ad cooldown.");
+  ASSERT_LT(leaderboard, log.lines().size());
+  ASSERT_LT(ad, log.lines().size());
+  EXPECT_LT(leaderboard, ad) << "the leaderboard first, then the ad";
+  EXPECT_LT(ad, linesAtEnd) << "both before OnGameEnded";
 }
 
 TEST_F(GamedatamanagerTest, LoadingAnotherSceneWhilePausedDropsTheSession) {

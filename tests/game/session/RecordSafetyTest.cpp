@@ -6,8 +6,12 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +52,7 @@ class RecordSafetyTest : public testsupport::SessionTest {
     manager->EndGame();
   }
 
+#ifndef _WIN32
   // Runs `body` in a child process with its own store in the test's data folder; the
   // parent's store is closed first, so no connection or storage thread crosses fork.
   pid_t Fork(const std::function<int()>& body) {
@@ -64,6 +69,7 @@ class RecordSafetyTest : public testsupport::SessionTest {
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? 100 + WTERMSIG(status) : -1);
   }
+#endif
   void Reopen() {
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
@@ -81,6 +87,8 @@ class RecordSafetyTest : public testsupport::SessionTest {
 // Every session scores more than the last, so each one writes both records. A kill at
 // a random moment must leave the high score equal to the newest history entry.
 TEST_F(RecordSafetyTest, AKillAtAnyMomentLeavesTheSessionInBothRecordsOrInNeither) {
+  AIMWELL_SKIP_WITHOUT_FORK();
+#ifndef _WIN32
   std::mt19937 random(12345);
   int lastKept = 0;
   for (int round = 0; round < 25; ++round) {
@@ -113,11 +121,14 @@ TEST_F(RecordSafetyTest, AKillAtAnyMomentLeavesTheSessionInBothRecordsOrInNeithe
     for (std::size_t i = 1; i < scores.size(); ++i) EXPECT_EQ(scores[i], scores[i - 1] + 1);
     lastKept = scores.back();
   }
+#endif
 }
 
 // Two games on one data folder, each opened before the other played: neither may
 // replace the other's better high score or drop its sessions from the history.
 TEST_F(RecordSafetyTest, TwoGamesOnOneDataFolderKeepEachOthersRecords) {
+  AIMWELL_SKIP_WITHOUT_FORK();
+#ifndef _WIN32
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     PlayerPrefs::DeleteAll();
@@ -151,6 +162,7 @@ TEST_F(RecordSafetyTest, TwoGamesOnOneDataFolderKeepEachOthersRecords) {
     std::sort(scores.begin(), scores.end());
     EXPECT_EQ(scores, (std::vector<int>{100, 101, 102, 103, 104, 9000, 9001, 9002, 9003, 9004}));
   }
+#endif
 }
 
 std::string Record(int score) {
@@ -271,6 +283,43 @@ TEST_F(RecordSafetyTest, AHistoryWithOneBadRecordShowsTheOthers) {
   engine::LogCapture log;
   EXPECT_EQ(Scores(TrainingMode::Flicking), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "History_Flicking could not be read in full"));
+}
+
+// A store this game can only read (here: written by a newer version): its records are
+// shown, each session says its records are not kept, and the file stays as it was.
+TEST_F(RecordSafetyTest, AStoreThatCanOnlyBeReadIsShownAndEachSessionIsTold) {
+  PlaySession(400);
+  ASSERT_TRUE(PlayerPrefs::WaitForWrites().ok());
+  const std::string file = PlayerPrefs::path();
+  PlayerPrefs::Close();
+  PlayerPrefs::DeleteAll();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 9", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  engine::LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::Open(dataDir.path()).ok());
+  ASSERT_TRUE(PlayerPrefs::readOnly());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "new ones are not kept"));
+  EXPECT_EQ(Scores(TrainingMode::Flicking), std::vector<int>{400});  // what the statistics show
+  EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 400);
+
+  std::vector<std::string> told;
+  manager->OnRecordsNotSaved.Add([&](const std::string& reason) { told.push_back(reason); });
+  PlaySession(900);
+  PlayerPrefs::DeliverCompletions();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("read-only"), std::string::npos) << told[0];
+  EXPECT_EQ(Scores(TrainingMode::Flicking), (std::vector<int>{400, 900}));  // this run goes on in memory
+
+  PlayerPrefs::Close();
+  PlayerPrefs::DeleteAll();
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
+  EXPECT_EQ(Scores(TrainingMode::Flicking), std::vector<int>{400});  // nothing was written
 }
 
 // Another process holds the store's write lock for longer than a commit waits.

@@ -1,8 +1,12 @@
 // The stored records of finished sessions: final-score scaling, high scores, the
 // ten-session histories, their keys and their JSON form, and the date stamp.
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <ctime>
@@ -120,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionRecordsTest, RecordsSurviveTheAppDyingRightAfterTheSession) {
+  AIMWELL_SKIP_WITHOUT_FORK();
+#ifndef _WIN32
   // The child ends the session, lets the storage thread finish (as the frames after
   // the session do) and dies without closing the store: only what EndGame committed
   // reaches the file.
@@ -140,6 +146,7 @@ TEST_F(SessionRecordsTest, RecordsSurviveTheAppDyingRightAfterTheSession) {
   ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
   EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 800);
   EXPECT_EQ(Gamedatamanager::LoadHistory(TrainingMode::Flicking).sessions.size(), 1u);
+#endif
 }
 
 TEST_F(SessionRecordsTest, EleventhSessionKeepsTheSecondToEleventh) {

@@ -9,9 +9,11 @@
 #include "engine/render/Screenshot.h"
 #include "engine/services/DesktopAds.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/services/ConsentDialog.h"
+#include "game/services/PrivacyNotice.h"
 #include "support/ScreenRenderFixture.h"
 
 namespace {
@@ -42,6 +44,23 @@ TEST_P(ConsentDialogRenderTest, TheReopenedFormFitsWithItsAnswerAndCancel) {
   const std::string name = ScreenshotPath("consent-reopened");
   if (!name.empty()) {
     EXPECT_TRUE(engine::WritePng(name, p.rgba, p.width, p.height).ok());
+  }
+
+  // Its "Privacy notice" link shows the notice the game ships, over the form.
+  engine::GameObject* link = engine::GameObject::Find(aimwell::CONSENT_PRIVACY_BUTTON);
+  ASSERT_NE(link, nullptr);
+  link->GetComponent<engine::Button>()->onClick.Raise();
+  host->Step(12);
+  ASSERT_TRUE(aimwell::PrivacyNoticeShown());
+  const testsupport::Picture notice = RenderFrame();
+  for (engine::Text* text :
+       engine::GameObject::Find(aimwell::PRIVACY_NOTICE_NAME)->GetComponentsInChildren<engine::Text>()) {
+    EXPECT_LE(text->preferredSize().x, text->rectTransform()->rect().width + 1.0f) << text->text;
+    EXPECT_LE(text->preferredSize().y, text->rectTransform()->rect().height + 1.0f) << text->text;
+  }
+  const std::string noticeName = ScreenshotPath("privacy-notice");
+  if (!noticeName.empty()) {
+    EXPECT_TRUE(engine::WritePng(noticeName, notice.rgba, notice.width, notice.height).ok());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/MenuLinks.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/PrivacyNotice.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/StatisticsUI.h"
 #include "game/ui/WindowGraph.h"
@@ -189,6 +190,36 @@ TEST_F(MainMenuTest, LinkButtonsHandTheirAddressToThePlatform) {
   Click(Centre(menu.linkButtons[0]));
   engine::Application::SetOpenUrlHandler(nullptr);
   EXPECT_EQ(opened, aimwell::MENU_LINKS[0].url);
+  EXPECT_EQ(menu.noticeText->text, std::string("Opening in your browser: ") + aimwell::MENU_LINKS[0].url);
+
+  // A link that cannot be opened is not silent: the menu shows its address.
+  engine::Application::SetOpenUrlHandler([](const std::string&) { engine::Application::ReportOpenUrlFailed(); });
+  Click(Centre(menu.linkButtons[0]));
+  engine::Application::SetOpenUrlHandler(nullptr);
+  EXPECT_TRUE(menu.noticeText->gameObject()->activeInHierarchy());
+  EXPECT_EQ(menu.noticeText->text,
+            std::string("No browser could be opened here - the address is ") + aimwell::MENU_LINKS[0].url);
+}
+
+// PRIVACY shows the notice the game ships, in-game; Escape closes it.
+TEST_F(MainMenuTest, PrivacyShowsTheShippedNoticeInTheGame) {
+  LoadMenu();
+  std::string opened;
+  engine::Application::SetOpenUrlHandler([&opened](const std::string& url) { opened = url; });
+  Click(Centre(menu.linkButtons[1]));
+  engine::Application::SetOpenUrlHandler(nullptr);
+  EXPECT_EQ(opened, "") << "no address to leave for";
+  ASSERT_TRUE(aimwell::PrivacyNoticeShown());
+  engine::GameObject* notice = engine::GameObject::Find(aimwell::PRIVACY_NOTICE_NAME);
+  bool hasText = false;
+  for (engine::Text* t : notice->GetComponentsInChildren<engine::Text>())
+    hasText = hasText || t->text.find("anonymous player id") != std::string::npos;
+  EXPECT_TRUE(hasText);
+  InputSystem::Get().SetButton(aimwell::CANCEL_ACTION, true);
+  host.Step();
+  InputSystem::Get().SetButton(aimwell::CANCEL_ACTION, false);
+  host.Step();
+  EXPECT_FALSE(aimwell::PrivacyNoticeShown());
 }
 
 TEST_F(MainMenuTest, QuitAsksTheEngineToQuit) {
@@ -215,8 +246,11 @@ TEST_F(MainMenuTest, ConfirmingTheRatingRecordsItThenHidesTheThankYouPanel) {
   auto* review = Persistent<testsupport::FakeReviewRequester>("Review");
   aimwell::ReviewRequester::Instance = review;
   menu.controller->ShowThankYouPanel();
+  bool shownWhenTold = false;
+  review->onConfirm = [&] { shownWhenTold = menu.thankYouPanel->activeSelf(); };
   Click(Centre(menu.confirmRatedButton));
   EXPECT_TRUE(review->rated);
+  EXPECT_TRUE(shownWhenTold) << "the prompt is told first, then the panel is hidden";
   EXPECT_FALSE(menu.thankYouPanel->activeSelf());
 
   menu.controller->ShowReviewPanel();

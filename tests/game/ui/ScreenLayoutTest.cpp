@@ -11,6 +11,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -110,6 +111,7 @@ TEST_F(ScreenLayoutTest, TheHudAndTheResults) {
   ASSERT_TRUE(hud.canvas);
   hud.scoreText->text = "Kill Points: -12345";  // the widest a session shows
   hud.finalScoreText->text = "Final Score: 1234567";
+  hud.adOfferButton->GetComponentInChildren<engine::Text>(true)->text = "Try Switching";  // the longest offer
   EXPECT_EQ(Overflows(hud.canvas), std::vector<std::string>{});
   EXPECT_EQ(SmallTargets(hud.canvas), std::vector<std::string>{});
 }

@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, SensitivityMappingTest,
                          ::testing::Values(MappingCase{0.0f, 0.01f, 0.01f, 50.0f},
                                            MappingCase{0.1f, 0.059f, 0.109f, 75.0f},
                                            MappingCase{1.0f, 0.5f, 1.0f, 300.0f},
-                                           MappingCase{1.5f, 0.5f, 1.0f, 300.0f}));  // clamped to 1
+                                           MappingCase{1.5f, 0.5f, 1.0f, 300.0f},      // clamped to 1
+                                           MappingCase{-0.5f, 0.01f, 0.01f, 50.0f}));  // clamped to 0
 
 TEST_F(SettingsTest, AMasterChangeWhileAimingTakesEffectWhenAimingEnds) {
   LoadGame();
@@ -169,6 +170,11 @@ TEST_F(SettingsTest, AMasterChangeWhileAimingTakesEffectWhenAimingEnds) {
   EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.5f);
   settings->OnAdsSensitivityChanged(0.0f);
   EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.01f);
+  // The aiming change left the base values alone: aiming ends on the master's.
+  look.ToggleADS();
+  EXPECT_FLOAT_EQ(look.mouseSensitivity, 0.5f);
+  EXPECT_FLOAT_EQ(look.BaseMouseSensitivity(), 0.5f);
+  EXPECT_FLOAT_EQ(look.stickSensitivity, 300.0f);
 }
 
 TEST_F(SettingsTest, TheSliderLabelsShowTheirValues) {
@@ -201,16 +207,16 @@ class CrosshairColorTest : public SettingsTest, public ::testing::WithParamInter
 TEST_P(CrosshairColorTest, TheIndexPicksTheColourAndIsStored) {
   LoadGame();
   settings->OnCrosshairColorChanged(GetParam().index);
-  ExpectColor(hud.crosshair->color, GetParam().color);
+  EXPECT_EQ(hud.crosshair->color, GetParam().color);  // exactly: 235/255 and 4/255 are not rounded
   EXPECT_EQ(PlayerPrefs::GetInt(Settings::CROSSHAIR_COLOR_KEY, -1), GetParam().index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, CrosshairColorTest,
-                         ::testing::Values(ColorCase{1, {1.0f, 0.0f, 0.0f, 1.0f}},
-                                           ColorCase{3, {1.0f, 0.92156863f, 0.015686275f, 1.0f}},
-                                           ColorCase{5, {0.0f, 0.0f, 0.0f, 1.0f}},
-                                           ColorCase{6, {0.0f, 1.0f, 0.0f, 1.0f}},
-                                           ColorCase{-1, {0.0f, 1.0f, 0.0f, 1.0f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Indices, CrosshairColorTest,
+    ::testing::Values(ColorCase{0, {0.0f, 1.0f, 0.0f, 1.0f}}, ColorCase{1, {1.0f, 0.0f, 0.0f, 1.0f}},
+                      ColorCase{2, {0.0f, 1.0f, 1.0f, 1.0f}}, ColorCase{3, {1.0f, 0.92156863f, 0.015686275f, 1.0f}},
+                      ColorCase{4, {1.0f, 1.0f, 1.0f, 1.0f}}, ColorCase{5, {0.0f, 0.0f, 0.0f, 1.0f}},
+                      ColorCase{6, {0.0f, 1.0f, 0.0f, 1.0f}}, ColorCase{-1, {0.0f, 1.0f, 0.0f, 1.0f}}));
 
 TEST_F(SettingsTest, WithoutACrosshairTheColourIsNeitherAppliedNorStoredButTheSizeIs) {
   LoadGame();
@@ -232,13 +238,19 @@ class FireSideTest : public SettingsTest, public ::testing::WithParamInterface<S
 
 TEST_P(FireSideTest, OnlyTheChosenFireButtonShows) {
   LoadGame();
-  panel.fireSideDropdown->SetValue(GetParam().index);
+  // The dropdown has two entries; other indexes reach the handler from the store.
+  if (GetParam().index == 0 || GetParam().index == 1)
+    panel.fireSideDropdown->SetValue(GetParam().index);
+  else
+    settings->OnFireSideChanged(GetParam().index);
   EXPECT_EQ(hud.leftFireButton->gameObject()->activeSelf(), GetParam().left);
   EXPECT_EQ(hud.rightFireButton->gameObject()->activeSelf(), !GetParam().left);
   EXPECT_EQ(PlayerPrefs::GetInt(Settings::FIRE_BUTTON_SIDE_KEY, -1), GetParam().index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, FireSideTest, ::testing::Values(SideCase{1, false}, SideCase{0, true}));
+INSTANTIATE_TEST_SUITE_P(Sides, FireSideTest,
+                         ::testing::Values(SideCase{1, false}, SideCase{0, true}, SideCase{2, false},
+                                           SideCase{-1, false}, SideCase{0, true}));
 
 TEST_F(SettingsTest, StoredValuesAreAppliedAsStoredAndSwitchesAreOnOnlyAtOne) {
   PlayerPrefs::SetInt(Settings::GYRO_ENABLED_KEY, 2);
@@ -353,6 +365,121 @@ INSTANTIATE_TEST_SUITE_P(
                        ExpectDefaultVolume},
         BadSettingCase{"DpiNaN", "MouseDpi", [] { PlayerPrefs::SetFloat("MouseDpi", NAN_VALUE); }, ExpectDefaultDpi}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each handler stores under the key the store has always used, spelled out here.
+TEST_F(SettingsTest, EachHandlerStoresUnderItsKey) {
+  LoadGame();
+  settings->OnSensitivityChanged(0.7f);
+  settings->OnAdsSensitivityChanged(0.6f);
+  settings->OnSpeedChanged(7.0f);
+  settings->OnCrosshairColorChanged(2);
+  settings->OnCrosshairSizeChanged(1.5f);
+  settings->OnFireSideChanged(1);
+  settings->OnGyroChanged(true);
+  settings->OnGyroInvertXChanged(true);
+  settings->OnGyroInvertYChanged(true);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MasterSensitivity"), 0.7f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("AdsSensitivity"), 0.6f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MoveSpeed"), 7.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt("CrosshairColor"), 2);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("CrosshairSize"), 1.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("FireButtonSide"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("GyroEnabled"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("GyroInvertX"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("GyroInvertY"), 1);
+}
+
+// The master label shows where the slider stands, the aiming label the value it was given.
+TEST_F(SettingsTest, TheMasterLabelShowsTheSlidersValue) {
+  LoadGame();
+  settings->OnSensitivityChanged(0.7f);  // the slider stays at 0.5
+  EXPECT_EQ(panel.sensitivityValueText->text, "0.500");
+  settings->OnAdsSensitivityChanged(0.7f);
+  EXPECT_EQ(panel.adsSensValueText->text, "0.700");
+}
+
+// The scene may set its own ranges: the mapping uses them, not the defaults.
+TEST_F(SettingsTest, TheMappingUsesTheScenesRanges) {
+  LoadGame();
+  settings->minMouseSens = 0.02f;
+  settings->maxMouseSens = 1.02f;
+  settings->minTouchSens = 0.1f;
+  settings->maxTouchSens = 0.3f;
+  settings->minStickSens = 10.0f;
+  settings->maxStickSens = 20.0f;
+  settings->OnSensitivityChanged(0.5f);
+  EXPECT_FLOAT_EQ(scene.look->BaseMouseSensitivity(), 0.52f);
+  EXPECT_FLOAT_EQ(scene.look->BaseTouchSensitivity(), 0.2f);
+  EXPECT_FLOAT_EQ(scene.look->BaseStickSensitivity(), 15.0f);
+  const Settings::Sensitivities at = settings->MapSensitivity(1.0f);
+  EXPECT_FLOAT_EQ(at.mouse, 1.02f);
+  EXPECT_FLOAT_EQ(at.touch, 0.3f);
+  EXPECT_FLOAT_EQ(at.stick, 20.0f);
+}
+
+// Every control and label is optional: without them the handlers still apply their
+// values to the look and movement and store them; without the panel, opening does nothing.
+TEST_F(SettingsTest, EveryAbsentControlIsSkipped) {
+  LoadGame();
+  settings->sensitivitySlider.Reset();
+  settings->sensitivityValueText.Reset();
+  settings->adsSensSlider.Reset();
+  settings->adsSensValueText.Reset();
+  settings->moveSpeedSlider.Reset();
+  settings->moveValueText.Reset();
+  settings->crosshairDropdown.Reset();
+  settings->crosshairSizeSlider.Reset();
+  settings->crosshairSizeValueText.Reset();
+  settings->fireSideDropdown.Reset();
+  settings->leftFireButtonObj.Reset();
+  settings->rightFireButtonObj.Reset();
+  settings->gyroToggle.Reset();
+  settings->gyroInvertXToggle.Reset();
+  settings->gyroInvertYToggle.Reset();
+  settings->OnSensitivityChanged(1.0f);
+  settings->OnAdsSensitivityChanged(0.0f);
+  settings->OnSpeedChanged(8.0f);
+  settings->OnCrosshairSizeChanged(2.0f);
+  settings->OnFireSideChanged(1);
+  settings->OnGyroChanged(true);
+  EXPECT_FLOAT_EQ(scene.look->BaseMouseSensitivity(), 0.5f);
+  EXPECT_FLOAT_EQ(scene.look->adsMouseSensitivity, 0.01f);
+  EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 8.0f);
+  EXPECT_TRUE(scene.look->enableGyro);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MoveSpeed"), 8.0f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("CrosshairSize"), 2.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt("FireButtonSide"), 1);
+
+  settings->settingsPanel.Reset();
+  engine::Cursor::SetLockState(CursorLockMode::Locked);
+  settings->ToggleSettings();
+  EXPECT_FALSE(settings->IsMenuOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(engine::Cursor::lockState(), CursorLockMode::Locked);
+}
+
+// At set-up the stored values are loaded only when both the look and the movement
+// component are there.
+TEST_F(SettingsTest, SetUpLoadsOnlyWithBothLookAndMovement) {
+  LoadGame();
+  PlayerPrefs::SetFloat("MasterSensitivity", 1.0f);
+  PlayerPrefs::SetFloat("MoveSpeed", 9.0f);
+  for (const bool withLook : {true, false}) {
+    SCOPED_TRACE(withLook ? "look only" : "movement only");
+    scene.look->mouseSensitivity = 0.3f;
+    hud.movement->moveSpeed = 2.0f;
+    auto* other = engine::GameObject::Create("OtherSettings")->AddComponent<Settings>();
+    if (withLook)
+      other->characterLookScript = scene.look;
+    else
+      other->characterMoveScript = hud.movement;
+    host.Step();  // its set-up
+    EXPECT_FLOAT_EQ(scene.look->mouseSensitivity, 0.3f);
+    EXPECT_FLOAT_EQ(hud.movement->moveSpeed, 2.0f);
+    engine::Destroy(other->gameObject());
+    host.Step();
+  }
+}
 
 TEST_F(SettingsTest, ChangedSettingsSurviveARestart) {
   LoadGame();

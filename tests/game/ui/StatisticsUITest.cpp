@@ -21,6 +21,7 @@
 #include "game/session/RecordKeys.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/StatisticsUI.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/WindowGraph.h"
 #include "support/FakeServices.h"
 #include "support/SessionFixture.h"
@@ -144,6 +145,40 @@ TEST_F(StatisticsUITest, ALongStoredHistoryShowsOnlyItsLastTen) {
     EXPECT_EQ(PlayerPrefs::GetString("History_Strafing"), text);  // reading changes nothing
     menu.modeDropdown->SetValue(0);
   }
+}
+
+// The graph is drawn without the high-score label; without the graph nothing is
+// refreshed, not the high score either, and nothing fails.
+TEST_F(StatisticsUITest, TheGraphNeedsNoHighScoreLabelAndNoGraphRefreshesNothing) {
+  Store(Mode::Flicking, {{100, 50.0f}, {300, 100.0f}}, 300);
+  Toggle();
+  host.Step();
+  stats->highScoreText.Reset();
+  menu.modeDropdown->SetValue(1);
+  menu.modeDropdown->SetValue(0);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"100", "300"}));  // drawn without the label
+
+  stats->highScoreText = menu.highScoreText;
+  stats->windowGraph.Reset();
+  menu.highScoreText->text.clear();
+  menu.modeDropdown->SetValue(1);
+  menu.modeDropdown->SetValue(0);
+  EXPECT_EQ(menu.highScoreText->text, "");  // no graph: nothing refreshed
+  menu.accuracyTab->onClick.Raise();
+  EXPECT_FALSE(stats->ShowScoreGraph());
+}
+
+// A screen made without scene values has the tab colours the screens are known by.
+TEST_F(StatisticsUITest, TheTabColoursDefault) {
+  auto* holder = engine::GameObject::Create("Defaults");
+  const auto* statistics = holder->AddComponent<aimwell::StatisticsUI>();
+  EXPECT_EQ(statistics->selectedTabColor, engine::Color(0.0f, 1.0f, 1.0f, 1.0f));  // cyan
+  EXPECT_EQ(statistics->normalTabColor, engine::Color(0.5f, 0.5f, 0.5f, 1.0f));    // grey
+  const auto* results = holder->AddComponent<aimwell::UIManager>();
+  EXPECT_EQ(results->selectedTabColor, engine::Color(0.0f, 1.0f, 0.0f, 1.0f));  // green
+  EXPECT_EQ(results->normalTabColor, engine::Color(1.0f, 1.0f, 1.0f, 1.0f));    // white
+  engine::Destroy(holder);
+  host.Step();
 }
 
 TEST_F(StatisticsUITest, WithoutALeaderboardClientLoadingStaysAndOneErrorIsLogged) {

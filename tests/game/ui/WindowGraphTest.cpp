@@ -164,6 +164,13 @@ TEST_F(WindowGraphTest, EachCallReplacesTheDrawingAndEmptyClearsIt) {
   EXPECT_EQ(container->transform().childCount(), 0);
   graph->ShowGraph(std::vector<float>{}, false);
   EXPECT_TRUE(graph->graphObjects.empty());
+  // Without a plot area the old drawing still goes and nothing new is drawn.
+  graph->ShowGraph(std::vector<float>{1, 2}, false);
+  graph->graphContainer = nullptr;
+  graph->ShowGraph(std::vector<float>{3, 4, 5}, false);
+  host.Step();
+  EXPECT_TRUE(graph->graphObjects.empty());
+  EXPECT_EQ(container->transform().childCount(), 0);
 }
 
 TEST(NumberFormatTest, IntegersAndFixedPointWithTheLocaleSeparator) {

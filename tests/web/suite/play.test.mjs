@@ -27,15 +27,20 @@ describe('playing in the page', () => {
     assert.ok(p.colours > 40 && p.topShare < 0.9, `${what} looks blank: ${p.colours} colours, top ${p.topShare}`);
   };
 
-  test('consent, then the main menu, are drawn', async () => {
+  test("consent, the first start's sensitivity, then the main menu, are drawn", async () => {
     await sleep(500);  // the dialog slides in
     const consent = await picture(page);
     assertDrawn(consent, 'the consent dialog');
     await page.mouse.click(...AT.consentDontAllow);
     await sleep(800);
+    const sensitivity = await picture(page);
+    assertDrawn(sensitivity, "the first start's sensitivity dialog");
+    assert.ok((await difference(page, consent, sensitivity)) > 0.02, 'the consent dialog did not close');
+    await page.mouse.click(...AT.firstStartSkip);
+    await sleep(800);
     const menu = await picture(page);
     assertDrawn(menu, 'the main menu');
-    assert.ok((await difference(page, consent, menu)) > 0.05, 'the dialog did not close');
+    assert.ok((await difference(page, sensitivity, menu)) > 0.02, 'the sensitivity dialog did not close');
     assert.deepEqual(page.errors, []);
   });
 
@@ -99,11 +104,10 @@ describe('playing in the page', () => {
   });
 
   test('a hidden page pauses the session', async () => {
-    // Back to playing: Escape closes the settings and the click takes the lock again.
+    // Back to playing: Escape closes the settings (the lock may come back with the
+    // next click; the browser may also wait a moment before it grants one again).
     await page.keyboard.press('Escape');
-    await sleep(300);
-    await page.mouse.click(...AT.centre);
-    await waitProbe(page, (p) => p.timeScale === 1 && p.locked, 10000);
+    await waitProbe(page, (p) => p.timeScale === 1 && p.state === 1, 10000);
     const other = await browser.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000 });

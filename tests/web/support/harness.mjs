@@ -44,12 +44,14 @@ export function serverServesWeb() {
 }
 
 /// Starts the server for the web build: { url, online, stop() }. aimwell-server when it
-/// can serve the page (online: true), else the static server.
+/// can serve the page; else, when there is an aimwell-server, the static server in
+/// front of it (one origin); else the static server alone (online: false).
 export async function startServer() {
-  if (await serverServesWeb()) {
+  const web = await serverServesWeb();
+  if (web || (process.env.AIMWELL_WEB_STATIC !== '1' && fs.existsSync(SERVER_BIN))) {
     const dir = tempDir('server');
-    const child = spawn(SERVER_BIN, ['--web', WEB_DIR, '--db', path.join(dir, 'server.db'), '--bind', '127.0.0.1',
-      '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(SERVER_BIN, [...(web ? ['--web', WEB_DIR] : []), '--db', path.join(dir, 'server.db'),
+      '--bind', '127.0.0.1', '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
     let log = '';
     const port = await new Promise((resolve, reject) => {
       const seen = (d) => {
@@ -61,9 +63,12 @@ export async function startServer() {
       child.stderr.on('data', seen);
       child.on('exit', (code) => reject(new Error(`aimwell-server exited (${code}): ${log}`)));
     });
+    const stopServer = () => new Promise((resolve) => { child.once('exit', resolve); child.kill('SIGTERM'); });
+    if (web) return { url: `http://127.0.0.1:${port}/`, online: true, log: () => log, stop: stopServer };
+    const front = await serveStatic(WEB_DIR, 0, `http://127.0.0.1:${port}`);
     return {
-      url: `http://127.0.0.1:${port}/`, online: true, log: () => log,
-      stop: () => new Promise((resolve) => { child.once('exit', resolve); child.kill('SIGTERM'); }),
+      url: `http://127.0.0.1:${front.address().port}/`, online: true, log: () => log,
+      stop: async () => { await new Promise((resolve) => front.close(resolve)); await stopServer(); },
     };
   }
   const server = await serveStatic(WEB_DIR);
@@ -242,6 +247,7 @@ export function nativeAutoplay(mode, seed, seconds) {
 export const AT = {
   consentDontAllow: [792, 556],
   consentAllow: [488, 556],
+  firstStartSkip: [508, 522],  // Skip on the first start's sensitivity dialog
   mode: { Flicking: [222, 176], Tracking: [222, 244], Switching: [222, 312], Headshot: [222, 380], Strafing: [222, 448] },
   start: [640, 226],
   centre: [640, 360],

@@ -1,7 +1,8 @@
-// A small static server for the web build while aimwell-server cannot serve it: the
+// A small static server for the web build where aimwell-server cannot serve it: the
 // folder's files with their content types and the cross-origin isolation headers the
-// threads need. Used by the suite only when AIMWELL_WEB_STATIC=1 and for the bare
-// WebGL2 pages of the benchmark.
+// threads need; with `api` (an aimwell-server's http://HOST:PORT) every other path is
+// passed to that server, so the page and the service share one origin. Used by the
+// suite when the aimwell-server built has no --web, and by the benchmark.
 //   node static-server.mjs DIR [PORT]    prints "listening on http://127.0.0.1:PORT"
 import http from 'node:http';
 import fs from 'node:fs';
@@ -12,7 +13,7 @@ const TYPES = {
   '.data': 'application/octet-stream', '.json': 'application/json',
 };
 
-export function serveStatic(dir, port = 0) {
+export function serveStatic(dir, port = 0, api = '') {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
@@ -23,7 +24,19 @@ export function serveStatic(dir, port = 0) {
       'Cross-Origin-Embedder-Policy': 'require-corp',
       'Cache-Control': 'no-cache',
     };
-    if (!full.startsWith(root + path.sep) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
+    const isFile = full.startsWith(root + path.sep) && fs.existsSync(full) && fs.statSync(full).isFile();
+    if (!isFile && api) {
+      const target = new URL(req.url, api);
+      const forward = http.request(target, { method: req.method, headers: { ...req.headers, host: target.host } },
+        (answer) => {
+          res.writeHead(answer.statusCode, { ...answer.headers, ...headers });
+          answer.pipe(res);
+        });
+      forward.on('error', () => { res.writeHead(502, headers); res.end(); });
+      req.pipe(forward);
+      return;
+    }
+    if (!isFile) {
       res.writeHead(404, { ...headers, 'Content-Type': 'text/plain' });
       res.end('not found');
       return;

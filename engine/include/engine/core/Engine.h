@@ -50,6 +50,14 @@ class Engine {
 
   /// Runs one frame that lasted `realDeltaSeconds` of real time.
   void Frame(float realDeltaSeconds);
+  /// A frame whose picture is not drawn (the renderer is skipped): a replay catching
+  /// up with the clock runs several game frames per picture.
+  void FrameWithoutRender(float realDeltaSeconds);
+  /// While the simulation is paused, frames still take input (the UI works), draw and
+  /// end, but the game clock stands still and no component's Start, Update, routine or
+  /// LateUpdate runs: nothing in the game moves or changes (a replay's pause).
+  void SetSimulationPaused(bool paused) { _simulationPaused = paused; }
+  bool simulationPaused() const { return _simulationPaused; }
 
   /// Builds a scene right away (start-up, tests), as if a load had just been applied.
   void LoadSceneNow(const std::string& name);
@@ -161,6 +169,8 @@ class Engine {
   float _timeScale = 1.0f;
   double _nextFrameTime = 0.0;     // the next frame's clock, when _hasNextFrameTime
   bool _hasNextFrameTime = false;  // set by Time::SetTimeOfNextFrame, cleared by the frame
+  bool _simulationPaused = false;
+  void RunFrame(float realDeltaSeconds, bool render);
   long long _frameCount = 0;
 
   // Objects and components, in creation order.

@@ -3,7 +3,8 @@
 // off the frame thread. The frame thread puts each record into a fixed ring (no lock,
 // no allocation, no disk); a writer thread takes them out and writes them every few
 // milliseconds. Should the writer fall a whole ring behind, the records that find no
-// room are counted as dropped, never waited for. Closing writes what is left.
+// room are counted as dropped, never waited for. Closing writes what is left. A
+// failed write (a full disk) stops the writing and is kept for the caller to report.
 
 #include <array>
 #include <atomic>
@@ -35,6 +36,9 @@ class FrameLog {
   void Close();
   std::uint64_t written() const { return _written.load(); }
   std::uint64_t dropped() const { return _dropped.load(); }
+  /// After Close: "PATH: reason" when writing the file failed (a full disk, an I/O
+  /// error), else empty. The first failure stops the writing.
+  const std::string& error() const { return _error; }
 
  private:
   struct Record {
@@ -42,11 +46,14 @@ class FrameLog {
     float frameSeconds;
     float inputToSwapSeconds;
   };
-  explicit FrameLog(std::FILE* file);
+  FrameLog(std::FILE* file, std::string path);
+  void Fail(int err);
   void Run();
   void Drain();
 
   std::FILE* _file;
+  std::string _path;
+  std::string _error;  // the writer's until Close has joined it
   std::array<Record, RING> _ring{};
   std::atomic<std::size_t> _head{0};  // next slot the frame thread fills
   std::atomic<std::size_t> _tail{0};  // next slot the writer takes

@@ -19,6 +19,11 @@ class Application {
   static void Quit();
   /// Opens a link with the system's browser; headless runs only log it.
   static void OpenURL(std::string_view url);
+  /// Opens the link like OpenURL and says whether it could: false with no handler (a
+  /// headless run, a test) or when the handler reported a failure.
+  static bool TryOpenURL(std::string_view url);
+  /// Called by a handler that could not open its link (no browser, no desktop session).
+  static void ReportOpenUrlFailed();
   /// Installed by a host that can open links.
   static void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
   /// The application's version, as it set it at start-up (empty until then).

@@ -94,6 +94,10 @@ class DesktopHost {
   /// Applies the cursor state, polls the pending events and feeds the InputSystem.
   void PumpEvents();
 
+  /// The web build's page became hidden or visible again (engine/src/platform/web):
+  /// hidden counts as a lost focus, fed and run at once. Not used on the desktop.
+  void NotePageVisible(bool visible);
+
   /// Neither closed nor asked to quit.
   bool running() const;
   bool closeRequested() const { return _closeRequested; }
@@ -132,6 +136,10 @@ class DesktopHost {
 
   /// Raised while events are polled, before the frame that sees them.
   Event<HostPress>& pressed() { return _pressed; }
+  /// Called once per iteration after the input is fed, with the measured frame time:
+  /// returns the time the frame runs with instead (a replay plays its recorded frame
+  /// times, and may run frames of its own without a picture before it returns).
+  std::function<float(float)> frameTime;
   /// Called once per iteration after the input is fed and before engine.Frame,
   /// with that frame's time (simulated players, scripted runs).
   std::function<void(float)> beforeFrame;

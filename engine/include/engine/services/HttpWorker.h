@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "engine/core/Task.h"
+#include "engine/services/ServerUrl.h"  // the address the worker is given
 
 namespace engine {
 
@@ -114,14 +115,5 @@ T TakeDecoded(HttpResponse& response, Decode decode) {
   if (T* done = std::any_cast<T>(&response.decoded)) return std::move(*done);
   return decode(response.body);
 }
-
-/// The server to use: `optionValue` (--server) when not empty, else the environment
-/// variable AIMWELL_SERVER when set and not empty, else none (empty). A trailing "/"
-/// is dropped.
-std::string ResolveServerUrl(const std::string& optionValue);
-
-/// An empty text when `url` is a usable server address (http://HOST[:PORT] or
-/// https://...), else why it is not.
-std::string CheckServerUrl(const std::string& url);
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // ReviewService: the store's in-app review flow, as an engine service. The app asks
-// for review information, then launches the flow with it; it never learns whether
-// the player left a rating.
+// for review information, then launches the flow with it; a store's flow never tells
+// whether the player left a rating, the desktop's own dialog does (lastOutcome).
 
 #include <cstdint>
 #include <functional>
@@ -36,11 +36,17 @@ struct ReviewInfoResult {
   std::string message;
 };
 
+/// How the last launched flow ended, where the flow can tell (the desktop's own rating
+/// dialog can; a store's flow cannot, and stays Unknown).
+enum class ReviewOutcome { Unknown, Sent, Cancelled, NotSent };
+
 class ReviewService : public EngineService {
  public:
   virtual Task<ReviewInfoResult> RequestReviewFlow() = 0;
   /// Runs the flow; completes when it has finished (or decided to show nothing).
   virtual Task<Status> LaunchReviewFlow(ReviewInfo info) = 0;
+  /// The outcome of the last launch, once it has completed.
+  virtual ReviewOutcome lastOutcome() const { return ReviewOutcome::Unknown; }
 };
 
 /// The player's answer in a rating dialog.

@@ -37,8 +37,9 @@ class PrefsEdit {
   /// A warning about the stored data, logged once the update is done.
   virtual void Warn(std::string message) = 0;
   /// Appends a row to one of the store's tables (StoreTable.h), in the commit's
-  /// transaction. The run on the values in memory keeps no rows.
-  virtual void AppendRow(TableRow row) { (void)row; }
+  /// transaction. The run on the values in memory keeps no rows. By value: the
+  /// storage thread's edit moves the row into its transaction.
+  virtual void AppendRow(TableRow /*row*/) {}  // NOLINT(performance-unnecessary-value-param)
 };
 
 /// A record update: reads what is stored and writes what follows from it. It runs

@@ -21,8 +21,12 @@ class Text;
 
 class InputField : public Selectable, public IPointerClickHandler {
  public:
-  /// The label that shows the text (with a caret while editing).
+  /// The label that shows the text (with a caret while editing), left-aligned.
   Ref<Text> textComponent;
+  /// Optional: drawn behind the text while all of it is selected (a number field just
+  /// clicked: what is typed replaces it), so the selection shows. The builder places
+  /// it at the label's left edge (pivot at its left); the field sizes it to the value.
+  Ref<Graphic> selectionGraphic;
   /// Shown instead of the text while it is empty and not being edited.
   std::string placeholder;
   bool numbersOnly = true;
@@ -53,12 +57,16 @@ class InputField : public Selectable, public IPointerClickHandler {
   void Refresh();
   /// Room for characterLimit in the text and the label, so that edits do not allocate.
   void Reserve();
+  /// The caret's place nearest to a screen point over the label.
+  std::size_t CaretAt(Vec2 screenPoint) const;
+  void PlaceSelection();
 
   std::string _text;
   bool _focused = false;
   bool _focusedThisFrame = false;
   bool _replaceOnType = false;
-  bool _full = false;  // a character did not fit: typing is left out until a Backspace
+  std::size_t _caret = 0;  // byte index of the caret in _text, at a character boundary
+  bool _full = false;      // a character did not fit: typing is left out until a Backspace
 };
 
 }  // namespace engine

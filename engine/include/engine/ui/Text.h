@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Graphic.h"
@@ -32,6 +33,8 @@ class Text : public Graphic {
   float shownFontSize() const;
   /// Width and height of the text in layout units at shownFontSize().
   Vec2 preferredSize() const;
+  /// Width and height of `part` (a piece of the text) at shownFontSize(), layout units.
+  Vec2 MeasureShown(std::string_view part) const;
 
   void Populate(DrawList2D& out, const Rect& rect, const Affine2D& toScreen) override;
 

@@ -166,7 +166,10 @@ Status DesktopHost::Open() {
     });
   }
   Application::SetOpenUrlHandler([](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) < 0) Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+    if (SDL_OpenURL(url.c_str()) < 0) {
+      Log::Warning("Could not open " + url + " (" + SDL_GetError() + ")");
+      Application::ReportOpenUrlFailed();
+    }
   });
   return {};
 }
@@ -185,6 +188,9 @@ DesktopHost::~DesktopHost() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 }
+
+// A desktop window's visibility arrives as SDL window events (PumpEvents).
+void DesktopHost::NotePageVisible(bool) {}
 
 bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
 
@@ -234,6 +240,15 @@ void DesktopHost::PumpEvents() {
     }
     _input->HandleEvent(e, in);
   }
+  // A size change without its event (a fullscreen switch some window managers answer
+  // late or not at all) is still taken in this frame: the screens are laid out for
+  // the size that is drawn.
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_native->window, &w, &h);
+  if (w > 0 && h > 0 && (w != _drawableWidth || h != _drawableHeight)) {
+    UpdateSizes();
+    if (Renderer* r = _engine.FindService<Renderer>()) r->Invalidate();
+  }
   _input->FinishFrame(in);
 }
 
@@ -252,6 +267,7 @@ void DesktopHost::RunOneFrame(float dt) {
   const std::int64_t start = NowNanoseconds();
   _lastSwapHoldSeconds = 0.0f;
   PumpEvents();
+  if (frameTime) dt = frameTime(dt);
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
   const Renderer* renderer = _engine.FindService<Renderer>();

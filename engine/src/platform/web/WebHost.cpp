@@ -35,6 +35,7 @@
 
 namespace engine {
 namespace {
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* host);
 bool g_pointerWasLocked = false;  // the browser's pointer lock, as seen at the last frame
 
 // The device's rotation rate from the browser's devicemotion events (phones and
@@ -109,6 +110,10 @@ Status DesktopHost::Open() {
   Application::SetOpenUrlHandler([](const std::string& url) { web::OpenInNewTab(url); });
   web::InstallPageHooks();
   emscripten_set_devicemotion_callback(nullptr, EM_FALSE, OnDeviceMotion);
+  // In place of SDL's own handler (one per event): a hidden page gets no more frames,
+  // so the focus loss is fed and a frame run at once, in the event, for the session
+  // to pause before the page stops.
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityChange);
   return {};
 }
 
@@ -163,18 +168,7 @@ void DesktopHost::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
-        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-          // The page was hidden (another tab, the window minimised, the tab closing):
-          // the game loses the focus and what is pending is committed and saved.
-          _input->ReleaseAll(in);
-          in.SetApplicationFocus(false);
-          PlayerPrefs::Update([](PrefsEdit&) {});
-          web::SaveStorage();
-        } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
-          in.SetApplicationFocus(true);
-        }
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            e.window.event == SDL_WINDOWEVENT_SHOWN)
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           if (Renderer* r = _engine.FindService<Renderer>()) r->Invalidate();
         break;
       case SDL_KEYDOWN:
@@ -211,7 +205,9 @@ std::string DesktopHost::PresentModeText() const { return "browser animation fra
 
 void DesktopHost::RunOneFrame(float dt) {
   const std::uint64_t pollStart = SDL_GetPerformanceCounter();
+  _lastSwapHoldSeconds = 0.0f;
   PumpEvents();
+  if (frameTime) dt = frameTime(dt);
   if (beforeFrame) beforeFrame(dt);
   _engine.Frame(dt);
   const Renderer* renderer = _engine.FindService<Renderer>();
@@ -237,7 +233,14 @@ void DesktopHost::NoteSwap() {
   _swapRunStart = 0;
 }
 
-void DesktopHost::WaitUntil(std::int64_t, double) {}
+// The browser paces the frames and wakes the page: nothing waits here.
+void DesktopHost::WaitUntilNanoseconds(std::int64_t) {}
+void DesktopHost::WaitForEvents(std::int64_t) {
+  _swapAt = 0;
+  _eventsWake = false;
+  _wakeEvent = 0;
+}
+bool DesktopHost::EventsPending() { return SDL_PollEvent(nullptr) != 0; }
 
 namespace {
 void WebFrame(void* arg) {
@@ -254,6 +257,30 @@ void WebFrame(void* arg) {
     return;
   }
   host->RunOneFrame(dt);
+}
+}  // namespace
+
+void DesktopHost::NotePageVisible(bool visible) {
+  InputSystem& in = _engine.Service<InputSystem>();
+  if (!visible) {
+    // Another tab, the window minimised, the tab closing: the game loses the focus
+    // (held keys released, the session pauses) and what is pending is committed and
+    // copied; one frame runs now, as the page gets none while hidden.
+    _input->ReleaseAll(in);
+    in.SetApplicationFocus(false);
+    PlayerPrefs::Update([](PrefsEdit&) {});
+    web::SaveStorage();
+    if (running()) RunOneFrame(0.0f);
+  } else {
+    in.SetApplicationFocus(true);
+    if (Renderer* r = _engine.FindService<Renderer>()) r->Invalidate();
+  }
+}
+
+namespace {
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* host) {
+  static_cast<DesktopHost*>(host)->NotePageVisible(!e->hidden);
+  return EM_FALSE;
 }
 }  // namespace
 

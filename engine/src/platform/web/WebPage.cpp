@@ -37,6 +37,8 @@ EM_JS(void, aimwell_save_storage, (), {
 EM_JS(void, aimwell_note_frame, (double frames, double seconds), {
   Module.framesRun = frames;
   Module.lastFrameWork = seconds;
+  // When the first frames were done, milliseconds since the navigation began.
+  if (frames <= 3) (Module.frameTimes = Module.frameTimes || [])[frames - 1] = performance.now();
 });
 EM_JS(void, aimwell_show_quit, (), {
   if (Module.onQuit) Module.onQuit();
@@ -63,5 +65,11 @@ void InstallPageHooks() {
   // changed, in one IndexedDB transaction).
   PlayerPrefs::SetCommitListener([] { SaveStorage(); });
 }
+
+namespace {
+// At start-up, so also the runs without a window (a headless autoplay in the page)
+// keep what they commit.
+[[maybe_unused]] const bool g_hooksInstalled = (InstallPageHooks(), true);
+}  // namespace
 
 }  // namespace engine::web

@@ -8,6 +8,9 @@
 // web build only, in place of cpp-httplib (cmake/web/WebBuild.cmake).
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,7 +40,29 @@ using Headers = std::multimap<std::string, std::string>;
 
 struct Response {
   int status = -1;
+  Headers headers;
   std::string body;
+
+  bool has_header(const std::string& name) const { return headers.find(name) != headers.end(); }
+  std::string get_header_value(const std::string& name) const {
+    auto it = headers.find(name);
+    return it == headers.end() ? "" : it->second;
+  }
+};
+
+using ResponseHandler = std::function<bool(const Response&)>;
+using ContentReceiver = std::function<bool(const char*, std::size_t, std::uint64_t, std::uint64_t)>;
+
+struct Request {
+  std::string method;
+  std::string path;
+  Headers headers;
+  std::string body;
+  /// Sees the status and headers first; false drops the answer (Error::Canceled).
+  ResponseHandler response_handler;
+  /// Takes the body; false drops it (Error::Canceled). Without one the body goes to
+  /// the Response.
+  ContentReceiver content_receiver;
 };
 
 class Result {
@@ -64,6 +89,10 @@ class Client {
   void set_keep_alive(bool) {}
   /// A request in flight cannot be cut short from another thread; it ends at its timeout.
   void stop() {}
+
+  /// Sends `request`; false (with `error`) when no answer was had or a handler
+  /// dropped it.
+  bool send(Request& request, Response& response, Error& error);
 
   Result Get(const std::string& path, const Headers& headers) { return Send("GET", path, headers, "", ""); }
   Result Post(const std::string& path, const Headers& headers, const std::string& body, const char* type) {
