@@ -1,5 +1,9 @@
 #include "game/player/ActionBindings.h"
 
+#include <utility>
+
+#include "engine/input/InputSystem.h"
+
 namespace aimwell {
 
 engine::InputBindings DesktopBindings() {
@@ -14,5 +18,24 @@ engine::InputBindings DesktopBindings() {
 }
 
 engine::InputBindings MenuBindings() { return {{engine::DeviceControl::EscapeKey, CANCEL_ACTION}}; }
+
+engine::KeyMap DesktopKeys() {
+  using engine::KeyFeed;
+  return {
+      {"W", KeyFeed::MoveForward},       {"Up", KeyFeed::MoveForward},
+      {"S", KeyFeed::MoveBack},          {"Down", KeyFeed::MoveBack},
+      {"A", KeyFeed::MoveLeft},          {"Left", KeyFeed::MoveLeft},
+      {"D", KeyFeed::MoveRight},         {"Right", KeyFeed::MoveRight},
+      {"Escape", KeyFeed::Escape},       {"F3", KeyFeed::Debug},
+      {"F2", KeyFeed::PerfOverlay},      {"Return", KeyFeed::Submit},
+      {"Keypad Enter", KeyFeed::Submit},
+  };
+}
+
+void UseBindings(engine::InputBindings bindings) {
+  engine::InputSystem& input = engine::InputSystem::Get();
+  input.SetBindings(std::move(bindings));
+  input.SetKeyMap(DesktopKeys());
+}
 
 }  // namespace aimwell

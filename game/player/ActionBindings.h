@@ -11,8 +11,12 @@
 //   Escape                                   -> "Cancel" (the settings panel; in the
 //                                               menu, closing the panel on top)
 //   F3                                       -> "DebugDisplay" (the game scene's debug display)
+//
+// Which physical key is which control is the game's key map (DesktopKeys): F2 the
+// performance overlay, Return and the keypad's Enter the UI's submit, besides the above.
 
 #include "engine/input/InputBindings.h"
+#include "engine/input/KeyMap.h"
 
 namespace aimwell {
 
@@ -28,5 +32,9 @@ inline constexpr const char* DEBUG_DISPLAY_ACTION = "DebugDisplay";
 engine::InputBindings DesktopBindings();
 /// The desktop's controls in the menus: only going back.
 engine::InputBindings MenuBindings();
+/// The desktop's keys: which physical key feeds which control, set with the bindings.
+engine::KeyMap DesktopKeys();
+/// Hands the input system the bindings and the desktop's keys.
+void UseBindings(engine::InputBindings bindings);
 
 }  // namespace aimwell

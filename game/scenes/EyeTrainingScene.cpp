@@ -233,7 +233,7 @@ void BuildEyeTrainingScene() {
   system->screenMarginPercent = MARGIN;
   // Escape closes an open list, then leaves for the menu, like the Back button.
   system->backSceneName = BACK_SCENE;
-  engine::InputSystem::Get().SetBindings(MenuBindings());
+  UseBindings(MenuBindings());
   holder->AddComponent<engine::PlayerInput>()->Bind(CANCEL_ACTION, system, &EyeTrainingSystem::OnCancel);
 
   // The bars come after the ball area, so they are drawn over it; an opened dropdown

@@ -131,7 +131,7 @@ GameSceneRefs BuildPlayer() {
   view->AddComponent<SessionMeasurer>()->fire = fire;
 
   // The desktop's controls; a device without them (touch) feeds what it has.
-  engine::InputSystem::Get().SetBindings(DesktopBindings());
+  UseBindings(DesktopBindings());
   auto* input = view->AddComponent<engine::PlayerInput>();
   input->Bind(FIRE_ACTION, fire, &CharacterFire::OnFire);
   input->Bind(LOOK_ACTION, look, &CharacterLook::OnLook);

@@ -187,7 +187,7 @@ void BuildMainMenuScene() {
       {out.statisticsPanel, [controller, statisticsPanel] { controller->ToggleStatisticsPanel(statisticsPanel); }});
   cancel->panels.push_back({out.reviewPanel, [controller] { controller->HideReviewPanel(); }});
   cancel->panels.push_back({out.thankYouPanel, [controller] { controller->HideThankYouPanel(); }});
-  engine::InputSystem::Get().SetBindings(MenuBindings());
+  UseBindings(MenuBindings());
   auto* input = controllerObject->AddComponent<engine::PlayerInput>();
   input->Bind(CANCEL_ACTION, cancel, &CancelClosesPanels::OnCancel);
 

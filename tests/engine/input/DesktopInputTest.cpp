@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/KeyMap.h"
 #include "engine/input/Touch.h"
 #include "support/DesktopHostFixture.h"
 
@@ -345,6 +347,80 @@ TEST_F(DesktopHostTest, TheDebugKeyIsAButtonForTheActionBoundToIt) {
   Frame();
   EXPECT_EQ(presses, (std::vector<bool>{true, false}));
   EXPECT_TRUE(recorder->Of("Fire").empty());
+}
+
+TEST_F(DesktopHostTest, AKeyMapIsResolvedByNameAndABadOneIsRefusedWithTheReason) {
+  using engine::KeyFeed;
+  struct Case {
+    const char* name;
+    engine::KeyMap keys;
+    std::string error;  // empty: taken
+    SDL_Scancode forward;
+  };
+  const std::vector<Case> cases = {
+      {"names as SDL gives them, any case", {{"keypad 8", KeyFeed::MoveForward}}, "", SDL_SCANCODE_KP_8},
+      {"unknown name",
+       {{"Up", KeyFeed::MoveForward}, {"Nope", KeyFeed::MoveBack}},
+       "Key map refused: unknown key name \"Nope\"",
+       SDL_SCANCODE_W},
+      {"empty name", {{"", KeyFeed::MoveForward}}, "Key map refused: unknown key name \"\"", SDL_SCANCODE_W},
+      {"one key for two controls",
+       {{"I", KeyFeed::MoveForward}, {"i", KeyFeed::MoveBack}},
+       "Key map refused: key \"i\" is mapped twice",
+       SDL_SCANCODE_W},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    In().SetKeyMap(engine::DefaultKeyMap());
+    Frame();
+    std::vector<std::string> errors;
+    auto previous = engine::Log::SetSink([&errors](engine::LogLevel level, std::string_view message) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(message);
+    });
+    In().SetKeyMap(c.keys);
+    Frame();
+    Frame();  // resolved once: no message again
+    engine::Log::SetSink(previous);
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty());
+    } else {
+      EXPECT_EQ(errors, std::vector<std::string>{c.error});
+    }
+    // A refused map leaves the keys as they were.
+    recorder->got.clear();
+    PushKey(c.forward, true);
+    Frame();
+    PushKey(c.forward, false);
+    Frame();
+    const auto move = recorder->Of("Move");
+    ASSERT_EQ(move.size(), 2u);
+    EXPECT_EQ(move[0].vector, Vec2(0.0f, 1.0f));
+  }
+}
+
+TEST_F(DesktopHostTest, TheDefaultKeyMapIsTheOneInUseUntilTheGameSetsItsOwn) {
+  const engine::KeyMap keys = In().keyMap();
+  const engine::KeyMap defaults = engine::DefaultKeyMap();
+  ASSERT_EQ(keys.size(), defaults.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].key, defaults[i].key);
+    EXPECT_EQ(keys[i].feed, defaults[i].feed);
+  }
+
+  // Changed while a key is held: the held key lets go, the new keys feed.
+  recorder->got.clear();
+  PushKey(SDL_SCANCODE_W, true);
+  Frame();
+  In().SetKeyMap({{"I", engine::KeyFeed::MoveForward}});
+  Frame();
+  PushKey(SDL_SCANCODE_W, false);
+  PushKey(SDL_SCANCODE_I, true);
+  Frame();
+  const auto move = recorder->Of("Move");
+  ASSERT_EQ(move.size(), 3u);
+  EXPECT_EQ(move[0].vector, Vec2(0.0f, 1.0f));
+  EXPECT_EQ(move[1].vector, Vec2(0.0f));
+  EXPECT_EQ(move[2].vector, Vec2(0.0f, 1.0f));
 }
 
 }  // namespace

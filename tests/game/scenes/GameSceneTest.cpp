@@ -6,8 +6,10 @@
 #include <set>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/player/ActionBindings.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/targets/BotHealth.h"
@@ -58,6 +60,18 @@ class GameSceneTest : public testsupport::SessionTest {
 
   Gamedatamanager* manager = nullptr;
 };
+
+TEST_F(GameSceneTest, TheGameSceneUsesTheGamesDesktopKeys) {
+  engine::InputSystem::Get().SetKeyMap({});  // so that only the scene can set them
+  EnterGame(Gamedatamanager::TrainingMode::Switching);
+  const engine::KeyMap used = engine::InputSystem::Get().keyMap();
+  const engine::KeyMap game = aimwell::DesktopKeys();
+  ASSERT_EQ(used.size(), game.size());
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    EXPECT_EQ(used[i].key, game[i].key);
+    EXPECT_EQ(used[i].feed, game[i].feed);
+  }
+}
 
 TEST_F(GameSceneTest, SwitchingStartsWithFourBotsOnTheirOwnPointsFacingThePlayer) {
   aimwell::GameSceneRefs refs = EnterGame(Gamedatamanager::TrainingMode::Switching);

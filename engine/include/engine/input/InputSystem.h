@@ -24,6 +24,7 @@
 #include "engine/input/Gyroscope.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputValue.h"
+#include "engine/input/KeyMap.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TypingQueue.h"
 #include "engine/math/Math.h"
@@ -52,6 +53,16 @@ class InputSystem : public EngineService {
   const InputBindings& bindings() const { return _inputBindings; }
   /// Changes each time SetBindings is called, so a device can keep what it derived.
   unsigned bindingsVersion() const { return _bindingsVersion; }
+
+  /// Which physical key feeds which control (the game's choice); DefaultKeyMap() until
+  /// the game sets its own. A keyboard device resolves it when it changes.
+  void SetKeyMap(KeyMap keys) {
+    _keyMap = std::move(keys);
+    ++_keyMapVersion;
+  }
+  const KeyMap& keyMap() const { return _keyMap; }
+  /// Changes each time SetKeyMap is called.
+  unsigned keyMapVersion() const { return _keyMapVersion; }
 
   void SetTouchscreenPresent(bool present) { _touchscreenPresent = present; }
   /// Finger events in screen pixels, bottom-left origin. `id` is the device's finger id.
@@ -188,6 +199,8 @@ class InputSystem : public EngineService {
 
   InputBindings _inputBindings;
   unsigned _bindingsVersion = 0;
+  KeyMap _keyMap = DefaultKeyMap();
+  unsigned _keyMapVersion = 0;
 
   // Typing fed by the host, and this frame's share of it (fixed buffers, no allocation).
   TypingQueue _typing;

@@ -181,6 +181,71 @@ void SdlInput::UpdateButtons(InputSystem& in) {
   }
 }
 
+Result<SdlInput::KeyTable> SdlInput::ResolveKeys(const KeyMap& keys) {
+  KeyTable table;
+  table.fill(NO_FEED);
+  for (const KeyBinding& k : keys) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(k.key.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN)
+      return Result<KeyTable>::Failure("Key map refused: unknown key name \"" + k.key + "\"");
+    const auto feed = static_cast<std::uint8_t>(k.feed);
+    std::uint8_t& slot = table[static_cast<std::size_t>(code)];
+    if (slot != NO_FEED && slot != feed)
+      return Result<KeyTable>::Failure("Key map refused: key \"" + k.key + "\" is mapped twice");
+    slot = feed;
+  }
+  return table;
+}
+
+void SdlInput::SyncKeys(InputSystem& in) {
+  if (_keysBuilt && _keysVersion == in.keyMapVersion()) return;
+  Result<KeyTable> resolved = ResolveKeys(in.keyMap());
+  if (!resolved.ok()) Log::Error(resolved.error());
+  if (resolved.ok() || !_keysBuilt) {
+    _keys = resolved.ok() ? resolved.value() : ResolveKeys(DefaultKeyMap()).value();
+    // Released with the old keys first, so no control stays held.
+    _keyRight = _keyLeft = _keyForward = _keyBack = _keyEscape = _debugKey = false;
+  }
+  _keysVersion = in.keyMapVersion();
+  _keysBuilt = true;
+  UpdateButtons(in);
+}
+
+void SdlInput::HandleKey(KeyFeed feed, bool down, InputSystem& in) {
+  switch (feed) {
+    case KeyFeed::MoveForward:
+      _keyForward = down;
+      break;
+    case KeyFeed::MoveBack:
+      _keyBack = down;
+      break;
+    case KeyFeed::MoveLeft:
+      _keyLeft = down;
+      break;
+    case KeyFeed::MoveRight:
+      _keyRight = down;
+      break;
+    case KeyFeed::Submit:
+      if (down) {
+        in.PressSubmit();  // the UI presses its selected button
+        _pressed.Raise(HostPress::Enter);
+      }
+      break;
+    case KeyFeed::Escape:
+      if (down) _pressed.Raise(HostPress::Escape);
+      _keyEscape = down;
+      UpdateButtons(in);
+      break;
+    case KeyFeed::Debug:
+      _debugKey = down;
+      UpdateButtons(in);
+      break;
+    case KeyFeed::PerfOverlay:
+      if (down) _pressed.Raise(HostPress::PerfOverlay);
+      break;
+  }
+}
+
 void SdlInput::ReleaseAll(InputSystem& in) {
   _keyRight = _keyLeft = _keyForward = _keyBack = _keyEscape = false;
   _mouseLeft = _mouseFire = _mouseRight = false;
@@ -232,46 +297,10 @@ void SdlInput::HandleEvent(const SDL_Event& e, InputSystem& in) {
         in.TypeEnter();
       if (e.type == SDL_KEYDOWN && IsPasteKey(e.key.keysym) && in.textInputRequested()) Paste(in);
       if (e.key.repeat) break;
-      const bool down = e.type == SDL_KEYDOWN;
-      switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_W:
-        case SDL_SCANCODE_UP:
-          _keyForward = down;
-          break;
-        case SDL_SCANCODE_S:
-        case SDL_SCANCODE_DOWN:
-          _keyBack = down;
-          break;
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT:
-          _keyLeft = down;
-          break;
-        case SDL_SCANCODE_D:
-        case SDL_SCANCODE_RIGHT:
-          _keyRight = down;
-          break;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-          if (down) {
-            in.PressSubmit();  // the UI presses its selected button
-            _pressed.Raise(HostPress::Enter);
-          }
-          break;
-        case SDL_SCANCODE_ESCAPE:
-          if (down) _pressed.Raise(HostPress::Escape);
-          _keyEscape = down;
-          UpdateButtons(in);
-          break;
-        case SDL_SCANCODE_F3:
-          _debugKey = down;
-          UpdateButtons(in);
-          break;
-        case SDL_SCANCODE_F2:
-          if (down) _pressed.Raise(HostPress::PerfOverlay);
-          break;
-        default:
-          break;
-      }
+      SyncKeys(in);
+      const auto scancode = static_cast<std::size_t>(e.key.keysym.scancode);
+      if (scancode < _keys.size() && _keys[scancode] != NO_FEED)
+        HandleKey(static_cast<KeyFeed>(_keys[scancode]), e.type == SDL_KEYDOWN, in);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -322,6 +351,7 @@ void SdlInput::FinishFrame(InputSystem& in) {
   }
   rightStick = Vector2::ClampMagnitude(rightStick, MAX_STICK_LENGTH);
   leftStick = Vector2::ClampMagnitude(leftStick, MAX_STICK_LENGTH);
+  SyncKeys(in);
   _rightTrigger = _rightTrigger ? rightTrigger > TRIGGER_RELEASE : rightTrigger > TRIGGER_PRESS;
   _leftTrigger = _leftTrigger ? leftTrigger > TRIGGER_RELEASE : leftTrigger > TRIGGER_PRESS;
   UpdateButtons(in);

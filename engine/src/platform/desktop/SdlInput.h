@@ -2,19 +2,24 @@
 // Turns SDL's events and device states into the InputSystem's actions, touches,
 // pointer, gyroscope and typing (text events, the editing keys, and the clipboard on
 // the paste keys while a text field has the keyboard). Which control feeds which
-// action is the InputSystem's bindings (the game's data). Buttons are fed as they
+// action is the InputSystem's bindings, which key feeds which control its key map (both
+// the game's data). Buttons are fed as they
 // happen (a press and its release in one frame both arrive); motion and sticks once per
 // frame, when they change, with their source: a mouse movement of any size is a pointer
 // movement, a stick a deflection.
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Result.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/KeyMap.h"
 #include "engine/platform/DesktopHost.h"
 
 namespace engine {
@@ -47,6 +52,13 @@ class SdlInput {
   /// for a deflection).
   static Vec2 StickValue(Sint16 rawX, Sint16 rawY);
 
+  /// A key map resolved to SDL's scancodes: the KeyFeed of each scancode, NO_FEED for none.
+  static constexpr std::uint8_t NO_FEED = 0xff;
+  using KeyTable = std::array<std::uint8_t, SDL_NUM_SCANCODES>;
+  /// Resolves a key map's names (SDL_GetScancodeFromName); refuses a name SDL does not
+  /// know and a key mapped to two feeds, saying which.
+  static Result<KeyTable> ResolveKeys(const KeyMap& keys);
+
  private:
   struct Controller {
     SDL_GameController* controller = nullptr;
@@ -68,6 +80,9 @@ class SdlInput {
   };
   /// Rebuilds the feeds when the game changed the bindings.
   void SyncBindings(InputSystem& in);
+  /// Resolves the key map when the game changed it; a refused map leaves the keys as they were.
+  void SyncKeys(InputSystem& in);
+  void HandleKey(KeyFeed feed, bool down, InputSystem& in);
   bool ButtonDown(DeviceControl c) const;
   void UpdateButtons(InputSystem& in);
   Vec2 KeyboardMove() const;
@@ -95,7 +110,10 @@ class SdlInput {
   bool _mouseFire = false;                  // the held left button, unless the UI took its press
   bool _mouseRight = false;
 
-  // Keyboard: right, left, forward, back
+  // Keyboard: the resolved key map, then right, left, forward, back
+  KeyTable _keys{};
+  unsigned _keysVersion = 0;
+  bool _keysBuilt = false;
   bool _keyRight = false, _keyLeft = false, _keyForward = false, _keyBack = false;
   bool _keyEscape = false;
   bool _debugKey = false;  // F3
