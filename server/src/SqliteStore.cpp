@@ -58,8 +58,12 @@ SqliteStore::SqliteStore(std::string path, bool fullSync, int idlePlayerDays)
   // store a single upload must not start.
   CheckWritable();
   if (_idleSeconds > 0) ExpireIdlePlayers(NowSeconds() - _idleSeconds);
+  // The analyzer loses the connection once it moves into the thread's function, which
+  // owns it until the thread ends.
+  // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
   _maintenance = std::thread([this, connection = Open()]() mutable { MaintenanceLoop(*connection); });
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 SqliteStore::~SqliteStore() {
   {

@@ -3,8 +3,10 @@
 // leaves a session in the history, the high score and the all-time table, or in none.
 
 #include <signal.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <functional>
@@ -100,6 +102,8 @@ TEST_F(AllTimeHistoryTest, EverySessionIsKeptBesideTheTenSessionHistoryWhichStay
 // Every session scores more than the last, so each writes the high score, the history
 // and an all-time row in one transaction: after a kill the newest of all three agree.
 TEST_F(AllTimeHistoryTest, AKillAtAnyMomentLeavesTheSessionInTheHistoryAndTheAllTimeTableOrInNeither) {
+  AIMWELL_SKIP_WITHOUT_FORK();
+#ifndef _WIN32
   std::mt19937 random(4242);
   std::size_t lastCount = 0;
   for (int round = 0; round < 12; ++round) {
@@ -142,6 +146,7 @@ TEST_F(AllTimeHistoryTest, AKillAtAnyMomentLeavesTheSessionInTheHistoryAndTheAll
     lastCount = all.size();
   }
   EXPECT_GT(lastCount, 10u);
+#endif
 }
 
 }  // namespace

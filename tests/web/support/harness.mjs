@@ -252,3 +252,42 @@ export const AT = {
   start: [640, 226],
   centre: [640, 360],
 };
+
+/// Where the active button `name` (under the active object `root`, '' for anywhere) is
+/// on the page, through the probe: [x, y] in page pixels, or null.
+export function buttonAt(page, root, name) {
+  return page.evaluate((r, n) => {
+    const text = (s) => allocateUTF8(s);
+    const [pr, pn] = [text(r), text(n)];
+    const found = Module._aimwell_button_centre(pr, pn);
+    _free(pr);
+    _free(pn);
+    if (!found) return null;
+    const c = Module.canvas;
+    const box = c.getBoundingClientRect();
+    return [box.left + Module._aimwell_button_x() * box.width / c.width,
+      box.top + (c.height - Module._aimwell_button_y()) * box.height / c.height];
+  }, root, name);
+}
+
+/// Waits for the button (see buttonAt) and clicks it.
+export async function clickButton(page, root, name, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const at = await buttonAt(page, root, name);
+    if (at) return page.mouse.click(...at);
+    if (Date.now() > end) throw new Error(`no button ${root ? `${root}/` : ''}${name} on the page`);
+    await sleep(100);
+  }
+}
+
+/// The server's /metrics count of requests on `route` answered with success (200, 204).
+export async function servedOk(url, route) {
+  const text = await (await fetch(new URL('/metrics', url))).text();
+  let n = 0;
+  for (const status of ['200', '204']) {
+    const line = text.split('\n').find((l) => l.startsWith(`aimwell_http_requests_total{route="${route}",status="${status}"} `));
+    if (line) n += Number(line.split(' ').pop());
+  }
+  return n;
+}
