@@ -290,7 +290,7 @@ class FreeTypeFont final : public Font {
       if (FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(page.pixelSize)) != 0) return Raster::Missing;
       _facePixelSize = page.pixelSize;
     }
-    // Hinted to the page's pixel grid (what makes a strike's stems whole pixels).
+    // Hinted (FreeType's default) at the page's size: outlines fitted to its pixel grid.
     if (FT_Load_Glyph(_face, index, FT_LOAD_RENDER) != 0) return Raster::Missing;
     const FT_GlyphSlot slot = _face->glyph;
     const FT_Bitmap& bmp = slot->bitmap;
