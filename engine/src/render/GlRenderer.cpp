@@ -409,8 +409,15 @@ void GlRenderer::OnRender() {
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _keptSceneFramebuffer);
       glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      _keptSceneHash = sceneHash;
-      _keptSceneValid = true;
+      // Some contexts refuse to copy out of the window (GLES and WebGL refuse a
+      // multisampled window of another format): the view is then drawn every frame.
+      if (glGetError() == GL_NO_ERROR) {
+        _keptSceneHash = sceneHash;
+        _keptSceneValid = true;
+      } else {
+        Log::Warning("GL renderer: the window's picture cannot be copied; a still 3D view is drawn every frame");
+        _keepFrozenViews = false;
+      }
     }
   }
   _overlay.Draw(_frameWidth, _frameHeight);

@@ -176,8 +176,8 @@ TEST_F(HostFrameCapTest, AStillScreenSleepsUntilAnEventOrADeadline) {
   EXPECT_TRUE(waiter->resumed) << "the routine's deadline woke a frame";
   EXPECT_TRUE(postedRan);
   // At the display's rate half a second would be 30 frames or more; a wait that wakes
-  // at least every MAX_FRAME_TIME runs about 6.
-  EXPECT_LE(eventFrame, 12);
+  // for the routine and otherwise every STILL_WAKE_SECONDS runs about 4.
+  EXPECT_LE(eventFrame, 10);
 }
 
 }  // namespace

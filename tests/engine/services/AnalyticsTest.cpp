@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -102,6 +104,9 @@ void ExpectWholeLines(const std::vector<std::string>& lines, const std::string& 
 // cut back off the file and reported to a confirmed event; the next event then starts
 // a line of its own.
 TEST_F(AnalyticsTest, AFailedWriteLeavesOnlyWholeLines) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file-size limit (RLIMIT_FSIZE) and a forked child; Windows has neither";
+#else
   const fs::path file = fs::path(dir) / engine::ANALYTICS_FILE_NAME;
   {
     auto service = engine::CreateFileAnalytics(dir);
@@ -144,6 +149,7 @@ TEST_F(AnalyticsTest, AFailedWriteLeavesOnlyWholeLines) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2], R"({"event":"cut","par)");
   EXPECT_TRUE(engine::ParseJson(lines[3]).ok()) << lines[3];
+#endif
 }
 
 // Rotation keeps the two files within their bound whatever it finds: a file already

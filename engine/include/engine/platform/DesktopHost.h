@@ -8,7 +8,7 @@
 // engine.Frame(measured real frame time) -> swap. A capped loop paces by present
 // time (PresentPacer): a frame starts early by its predicted work and holds its swap
 // until the beat. A still screen whose last frame changed nothing waits for an event,
-// posted work or the engine's next deadline (at most MAX_FRAME_TIME) instead.
+// posted work or the engine's next deadline (at most STILL_WAKE_SECONDS) instead.
 //
 // Input: the controls named in the InputSystem's bindings (the game hands them over)
 // feed the actions bound to them: mouse buttons, mouse motion while the pointer is
@@ -76,6 +76,9 @@ class DesktopHost {
  public:
   /// Real frame times above this (a hitch, a stop in a debugger) count as this, seconds.
   static constexpr float MAX_FRAME_TIME = 0.1f;
+  /// A still screen that changed nothing still runs a frame this often (seconds), and
+  /// that frame counts the whole time since the last one.
+  static constexpr float STILL_WAKE_SECONDS = 0.25f;
 
   /// Opens the window, the context and the renderer and installs the services.
   /// Fails with SDL's reason when there is no display to open a window on.
@@ -153,7 +156,7 @@ class DesktopHost {
   /// Sleeps (and spins only the last fraction of a millisecond) until `due` (steady
   /// clock nanoseconds).
   static void WaitUntilNanoseconds(std::int64_t due);
-  /// Waits until an event comes, the engine's next deadline or MAX_FRAME_TIME after
+  /// Waits until an event comes, the engine's next deadline or STILL_WAKE_SECONDS after
   /// `lastFrameStart`, and not sooner than a display period after it (still screens).
   void WaitForEvents(std::int64_t lastFrameStart);
   /// Pumps SDL's events; whether any are waiting to be read.

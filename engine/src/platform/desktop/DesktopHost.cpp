@@ -85,13 +85,6 @@ int ChooseFrameCap(int fpsCap, bool vsyncAsked, bool vsyncAccepted, int displayH
 
 DesktopHost::DesktopHost(Engine& engine, const DesktopHostOptions& options) : _engine(engine), _options(options) {}
 
-Result<std::unique_ptr<DesktopHost>> DesktopHost::Create(Engine& engine, const DesktopHostOptions& options) {
-  std::unique_ptr<DesktopHost> host(new DesktopHost(engine, options));
-  const Status opened = host->Open();
-  if (!opened.ok()) return Result<std::unique_ptr<DesktopHost>>::Failure(opened.error());
-  return Result<std::unique_ptr<DesktopHost>>(std::move(host));
-}
-
 Status DesktopHost::Open() {
   // Touches are read as touches; SDL's mouse events made from them would fire the weapon.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -191,28 +184,6 @@ DesktopHost::~DesktopHost() {
 
 // A desktop window's visibility arrives as SDL window events (PumpEvents).
 void DesktopHost::NotePageVisible(bool) {}
-
-bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
-
-void DesktopHost::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(_native->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
-    Log::Warning(std::string("Fullscreen refused (") + SDL_GetError() + ")");
-    return;
-  }
-  _fullscreen = on;
-  UpdateSizes();
-}
-
-void DesktopHost::UpdateSizes() {
-  SDL_GetWindowSize(_native->window, &_windowWidth, &_windowHeight);
-  SDL_GL_GetDrawableSize(_native->window, &_drawableWidth, &_drawableHeight);
-  if (_drawableWidth <= 0 || _drawableHeight <= 0) {
-    _drawableWidth = _windowWidth;
-    _drawableHeight = _windowHeight;
-  }
-  if (Renderer* r = _engine.FindService<Renderer>()) r->SetDrawableSize(_drawableWidth, _drawableHeight);
-  _input->SetSizes(_windowWidth, _windowHeight, _drawableWidth, _drawableHeight);
-}
 
 void DesktopHost::PumpEvents() {
   InputSystem& in = _engine.Service<InputSystem>();
@@ -335,22 +306,22 @@ void DesktopHost::WaitForEvents(std::int64_t lastFrameStart) {
   const int cap = _options.fpsCap > 0 ? std::min(_options.fpsCap, display) : display;
   const std::int64_t earliest = lastFrameStart + 1'000'000'000 / cap;
   // The frame's own deadlines (a timed routine, posted work), and at the latest one
-  // frame in MAX_FRAME_TIME, so updates that count time see it whole.
-  const double due = std::min(_engine.SecondsUntilDue(), static_cast<double>(MAX_FRAME_TIME));
+  // frame in STILL_WAKE_SECONDS, whose time the frame after counts whole.
+  const double due = std::min(_engine.SecondsUntilDue(), static_cast<double>(STILL_WAKE_SECONDS));
   const std::int64_t deadline = std::max(earliest, lastFrameStart + static_cast<std::int64_t>(due * 1e9));
-  SleepUntilNanoseconds(earliest);
   for (std::int64_t now = NowNanoseconds(); now < deadline; now = NowNanoseconds()) {
-    if (EventsPending()) return;
+    if (EventsPending()) break;
     const std::int64_t left = deadline - now;
     if (_eventsWake) {
       // The driver wakes on its events (and on the wake event of posted work).
-      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(left / 1'000'000, 1))) == 1) return;
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(left / 1'000'000, 1))) == 1) break;
     } else {
       // SDL would poll every millisecond here; a coarser step costs less and keeps input
       // within a frame's time.
       SleepUntilNanoseconds(now + std::min(left, POLL_STEP_NANOSECONDS));
     }
   }
+  if (NowNanoseconds() < earliest) SleepUntilNanoseconds(earliest);
 }
 
 void DesktopHost::Run() {
@@ -358,11 +329,13 @@ void DesktopHost::Run() {
   while (running()) {
     // The wait comes before the events are read, never after: the frame then works
     // on the newest input. A still screen whose last frame changed nothing waits for
-    // an event or for the frame's next deadline.
+    // an event or for the frame's next deadline; its next frame counts the time waited.
     // A capped frame is started so that its present lands on the cap's beat.
+    float maxFrameTime = MAX_FRAME_TIME;
     if (_framesRun > 0 && !_lastFrameSwapped && stillScreen && stillScreen()) {
       WaitForEvents(last);
       _pacer.Restart();
+      maxFrameTime = STILL_WAKE_SECONDS;
     } else if (const int cap = CurrentFrameCap(); cap > 0 && !_options.paceByPresent) {
       WaitUntilNanoseconds(last + 1'000'000'000 / cap);
     } else if (cap > 0) {
@@ -374,7 +347,7 @@ void DesktopHost::Run() {
       _pacer.Restart();
     }
     const std::int64_t now = NowNanoseconds();
-    const float dt = std::min(static_cast<float>(static_cast<double>(now - last) * 1e-9), MAX_FRAME_TIME);
+    const float dt = std::min(static_cast<float>(static_cast<double>(now - last) * 1e-9), maxFrameTime);
     last = now;
     RunOneFrame(dt);
   }
