@@ -13,7 +13,7 @@ enum class DeviceControl : std::uint8_t {
   PointerPrimary,    // the left mouse button; a press the UI takes is not delivered
   PointerSecondary,  // the right mouse button
   PointerMotion,     // mouse motion while the pointer is locked: pixels, y up
-  DirectionKeys,     // W A S D and the arrow keys: x right, y forward, length at most 1
+  DirectionKeys,     // the key map's moving keys (W A S D, arrows): x right, y forward, length at most 1
   LeftStick,         // a controller's sticks: -1..1, y up, with a radial dead zone
   RightStick,
   LeftTrigger,  // a controller's triggers, as buttons
