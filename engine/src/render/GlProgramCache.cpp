@@ -43,8 +43,8 @@ bool ContextHasProgramBinaries() {
   return false;
 #else
   const int version = epoxy_gl_version();
-  const bool api = epoxy_is_desktop_gl() ? (version >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
-                                         : version >= 30;
+  const bool api =
+      epoxy_is_desktop_gl() ? (version >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")) : version >= 30;
   if (!api) return false;
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);

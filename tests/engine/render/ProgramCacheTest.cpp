@@ -100,11 +100,13 @@ TEST_P(ProgramCacheTest, SpoiltFilesAreRebuiltAndRewritten) {
   const Case cases[] = {
       {"truncated", [](std::string b) { return b.substr(0, b.size() / 2); }},
       {"empty", [](const std::string&) { return std::string(); }},
-      {"binary corrupted", [](std::string b) {
+      {"binary corrupted",
+       [](std::string b) {
          for (std::size_t i = b.size() - 64; i < b.size(); ++i) b[i] = static_cast<char>(b[i] ^ 0x5a);
          return b;
        }},
-      {"another driver", [](std::string b) {
+      {"another driver",
+       [](std::string b) {
          std::size_t i = 0;  // the vendor line follows the magic line
          while (i < b.size() && b[i] != '\n') ++i;
          for (++i; i < b.size() && b[i] != '\n'; ++i) b[i] = 'X';
