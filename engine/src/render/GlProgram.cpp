@@ -82,7 +82,7 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
-  if (cache.enabled()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+  cache.BeforeLink(program);
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);

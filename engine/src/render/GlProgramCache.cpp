@@ -52,6 +52,7 @@ bool ContextHasProgramBinaries() {
 #endif
 }
 
+#if !defined(__EMSCRIPTEN__)
 void PutU32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
@@ -63,6 +64,7 @@ std::uint64_t GetLe(const char* p, int bytes) {
   for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
   return v;
 }
+#endif
 
 }  // namespace
 
@@ -92,6 +94,12 @@ GlProgramCache::GlProgramCache(const std::string& sources) {
   _path = dir + "/" + name;
 }
 
+// WebGL 2 has no program binary calls at all: the web build does not reference them.
+#if defined(__EMSCRIPTEN__)
+GLuint GlProgramCache::Load() const { return 0; }
+void GlProgramCache::BeforeLink(GLuint) const {}
+void GlProgramCache::Store(GLuint) const {}
+#else
 GLuint GlProgramCache::Load() const {
   if (!enabled()) return 0;
   std::ifstream in(_path, std::ios::binary);
@@ -119,6 +127,10 @@ GLuint GlProgramCache::Load() const {
   }
   ++g_counts.loaded;
   return program;
+}
+
+void GlProgramCache::BeforeLink(GLuint program) const {
+  if (enabled()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
 }
 
 void GlProgramCache::Store(GLuint program) const {
@@ -154,5 +166,6 @@ void GlProgramCache::Store(GLuint program) const {
     Log::Warning("Could not write the program cache file " + _path);
   }
 }
+#endif
 
 }  // namespace engine

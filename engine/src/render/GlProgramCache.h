@@ -14,6 +14,8 @@ class GlProgramCache {
 
   /// A linked program from the cached binary, or 0 (the file is then rewritten by Store).
   GLuint Load() const;
+  /// Asks the driver to keep `program`'s binary retrievable (before glLinkProgram).
+  void BeforeLink(GLuint program) const;
   /// Keeps `program`'s binary; a failed write is logged and otherwise harmless.
   void Store(GLuint program) const;
   /// False when the cache is off or the context cannot give program binaries.
