@@ -21,8 +21,6 @@ namespace {
 
 ProgramBuildCounts g_counts;
 
-constexpr char MAGIC[] = "aimwell program binary 1\n";
-
 std::uint64_t Fnv1a(const char* data, std::size_t size, std::uint64_t hash = 1469598103934665603ull) {
   for (std::size_t i = 0; i < size; ++i) {
     hash ^= static_cast<unsigned char>(data[i]);
@@ -53,6 +51,8 @@ bool ContextHasProgramBinaries() {
 }
 
 #if !defined(__EMSCRIPTEN__)
+constexpr char MAGIC[] = "aimwell program binary 1\n";
+
 void PutU32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
