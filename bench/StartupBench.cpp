@@ -279,7 +279,9 @@ int BareWindowChild() {
 }
 
 // Arg: 0 both caches cold (fresh folders each start), 1 Mesa's shader cache warm and the
-// program cache off, 2 the program cache warm and Mesa's cache off, 3 both warm. Counters
+// program cache off, 2 the program cache warm and Mesa's cache cold, 3 both warm. (With
+// MESA_SHADER_CACHE_DISABLE Mesa offers no program binary format, so the program cache
+// is off too.) Counters
 // are medians in milliseconds, the ratio of the medians, and the ratio's range.
 void BM_ExecToMenuAgainstBareWindow(benchmark::State& state) {
   benchsupport::PrepareDisplayEnvironment();
@@ -293,7 +295,6 @@ void BM_ExecToMenuAgainstBareWindow(benchmark::State& state) {
     const std::string fresh = root + "/cold" + std::to_string(n);
     std::vector<std::string> env = {"AIMWELL_LOG=debug"};
     const bool mesaWarm = mode == 1 || mode == 3, programsWarm = mode == 2 || mode == 3;
-    if (mode == 2) env.push_back("MESA_SHADER_CACHE_DISABLE=true");
     env.push_back("MESA_SHADER_CACHE_DIR=" + (mesaWarm ? warmMesa : fresh + "/mesa"));
     env.push_back("AIMWELL_SHADER_CACHE=" + (mode == 1      ? std::string("off")
                                              : programsWarm ? warmPrograms
