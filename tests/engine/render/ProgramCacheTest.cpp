@@ -105,6 +105,15 @@ TEST_P(ProgramCacheTest, SpoiltFilesAreRebuiltAndRewritten) {
          for (std::size_t i = b.size() - 64; i < b.size(); ++i) b[i] = static_cast<char>(b[i] ^ 0x5a);
          return b;
        }},
+      {"a binary format the driver does not know",
+       [](std::string b) {
+         // checksum still right: the driver's own refusal (GL_LINK_STATUS) must be seen
+         std::size_t i = 0;
+         for (int lines = 0; lines < 4 && i < b.size(); ++i)  // the magic and the three driver lines
+           if (b[i] == '\n') ++lines;
+         for (std::size_t k = i; k < i + 4 && k < b.size(); ++k) b[k] = '\x7f';
+         return b;
+       }},
       {"another driver",
        [](std::string b) {
          std::size_t i = 0;  // the vendor line follows the magic line
