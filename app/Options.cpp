@@ -182,7 +182,7 @@ ParseResult ParseOptions(const std::vector<std::string>& givenArgs) {
   if (!scan.error.empty()) return fail("aimwell: " + scan.error);
   bool formatGiven = false;
   for (const engine::OptionArg& arg : scan.args) {
-    const std::string& a = arg.spec->name;
+    const std::string& a = arg.row->name;
     auto needValue = [&](std::string& out) -> bool {
       if (!arg.hasValue) return false;
       out = arg.value;

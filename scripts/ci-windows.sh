@@ -41,6 +41,9 @@ skip+='|WindowRunTest.AutoplayInTheWindowPlaysTheSessionAndShootsTheResults'
 skip+='|WindowRunTest.QuittingAtTheResultsEndsCleanlyWithTheSessionStored'
 skip+='|LogAndAssetsTest.HelpPrintsWhereTheLogIs|LogAndAssetsTest.AssetsAreFoundBesideTheExecutableOrWhereTheEnvironmentSays'
 skip+='|LogTest.DefaultPathFollowsXdgStateHome'
+# Under Wine a write lock another process holds on the store is not seen the same way
+# (as above), so the failed commit this test needs does not fail.
+skip+='|CommandLineTest.RecordsSavedAtQuitAfterAFailedCommitExitZero'
 
 echo "--- every game test under Wine on Xvfb"
 xvfb-run -a -s "-screen 0 1280x720x24 +extension GLX" \

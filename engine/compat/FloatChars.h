@@ -84,12 +84,12 @@ inline CharsResult ToCharsShortest(char* first, char* last, double value, bool a
 }
 
 inline CharsResult ToCharsPrecision(char* first, char* last, double value, char format, int precision) {
-  const char spec[] = {'%', '.', '*', format, '\0'};
+  const char pattern[] = {'%', '.', '*', format, '\0'};
   if (precision < 0) precision = 6;
-  const int length = std::snprintf(nullptr, 0, spec, precision, value);
+  const int length = std::snprintf(nullptr, 0, pattern, precision, value);
   if (length < 0) return {last, false};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), spec, precision, value);
+  std::snprintf(text.data(), text.size(), pattern, precision, value);
   return CopyOut(first, last, text.data(), static_cast<std::size_t>(length));
 }
 

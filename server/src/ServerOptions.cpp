@@ -20,7 +20,7 @@ bool ParseNumber(const std::string& text, T& value) {
 // One option: its row of the command line's table (name, the name of its value, empty for
 // a flag, and its help line) and how it is applied (an empty answer, or the one-line error).
 struct Option {
-  engine::OptionSpec spec;
+  engine::OptionRow row;
   std::function<std::string(ServerOptions&, const std::string&)> apply;
 };
 
@@ -139,9 +139,9 @@ const std::vector<Option>& Options() {
 
 const engine::OptionTable& Table() {
   static const engine::OptionTable table = [] {
-    std::vector<engine::OptionSpec> specs;
-    for (const Option& option : Options()) specs.push_back(option.spec);
-    return engine::OptionTable(std::move(specs));
+    std::vector<engine::OptionRow> rows;
+    for (const Option& option : Options()) rows.push_back(option.row);
+    return engine::OptionTable(std::move(rows));
   }();
   return table;
 }
@@ -196,9 +196,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
   for (const engine::OptionArg& arg : scan.args) {
     const Option* option = nullptr;
     for (const Option& candidate : Options())
-      if (candidate.spec.name == arg.spec->name) option = &candidate;
-    if (!option->spec.value.empty() && (!arg.hasValue || arg.value.empty())) {
-      parsed.error = option->spec.name + " needs a value";
+      if (candidate.row.name == arg.row->name) option = &candidate;
+    if (!option->row.value.empty() && (!arg.hasValue || arg.value.empty())) {
+      parsed.error = option->row.name + " needs a value";
       return parsed;
     }
     parsed.error = option->apply(parsed.options, arg.value);

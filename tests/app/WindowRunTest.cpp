@@ -195,6 +195,9 @@ TEST_F(WindowRunTest, NoDisplayIsOneLineAndExitCode2) {
 // Files the run cannot write are run-time failures: one line naming the file, exit 1.
 // A screenshot's file is checked before anything is played, so no session is recorded.
 TEST_F(WindowRunTest, UnwritableOutputFilesFailTheRunWithOneLineAndExitCode1) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs /dev/full, which Windows does not have";
+#endif
   struct Case {
     const char* name;
     std::vector<std::string> args;

@@ -15,9 +15,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-std::string ValueLabel(const OptionSpec& spec) {
-  if (spec.value.empty()) return "";
-  return spec.valueOptional ? " [" + spec.value + "]" : " " + spec.value;
+std::string ValueLabel(const OptionRow& row) {
+  if (row.value.empty()) return "";
+  return row.valueOptional ? " [" + row.value + "]" : " " + row.value;
 }
 
 // A paragraph of a section's body: "TERM\n  text..." is a tagged paragraph (the term
@@ -68,9 +68,9 @@ std::string RoffEscape(const std::string& text) {
   return out;
 }
 
-const OptionSpec* OptionTable::Find(const std::string& name) const {
-  for (const OptionSpec& spec : _specs)
-    if (spec.name == name || (!spec.alias.empty() && spec.alias == name)) return &spec;
+const OptionRow* OptionTable::Find(const std::string& name) const {
+  for (const OptionRow& row : _rows)
+    if (row.name == name || (!row.alias.empty() && row.alias == name)) return &row;
   return nullptr;
 }
 
@@ -80,21 +80,21 @@ OptionScan OptionTable::Scan(const std::vector<std::string>& args) const {
     const std::string& word = args[i];
     const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
     const std::string name = word.substr(0, equals);
-    const OptionSpec* spec = Find(name);
-    if (!spec) {
+    const OptionRow* row = Find(name);
+    if (!row) {
       scan.error = "unknown option '" + name + "' (see --help)";
       return scan;
     }
     OptionArg arg;
-    arg.spec = spec;
+    arg.row = row;
     if (equals != std::string::npos) {
-      if (spec->value.empty()) {
-        scan.error = spec->name + " takes no value";
+      if (row->value.empty()) {
+        scan.error = row->name + " takes no value";
         return scan;
       }
       arg.value = word.substr(equals + 1);
       arg.hasValue = true;
-    } else if (!spec->value.empty() && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+    } else if (!row->value.empty() && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
       arg.value = args[++i];
       arg.hasValue = true;
     }
@@ -105,10 +105,10 @@ OptionScan OptionTable::Scan(const std::vector<std::string>& args) const {
 
 std::string OptionTable::HelpText() const {
   std::string out;
-  for (const OptionSpec& spec : _specs) {
-    if (spec.hidden) continue;
-    std::string left = "  " + spec.name + ValueLabel(spec);
-    const std::vector<std::string> lines = SplitLines(spec.help);
+  for (const OptionRow& row : _rows) {
+    if (row.hidden) continue;
+    std::string left = "  " + row.name + ValueLabel(row);
+    const std::vector<std::string> lines = SplitLines(row.help);
     if (left.size() + 1 > HELP_COLUMN) {
       out += left + "\n";
       left.clear();
@@ -138,17 +138,17 @@ std::string OptionTable::ManText(const ManPage& page) const {
   }
   for (const auto& [title, body] : page.sectionsBefore) WriteSection(out, title, body);
   out += ".SH OPTIONS\n";
-  for (const OptionSpec& spec : _specs) {
-    if (spec.hidden) continue;
+  for (const OptionRow& row : _rows) {
+    if (row.hidden) continue;
     out += ".TP\n";
-    if (!spec.alias.empty()) out += "\\fB" + RoffEscape(spec.alias) + "\\fR, ";
-    out += "\\fB" + RoffEscape(spec.name) + "\\fR";
-    if (!spec.value.empty()) {
-      const std::string value = "\\fI" + RoffEscape(spec.value) + "\\fR";
-      out += spec.valueOptional ? " [" + value + "]" : " " + value;
+    if (!row.alias.empty()) out += "\\fB" + RoffEscape(row.alias) + "\\fR, ";
+    out += "\\fB" + RoffEscape(row.name) + "\\fR";
+    if (!row.value.empty()) {
+      const std::string value = "\\fI" + RoffEscape(row.value) + "\\fR";
+      out += row.valueOptional ? " [" + value + "]" : " " + value;
     }
     out += "\n";
-    for (const std::string& line : SplitLines(spec.help)) {
+    for (const std::string& line : SplitLines(row.help)) {
       const std::size_t start = line.find_first_not_of(' ');
       if (start != std::string::npos) out += RoffEscape(line.substr(start)) + "\n";
     }

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-/// The loaded fonts' atlases, oldest font first (main thread).
+/// The loaded fonts' atlases, oldest font first, with the small-size atlases made so
+/// far (main thread).
 const std::vector<const Sprite*>& LoadedFontAtlases();
 
 }  // namespace engine

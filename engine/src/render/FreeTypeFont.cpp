@@ -1,13 +1,21 @@
 // Font on FreeType: glyphs are rasterised once at BASE_SIZE pixels into one atlas
-// (white RGBA with the coverage in alpha) and scaled for every other size, so text
-// of any size samples a single texture. ASCII is rasterised up front; any other
-// character the first time it is laid out or measured (the atlas's version changes then).
+// (white RGBA with the coverage in alpha) and scaled for every size above
+// MAX_STRIKE_SIZE. Smaller text is drawn from a strike: an atlas of its own for that
+// whole pixel size on screen, rasterised hinted at exactly that size and drawn one
+// texel to one pixel, so thin stems and the dots of 'i' keep their shape (shrunk from
+// the large atlas they fade or fuse). A strike is made the first time its size is laid
+// out and kept while the font lives. Positions and advances always come from the large
+// atlas's metrics, so laid-out text measures what Measure says at every size.
+// ASCII is rasterised up front; any other character the first time it is laid out or
+// measured (the atlas's version changes then).
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +35,13 @@ std::vector<const Sprite*>& Atlases() {
   return *atlases;
 }
 
-constexpr int BASE_SIZE = 64;     // pixels per em in the atlas
-constexpr int ATLAS_SIZE = 1024;  // pixels on each side
-constexpr int PADDING = 4;        // empty pixels around each glyph (mipmaps blur into it)
+constexpr int BASE_SIZE = 64;        // pixels per em in the atlas
+constexpr int ATLAS_SIZE = 1024;     // pixels on each side
+constexpr int PADDING = 4;           // empty pixels around each glyph (mipmaps blur into it)
+constexpr int MIN_STRIKE_SIZE = 5;   // smaller text: too small to read either way
+constexpr int MAX_STRIKE_SIZE = 32;  // larger text: the large atlas shrunk at most 2:1
+constexpr std::size_t MAX_STRIKES = 24;
+constexpr int STRIKE_PADDING = 2;  // strikes are drawn 1:1; their mipmaps go unused
 constexpr char32_t REPLACEMENT = U'?';
 
 float HorizontalStart(TextAnchor a, float minX, float maxX, float lineWidth) {
@@ -85,7 +97,14 @@ class FreeTypeFont final : public Font {
  public:
   ~FreeTypeFont() override {
     auto& atlases = Atlases();
-    atlases.erase(std::remove(atlases.begin(), atlases.end(), &_atlas), atlases.end());
+    atlases.erase(std::remove_if(atlases.begin(), atlases.end(),
+                                 [this](const Sprite* s) {
+                                   if (s == &_base.atlas) return true;
+                                   for (const auto& strike : _strikes)
+                                     if (s == &strike->atlas) return true;
+                                   return false;
+                                 }),
+                  atlases.end());
     if (_face) FT_Done_Face(_face);
     if (_library) FT_Done_FreeType(_library);
   }
@@ -100,16 +119,14 @@ class FreeTypeFont final : public Font {
     }
     if (FT_Set_Pixel_Sizes(font->_face, 0, BASE_SIZE) != 0)
       return Result<std::shared_ptr<Font>>::Failure("font " + path + " has no scalable outlines");
+    font->_facePixelSize = BASE_SIZE;
     const FT_Size_Metrics& m = font->_face->size->metrics;
     font->_ascender = static_cast<float>(m.ascender) / 64.0f;
     font->_lineHeight = static_cast<float>(m.height) / 64.0f;
-    font->_atlas.width = font->_atlas.height = ATLAS_SIZE;
-    font->_atlas.alphaOnly = true;
-    font->_atlas.rgba.assign(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE * 4u, 255);
-    for (std::size_t i = 3; i < font->_atlas.rgba.size(); i += 4) font->_atlas.rgba[i] = 0;
+    font->_base.Init(BASE_SIZE, ATLAS_SIZE, PADDING);
     for (char32_t c = 32; c < 127; ++c) font->Find(c);
-    font->_atlas.version = 1;
-    Atlases().push_back(&font->_atlas);
+    font->_base.atlas.version = 1;
+    Atlases().push_back(&font->_base.atlas);
     return std::shared_ptr<Font>(font);
   }
 
@@ -125,6 +142,7 @@ class FreeTypeFont final : public Font {
     const float scale = size / BASE_SIZE;
     const float lineHeight = _lineHeight * scale;
     const Vec2 block = Measure(text, size);
+    Page* strike = StrikeFor(size);
     float lineTop = BlockTop(alignment, min.y, max.y, block.y);
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
@@ -134,22 +152,18 @@ class FreeTypeFont final : public Font {
       float pen = HorizontalStart(alignment, min.x, max.x, Measure(line, size).x);
       const float baseline = lineTop - _ascender * scale;
       for (std::size_t i = 0; i < line.size();) {
-        const Glyph& g = Find(utf8::Decode(line, i));
-        if (g.width > 0 && g.height > 0) {
-          Quad2D q;
-          const float x0 = pen + g.bearingX * scale, y1 = baseline + g.bearingY * scale;
-          const float x1 = x0 + static_cast<float>(g.width) * scale, y0 = y1 - static_cast<float>(g.height) * scale;
-          q.corners[0] = {x0, y0};
-          q.corners[1] = {x1, y0};
-          q.corners[2] = {x1, y1};
-          q.corners[3] = {x0, y1};
-          constexpr float INV = 1.0f / ATLAS_SIZE;
-          q.uv0 = {static_cast<float>(g.atlasX) * INV, 1.0f - static_cast<float>(g.atlasY + g.height) * INV};
-          q.uv1 = {static_cast<float>(g.atlasX + g.width) * INV, 1.0f - static_cast<float>(g.atlasY) * INV};
-          q.color = color;
-          q.sprite = &_atlas;
-          q.Rotate(degrees, pivot);
-          out.Add(q);
+        const char32_t cp = utf8::Decode(line, i);
+        const Glyph& g = Find(cp);
+        // A strike's glyph sits on whole pixels, one texel to a pixel; a character its
+        // atlas has no room for is drawn scaled from the large atlas.
+        const Glyph* small = strike ? FindIn(*strike, cp) : nullptr;
+        if (small && small->width > 0 && small->height > 0) {
+          const float x0 = std::round(pen) + small->bearingX;
+          const float y1 = std::round(baseline) + small->bearingY;
+          AddGlyph(*strike, *small, x0, y1, 1.0f, color, degrees, pivot, out);
+        } else if (!small && g.width > 0 && g.height > 0) {
+          AddGlyph(_base, g, pen + g.bearingX * scale, baseline + g.bearingY * scale, scale, color, degrees, pivot,
+                   out);
         }
         pen += g.advance * scale;
       }
@@ -158,12 +172,12 @@ class FreeTypeFont final : public Font {
     }
   }
 
-  const Sprite& atlas() const override { return _atlas; }
+  const Sprite& atlas() const override { return _base.atlas; }
 
  private:
   struct Glyph {
     bool loaded = false;
-    float advance = 0.0f;  // atlas pixels
+    float advance = 0.0f;  // pixels of the page's size
     float bearingX = 0.0f;
     float bearingY = 0.0f;  // baseline to the bitmap's top row
     int width = 0;
@@ -172,58 +186,143 @@ class FreeTypeFont final : public Font {
     int atlasY = 0;  // top row in the atlas (rows top first)
   };
 
+  // One atlas of glyphs rasterised at one pixel size, packed in shelves.
+  struct Page {
+    int pixelSize = 0;
+    int side = 0;
+    int padding = 0;
+    Sprite atlas;
+    std::array<Glyph, 256> latin{};
+    std::vector<std::pair<char32_t, Glyph>> others;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    bool fullLogged = false;
+
+    void Init(int size, int atlasSide, int pad) {
+      pixelSize = size;
+      side = atlasSide;
+      padding = pad;
+      shelfX = shelfY = pad;
+      atlas.width = atlas.height = atlasSide;
+      atlas.alphaOnly = true;
+      atlas.rgba.assign(static_cast<std::size_t>(atlasSide) * static_cast<std::size_t>(atlasSide) * 4u, 255);
+      for (std::size_t i = 3; i < atlas.rgba.size(); i += 4) atlas.rgba[i] = 0;
+    }
+  };
+
   FreeTypeFont() = default;
 
-  const Glyph& Find(char32_t cp) const {
-    if (cp < _latin.size()) {
-      Glyph& g = _latin[cp];
-      if (!g.loaded && !Rasterise(cp, g)) return Fallback(cp);
-      return g;
-    }
-    for (auto& [code, g] : _others)
-      if (code == cp) return g;
-    Glyph g;
-    if (!Rasterise(cp, g)) return Fallback(cp);
-    _others.emplace_back(cp, g);
-    return _others.back().second;
+  static void AddGlyph(const Page& page, const Glyph& g, float x0, float y1, float scale, Color color, float degrees,
+                       Vec2 pivot, DrawList2D& out) {
+    Quad2D q;
+    const float x1 = x0 + static_cast<float>(g.width) * scale, y0 = y1 - static_cast<float>(g.height) * scale;
+    q.corners[0] = {x0, y0};
+    q.corners[1] = {x1, y0};
+    q.corners[2] = {x1, y1};
+    q.corners[3] = {x0, y1};
+    const float inv = 1.0f / static_cast<float>(page.side);
+    q.uv0 = {static_cast<float>(g.atlasX) * inv, 1.0f - static_cast<float>(g.atlasY + g.height) * inv};
+    q.uv1 = {static_cast<float>(g.atlasX + g.width) * inv, 1.0f - static_cast<float>(g.atlasY) * inv};
+    q.color = color;
+    q.sprite = &page.atlas;
+    q.Rotate(degrees, pivot);
+    out.Add(q);
   }
 
-  const Glyph& Fallback(char32_t cp) const {
-    if (cp == REPLACEMENT) return _latin[0];  // nothing at all: an empty glyph
+  // The strike for text `size` pixels tall on screen, made (with ASCII in it) the first
+  // time that whole size is met; null above MAX_STRIKE_SIZE, below MIN_STRIKE_SIZE or
+  // once MAX_STRIKES sizes are in use (the large atlas serves then).
+  Page* StrikeFor(float size) const {
+    if (!(size >= MIN_STRIKE_SIZE - 0.5f && size < MAX_STRIKE_SIZE + 0.5f)) return nullptr;
+    const int pixels = static_cast<int>(std::lround(size));
+    for (const auto& strike : _strikes)
+      if (strike->pixelSize == pixels) return strike.get();
+    if (_strikes.size() >= MAX_STRIKES) return nullptr;
+    auto strike = std::make_unique<Page>();
+    strike->Init(pixels, pixels <= 16 ? 256 : 512, STRIKE_PADDING);
+    for (char32_t c = 32; c < 127; ++c) FindIn(*strike, c);
+    strike->atlas.version = 1;
+    Atlases().push_back(&strike->atlas);
+    _strikes.push_back(std::move(strike));
+    return _strikes.back().get();
+  }
+
+  // A glyph of the large atlas: the replacement character when the font lacks it or
+  // the atlas is full.
+  const Glyph& Find(char32_t cp) const {
+    const Glyph* g = FindIn(_base, cp);
+    if (g) return *g;
+    if (cp == REPLACEMENT) return _base.latin[0];  // nothing at all: an empty glyph
     return Find(REPLACEMENT);
   }
 
-  // Renders the glyph into free atlas space; false when the font lacks it or the
-  // atlas is full (the caller shows the replacement character instead).
-  bool Rasterise(char32_t cp, Glyph& g) const {
+  // The page's glyph of `cp` (its replacement character when the font lacks `cp`);
+  // null when the page has no room for it.
+  const Glyph* FindIn(Page& page, char32_t cp) const {
+    if (cp < page.latin.size()) {
+      Glyph& g = page.latin[cp];
+      if (g.loaded) return &g;
+    } else {
+      for (auto& [code, g] : page.others)
+        if (code == cp) return &g;
+    }
+    Glyph g;
+    switch (Rasterise(page, cp, g)) {
+      case Raster::Done:
+        break;
+      case Raster::Full:
+        return nullptr;
+      case Raster::Missing:
+        if (cp == REPLACEMENT) return &page.latin[0];
+        return FindIn(page, REPLACEMENT);
+    }
+    if (cp < page.latin.size()) return &(page.latin[cp] = g);
+    page.others.emplace_back(cp, g);
+    return &page.others.back().second;
+  }
+
+  enum class Raster { Done, Missing, Full };
+
+  // Renders the glyph into free space of the page's atlas.
+  Raster Rasterise(Page& page, char32_t cp, Glyph& g) const {
     const FT_UInt index = FT_Get_Char_Index(_face, cp);
-    if (index == 0 && cp != U' ') return false;
-    if (FT_Load_Glyph(_face, index, FT_LOAD_RENDER) != 0) return false;
+    if (index == 0 && cp != U' ') return Raster::Missing;
+    if (_facePixelSize != page.pixelSize) {
+      if (FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(page.pixelSize)) != 0) return Raster::Missing;
+      _facePixelSize = page.pixelSize;
+    }
+    // Hinted (FreeType's default) at the page's size: outlines fitted to its pixel grid.
+    if (FT_Load_Glyph(_face, index, FT_LOAD_RENDER) != 0) return Raster::Missing;
     const FT_GlyphSlot slot = _face->glyph;
     const FT_Bitmap& bmp = slot->bitmap;
     const int w = static_cast<int>(bmp.width), h = static_cast<int>(bmp.rows);
+    const int pad = page.padding, side = page.side;
     if (w > 0 && h > 0) {
-      if (_shelfX + w + PADDING > ATLAS_SIZE) {
-        _shelfX = PADDING;
-        _shelfY += _shelfHeight + PADDING;
-        _shelfHeight = 0;
+      if (page.shelfX + w + pad > side) {
+        page.shelfX = pad;
+        page.shelfY += page.shelfHeight + pad;
+        page.shelfHeight = 0;
       }
-      if (_shelfY + h + PADDING > ATLAS_SIZE || w + 2 * PADDING > ATLAS_SIZE) {
-        if (!_atlasFullLogged) Log::Warning("Font atlas is full; further characters show as '?'");
-        _atlasFullLogged = true;
-        return false;
+      if (page.shelfY + h + pad > side || w + 2 * pad > side) {
+        if (!page.fullLogged)
+          Log::Warning(page.pixelSize == BASE_SIZE ? "Font atlas is full; further characters show as '?'"
+                                                   : "Font atlas for " + std::to_string(page.pixelSize) +
+                                                         " px is full; further characters are drawn scaled");
+        page.fullLogged = true;
+        return Raster::Full;
       }
-      g.atlasX = _shelfX;
-      g.atlasY = _shelfY;
+      g.atlasX = page.shelfX;
+      g.atlasY = page.shelfY;
       for (int y = 0; y < h; ++y) {
         const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(y) * bmp.pitch;
         unsigned char* dst =
-            &_atlas.rgba[(static_cast<std::size_t>(_shelfY + y) * ATLAS_SIZE + static_cast<std::size_t>(_shelfX)) * 4u];
+            &page.atlas.rgba[(static_cast<std::size_t>(page.shelfY + y) * static_cast<std::size_t>(side) +
+                              static_cast<std::size_t>(page.shelfX)) *
+                             4u];
         for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
       }
-      _shelfX += w + PADDING;
-      _shelfHeight = std::max(_shelfHeight, h);
-      ++_atlas.version;
+      page.shelfX += w + pad;
+      page.shelfHeight = std::max(page.shelfHeight, h);
+      ++page.atlas.version;
     }
     g.loaded = true;
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
@@ -231,18 +330,16 @@ class FreeTypeFont final : public Font {
     g.bearingY = static_cast<float>(slot->bitmap_top);
     g.width = w;
     g.height = h;
-    return true;
+    return Raster::Done;
   }
 
   FT_Library _library = nullptr;
   FT_Face _face = nullptr;
+  mutable int _facePixelSize = 0;  // the size FreeType is set to
   float _ascender = 0.0f;
   float _lineHeight = 0.0f;
-  mutable Sprite _atlas;
-  mutable std::array<Glyph, 256> _latin{};
-  mutable std::vector<std::pair<char32_t, Glyph>> _others;
-  mutable int _shelfX = PADDING, _shelfY = PADDING, _shelfHeight = 0;
-  mutable bool _atlasFullLogged = false;
+  mutable Page _base;
+  mutable std::vector<std::unique_ptr<Page>> _strikes;
 };
 
 // Stands in when no font file can be read: text measures as a row of half-em boxes

@@ -44,7 +44,7 @@ TEST(OptionTableTest, SplitsOptionsAndValuesInBothSpellings) {
     engine::OptionScan scan = Table().Scan(c.args);
     ASSERT_TRUE(scan.error.empty()) << c.args[0] << ": " << scan.error;
     std::vector<std::string> got;
-    for (const engine::OptionArg& a : scan.args) got.push_back(a.spec->name + (a.hasValue ? "=" + a.value : ""));
+    for (const engine::OptionArg& a : scan.args) got.push_back(a.row->name + (a.hasValue ? "=" + a.value : ""));
     EXPECT_EQ(got, c.expected) << c.args[0];
   }
 }

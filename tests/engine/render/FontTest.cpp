@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -126,11 +127,41 @@ TEST_F(FontTest, LayoutAlignsTheBlockInItsBox) {
       EXPECT_NEAR(b.centre().y, (boxMin.y + boxMax.y) * 0.5f, slack);
     }
     for (const Quad2D& q : list.quads()) {
-      EXPECT_EQ(q.sprite, &font->atlas());
+      ASSERT_NE(q.sprite, nullptr);
+      EXPECT_TRUE(q.sprite->alphaOnly);
       EXPECT_LT(q.uv0.x, q.uv1.x);
       EXPECT_LT(q.uv0.y, q.uv1.y) << "v runs up: the glyph's bottom has the smaller v";
     }
   }
+}
+
+// Large text is the large atlas scaled; small text comes from an atlas made for its
+// whole pixel size, drawn one texel to a pixel on whole pixels, made once and reused.
+TEST_F(FontTest, SmallTextHasAnAtlasOfItsOwnSize) {
+  const auto layout = [&](float size, Vec2 at) {
+    DrawList2D list;
+    font->Layout("Hil", size, at, at + Vec2(200.0f, 60.0f), TextAnchor::LowerLeft, Color::White(), 0.0f, Vec2(0), list);
+    return list;
+  };
+  EXPECT_EQ(layout(48.0f, Vec2(0)).quads().front().sprite, &font->atlas());
+  const DrawList2D small = layout(12.0f, Vec2(10.3f, 20.6f));
+  ASSERT_EQ(small.size(), 3u);
+  const Sprite* strike = small.quads().front().sprite;
+  ASSERT_NE(strike, &font->atlas());
+  for (const Quad2D& q : small.quads()) {
+    EXPECT_EQ(q.sprite, strike);
+    const float w = q.corners[1].x - q.corners[0].x, h = q.corners[2].y - q.corners[1].y;
+    EXPECT_NEAR(w, (q.uv1.x - q.uv0.x) * static_cast<float>(strike->width), 1e-3f) << "one texel to a pixel";
+    EXPECT_NEAR(h, (q.uv1.y - q.uv0.y) * static_cast<float>(strike->height), 1e-3f);
+    EXPECT_FLOAT_EQ(q.corners[0].x, std::round(q.corners[0].x)) << "on whole pixels";
+    EXPECT_FLOAT_EQ(q.corners[0].y, std::round(q.corners[0].y));
+  }
+  EXPECT_LT(small.quads().back().corners[1].x, 10.3f + font->Measure("Hil", 12.0f).x + 1.5f) << "spaced as measured";
+  const std::uint64_t version = strike->version;
+  const DrawList2D again = layout(12.2f, Vec2(40.0f));
+  EXPECT_EQ(again.quads().front().sprite, strike) << "the same whole size reuses its atlas";
+  EXPECT_EQ(strike->version, version);
+  EXPECT_NE(layout(13.0f, Vec2(0)).quads().front().sprite, strike);
 }
 
 TEST_F(FontTest, LinesStackDownwardsAndCentreOnTheirOwn) {

@@ -28,6 +28,9 @@ class FrozenViewTest : public RenderTest, public ::testing::WithParamInterface<C
 
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    if (GetParam().gles) GTEST_SKIP() << "no OpenGL ES context on Windows: WGL makes desktop GL contexts only";
+#endif
     ASSERT_NE(renderer(), nullptr) << "no GL renderer on this machine";
     AddCamera(Vec3(0.0f, 1.0f, -4.0f));
     AddLight(Vec3(50.0f, -30.0f, 0.0f));

@@ -178,6 +178,9 @@ TEST_F(PlayerPrefsTest, AFolderThatCannotHoldTheStoreFailsAndKeepsMemoryWorking)
 // The store holds the online sign-in: opening takes the group's and others' rights
 // away and leaves the owner's as the player set them (a read-only store stays so).
 TEST_F(PlayerPrefsTest, OpeningOnlyTakesAwayTheRightsOfOthers) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX file modes: Windows has none";
+#endif
   const struct {
     mode_t before, after;
   } cases[] = {{0644, 0600}, {0666, 0600}, {0640, 0600}, {0600, 0600}, {0400, 0400}, {0604, 0600}};

@@ -10,9 +10,9 @@
 
 namespace engine {
 
-struct OptionSpec {
-  OptionSpec(std::string name_, std::string value_, std::string help_, std::string alias_ = "",
-             bool valueOptional_ = false, bool hidden_ = false)
+struct OptionRow {
+  OptionRow(std::string name_, std::string value_, std::string help_, std::string alias_ = "",
+            bool valueOptional_ = false, bool hidden_ = false)
       : name(std::move(name_)),
         value(std::move(value_)),
         help(std::move(help_)),
@@ -29,7 +29,7 @@ struct OptionSpec {
 
 /// One option as given on the command line.
 struct OptionArg {
-  const OptionSpec* spec = nullptr;
+  const OptionRow* row = nullptr;
   std::string value;
   bool hasValue = false;  // false: a flag, or a value option given without its value
 };
@@ -41,7 +41,7 @@ struct OptionScan {
 
 class OptionTable {
  public:
-  explicit OptionTable(std::vector<OptionSpec> specs) : _specs(std::move(specs)) {}
+  explicit OptionTable(std::vector<OptionRow> rows) : _rows(std::move(rows)) {}
 
   /// Splits the command line. `--opt=value` always takes the text after '=' as the
   /// value; `--opt value` takes the next word unless it starts with "--" (then, as for
@@ -65,11 +65,11 @@ class OptionTable {
   };
   std::string ManText(const ManPage& page) const;
 
-  const std::vector<OptionSpec>& specs() const { return _specs; }
+  const std::vector<OptionRow>& rows() const { return _rows; }
 
  private:
-  const OptionSpec* Find(const std::string& name) const;
-  std::vector<OptionSpec> _specs;
+  const OptionRow* Find(const std::string& name) const;
+  std::vector<OptionRow> _rows;
 };
 
 /// Text for a roff document: backslashes and hyphens escaped, a line that would

@@ -85,12 +85,14 @@ class Font {
   virtual Vec2 Measure(std::string_view text, float size) const = 0;
   virtual float LineHeight(float size) const = 0;
   /// Appends one quad per visible glyph: text laid out in the box [min, max] with the
-  /// alignment, rotated by `degrees` about `pivot`. Glyph quads sample `atlas()`.
+  /// alignment, rotated by `degrees` about `pivot`. Glyph quads sample `atlas()`, or
+  /// at small sizes an atlas of glyphs made for that pixel size (see each quad's sprite).
   virtual void Layout(std::string_view text, float size, Vec2 min, Vec2 max, TextAnchor alignment, Color color,
                       float degrees, Vec2 pivot, DrawList2D& out) const = 0;
   /// The largest size in [minSize, maxSize] (whole pixels) at which `text` fits the box
   /// [width x height]; minSize when even that does not fit. Found from Measure.
   virtual float BestFitSize(std::string_view text, float width, float height, float minSize, float maxSize) const;
+  /// The atlas of large text.
   virtual const Sprite& atlas() const = 0;
 };
 

@@ -86,13 +86,6 @@ int ChooseFrameCap(int fpsCap, bool vsyncAsked, bool vsyncAccepted, int displayH
 
 DesktopHost::DesktopHost(Engine& engine, const DesktopHostOptions& options) : _engine(engine), _options(options) {}
 
-Result<std::unique_ptr<DesktopHost>> DesktopHost::Create(Engine& engine, const DesktopHostOptions& options) {
-  std::unique_ptr<DesktopHost> host(new DesktopHost(engine, options));
-  const Status opened = host->Open();
-  if (!opened.ok()) return Result<std::unique_ptr<DesktopHost>>::Failure(opened.error());
-  return Result<std::unique_ptr<DesktopHost>>(std::move(host));
-}
-
 Status DesktopHost::Open() {
   // Touches are read as touches; SDL's mouse events made from them would fire the weapon.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -192,28 +185,6 @@ DesktopHost::~DesktopHost() {
 
 // A desktop window's visibility arrives as SDL window events (PumpEvents).
 void DesktopHost::NotePageVisible(bool) {}
-
-bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
-
-void DesktopHost::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(_native->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
-    Log::Warning(std::string("Fullscreen refused (") + SDL_GetError() + ")");
-    return;
-  }
-  _fullscreen = on;
-  UpdateSizes();
-}
-
-void DesktopHost::UpdateSizes() {
-  SDL_GetWindowSize(_native->window, &_windowWidth, &_windowHeight);
-  SDL_GL_GetDrawableSize(_native->window, &_drawableWidth, &_drawableHeight);
-  if (_drawableWidth <= 0 || _drawableHeight <= 0) {
-    _drawableWidth = _windowWidth;
-    _drawableHeight = _windowHeight;
-  }
-  if (Renderer* r = _engine.FindService<Renderer>()) r->SetDrawableSize(_drawableWidth, _drawableHeight);
-  _input->SetSizes(_windowWidth, _windowHeight, _drawableWidth, _drawableHeight);
-}
 
 void DesktopHost::PumpEvents() {
   InputSystem& in = _engine.Service<InputSystem>();

@@ -60,13 +60,6 @@ int ChooseFrameCap(int fpsCap, bool, bool, int, bool) { return std::max(fpsCap, 
 
 DesktopHost::DesktopHost(Engine& engine, const DesktopHostOptions& options) : _engine(engine), _options(options) {}
 
-Result<std::unique_ptr<DesktopHost>> DesktopHost::Create(Engine& engine, const DesktopHostOptions& options) {
-  std::unique_ptr<DesktopHost> host(new DesktopHost(engine, options));
-  const Status opened = host->Open();
-  if (!opened.ok()) return Result<std::unique_ptr<DesktopHost>>::Failure(opened.error());
-  return Result<std::unique_ptr<DesktopHost>>(std::move(host));
-}
-
 Status DesktopHost::Open() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) return Status::Failure(SDL_GetError());
@@ -127,29 +120,6 @@ DesktopHost::~DesktopHost() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-}
-
-bool DesktopHost::running() const { return !_closeRequested && !_engine.quitRequested(); }
-
-void DesktopHost::SetFullscreen(bool on) {
-  // The browser grants it inside the key's or click's own event (SDL defers it there).
-  if (SDL_SetWindowFullscreen(_native->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) < 0) {
-    Log::Warning(std::string("Fullscreen refused (") + SDL_GetError() + ")");
-    return;
-  }
-  _fullscreen = on;
-  UpdateSizes();
-}
-
-void DesktopHost::UpdateSizes() {
-  SDL_GetWindowSize(_native->window, &_windowWidth, &_windowHeight);
-  SDL_GL_GetDrawableSize(_native->window, &_drawableWidth, &_drawableHeight);
-  if (_drawableWidth <= 0 || _drawableHeight <= 0) {
-    _drawableWidth = _windowWidth;
-    _drawableHeight = _windowHeight;
-  }
-  if (Renderer* r = _engine.FindService<Renderer>()) r->SetDrawableSize(_drawableWidth, _drawableHeight);
-  _input->SetSizes(_windowWidth, _windowHeight, _drawableWidth, _drawableHeight);
 }
 
 void DesktopHost::PumpEvents() {
