@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "render/GlProgramCache.h"
 
 namespace engine {
 
@@ -29,10 +30,14 @@ std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
   return log.data();
 }
 
+const char* Header(bool gles) {
+  if (!gles) return DESKTOP_HEADER;
+  return SoftwareRasteriser() ? GLES_SOFTWARE_HEADER : GLES_HEADER;
+}
+
 GLuint CompileStage(const char* name, GLenum stage, const char* body, bool gles, const char* defines) {
   GLuint shader = glCreateShader(stage);
-  const char* header = DESKTOP_HEADER;
-  if (gles) header = SoftwareRasteriser() ? GLES_SOFTWARE_HEADER : GLES_HEADER;
+  const char* header = Header(gles);
   const char* sources[3] = {header, defines, body};
   glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
@@ -60,6 +65,14 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
                       const char* defines) {
+  const char* header = Header(gles);
+  const GlProgramCache cache(std::string(header) + '\0' + defines + '\0' + vertexBody + '\0' + fragmentBody);
+  if (GLuint loaded = cache.Load()) {
+    if (_program) glDeleteProgram(_program);
+    _program = loaded;
+    return true;
+  }
+  GlProgramCache::CountCompiled();
   GLuint vs = CompileStage(name, GL_VERTEX_SHADER, vertexBody, gles, defines);
   GLuint fs = vs ? CompileStage(name, GL_FRAGMENT_SHADER, fragmentBody, gles, defines) : 0;
   if (!vs || !fs) {
@@ -69,6 +82,7 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
+  cache.BeforeLink(program);
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -80,6 +94,7 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
     glDeleteProgram(program);
     return false;
   }
+  cache.Store(program);
   if (_program) glDeleteProgram(_program);
   _program = program;
   return true;

@@ -176,6 +176,7 @@ class DesktopHost {
   bool _swapIntervalAccepted = true;
   bool _swapsWait = true;
   bool _lastFrameSwapped = true;
+  std::string _lastSwappedScene;  // the active scene at the last swap
   PresentPacer _pacer;
   std::int64_t _swapAt = 0;        // the planned frame's swap waits until then (0: no wait)
   bool _eventsWake = false;        // SDL_WaitEventTimeout sleeps until an event on this driver

@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlAudioSystem.h"
@@ -251,6 +252,11 @@ void DesktopHost::RunOneFrame(float dt) {
     _lastSwapHoldSeconds = static_cast<float>(static_cast<double>(swapStart - ready) * 1e-9);
     _native->Swap();
     _pacer.Measured(ready - start, NowNanoseconds() - swapStart);
+    // Said once per scene (start-up measurements wait for it): no steady frame pays.
+    if (const std::string& scene = SceneManager::GetActiveScene().name(); scene != _lastSwappedScene) {
+      _lastSwappedScene = scene;
+      Log::Debug("First frame of scene \"" + scene + "\" presented");
+    }
   }
   _swapAt = 0;
   NoteSwap();
