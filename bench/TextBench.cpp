@@ -50,8 +50,8 @@ void BM_OpenFont(benchmark::State& state) {
     }
     if (state.range(0)) {
       DrawList2D list;
-      font.value()->Layout(LINE, 12.0f, Vec2(0), Vec2(800, 100), TextAnchor::MiddleLeft, Color::White(), 0.0f,
-                           Vec2(0), list);
+      font.value()->Layout(LINE, 12.0f, Vec2(0), Vec2(800, 100), TextAnchor::MiddleLeft, Color::White(), 0.0f, Vec2(0),
+                           list);
       benchmark::DoNotOptimize(list.size());
     }
   }
