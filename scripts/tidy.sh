@@ -67,11 +67,16 @@ def key(path):
     inputs = deps.get(output(entry)) if entry else None
     if not inputs:
         return None
-    h = hashlib.sha256((version + config + json.dumps(entry.get("command") or entry.get("arguments"))).encode())
+    # Paths inside the checkout count relative to it, so another clone of the same
+    # sources (a CI run's fresh one) finds the files found clean before.
+    def portable(text):
+        return text.replace(root, "<root>")
+    command = json.dumps(entry.get("command") or entry.get("arguments"))
+    h = hashlib.sha256((version + config + portable(command)).encode())
     h.update(digest(path).encode())
     for dep in inputs:
         full = os.path.normpath(os.path.join(build, dep))
-        h.update(full.encode() + digest(full).encode())
+        h.update(portable(full).encode() + digest(full).encode())
     return h.hexdigest()
 
 skipped = [f for f in files if f not in commands]

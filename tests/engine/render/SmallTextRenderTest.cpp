@@ -94,6 +94,9 @@ class SmallTextRenderTest : public RenderTest, public ::testing::WithParamInterf
 
 // Laid out at 12 px, at a whole and at a fractional position.
 TEST_P(SmallTextRenderTest, StemsAndDotsShowAtTwelvePixels) {
+#ifdef _WIN32
+  if (GetParam()) GTEST_SKIP() << "no OpenGL ES context on Windows: WGL makes desktop GL contexts only";
+#endif
   ASSERT_NE(renderer(), nullptr) << "no GL renderer on this machine";
   AddCamera(Vec3(0.0f));
   for (const float shift : {0.0f, 0.37f}) {
