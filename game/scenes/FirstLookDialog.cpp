@@ -27,9 +27,6 @@ using engine::TextAnchor;
 
 namespace {
 
-/// The selection behind a field's value: the data colour, faint enough for the text.
-constexpr engine::Color SELECTION_COLOR = style::Hex(0x4FC3F7, 0.3f);
-
 /// Above the menu and its panels, below the service dialogs (consent, ads, rating).
 constexpr int DIALOG_SORTING_ORDER = 20;
 constexpr float WIDTH = 560.0f;
@@ -52,24 +49,8 @@ void RowLabel(GameObject* window, int row, const char* caption) {
 }
 
 engine::InputField* Field(GameObject* window, int row, const char* name, const std::string& value) {
-  engine::Image* box = engine::ui::CreateImage(name, window, style::RAISED);
-  uikit::PlaceTopLeft(box->rectTransform(), CONTROL_X, ROWS_TOP + static_cast<float>(row) * ROW_STEP,
-                      {FIELD_WIDTH, style::TOUCH_TARGET});
-  Text* text = uikit::Label("Text", box->gameObject(), "", style::BODY_SIZE, TextAnchor::MiddleLeft, style::DATA);
-  text->rectTransform()->Stretch({style::GAP_SMALL + 4.0f, 0.0f}, {-style::GAP_SMALL, 0.0f});
-  text->raycastTarget = false;
-  // Behind the value while it is selected whole (a click into the field selects it).
-  engine::Image* selection = engine::ui::CreateImage("Selection", box->gameObject(), SELECTION_COLOR);
-  selection->raycastTarget = false;
-  uikit::Place(selection->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {style::GAP_SMALL + 4.0f, 0.0f}, {0.0f, 0.0f});
-  selection->rectTransform()->SetAsFirstSibling();
-  selection->gameObject()->SetActive(false);
-  auto* field = box->gameObject()->AddComponent<engine::InputField>();
-  field->textComponent = text;
-  field->selectionGraphic = selection;
-  field->targetGraphic = box;
-  field->colors.highlightedColor = {1.15f, 1.15f, 1.2f, 1.0f};
-  field->colors.pressedColor = {0.85f, 0.85f, 0.9f, 1.0f};
+  engine::InputField* field = uikit::TextField(name, window, CONTROL_X, ROWS_TOP + static_cast<float>(row) * ROW_STEP,
+                                               {FIELD_WIDTH, style::TOUCH_TARGET});
   field->SetTextWithoutNotify(value);
   return field;
 }

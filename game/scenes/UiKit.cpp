@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -226,6 +227,28 @@ engine::Dropdown* StyledDropdown(std::string name, GameObject* parent, const std
   dropdown->itemTextColor = style::TEXT;
   dropdown->itemFontSize = static_cast<int>(style::BODY_SIZE);
   return dropdown;
+}
+
+engine::InputField* TextField(const char* name, engine::GameObject* parent, float x, float y, engine::Vec2 size) {
+  engine::Image* box = engine::ui::CreateImage(name, parent, style::RAISED);
+  PlaceTopLeft(box->rectTransform(), x, y, size);
+  engine::Text* text =
+      Label("Text", box->gameObject(), "", style::BODY_SIZE, engine::TextAnchor::MiddleLeft, style::DATA);
+  text->rectTransform()->Stretch({style::GAP_SMALL + 4.0f, 0.0f}, {-style::GAP_SMALL, 0.0f});
+  text->raycastTarget = false;
+  // Behind the value while it is selected whole (a click into the field selects it).
+  engine::Image* selection = engine::ui::CreateImage("Selection", box->gameObject(), style::Hex(0x4FC3F7, 0.3f));
+  selection->raycastTarget = false;
+  Place(selection->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {style::GAP_SMALL + 4.0f, 0.0f}, {0.0f, 0.0f});
+  selection->rectTransform()->SetAsFirstSibling();
+  selection->gameObject()->SetActive(false);
+  auto* field = box->gameObject()->AddComponent<engine::InputField>();
+  field->textComponent = text;
+  field->selectionGraphic = selection;
+  field->targetGraphic = box;
+  field->colors.highlightedColor = {1.15f, 1.15f, 1.2f, 1.0f};
+  field->colors.pressedColor = {0.85f, 0.85f, 0.9f, 1.0f};
+  return field;
 }
 
 }  // namespace aimwell::uikit

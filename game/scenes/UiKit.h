@@ -18,6 +18,7 @@ class Button;
 class Canvas;
 class Dropdown;
 class Image;
+class InputField;
 class RectTransform;
 class Slider;
 class Text;
@@ -32,6 +33,11 @@ void Place(engine::RectTransform* rt, engine::Vec2 anchor, engine::Vec2 pivot, e
            engine::Vec2 size);
 /// Top-left anchored placement: `x` right and `y` down from the parent's top-left corner.
 void PlaceTopLeft(engine::RectTransform* rt, float x, float y, engine::Vec2 size);
+
+/// A text field in the raised colour, its value in the data colour, with a selection
+/// drawn behind a whole-value selection (the data colour, faint enough for the text);
+/// placed by its top-left corner (PlaceTopLeft).
+engine::InputField* TextField(const char* name, engine::GameObject* parent, float x, float y, engine::Vec2 size);
 
 /// DejaVu Sans Bold, or the default font where it is missing.
 std::shared_ptr<engine::Font> BoldFont();
