@@ -1,7 +1,7 @@
 #pragma once
-// Temporary folders, whole-file reads and writes, and child processes for the tests:
-// programs started with their output captured (the `aimwell` executable), and forked
-// children that stand for a second running game or for a game that is killed.
+// Temporary folders, whole-file reads and writes, and programs started by the tests
+// with their output captured (the `aimwell` executable, the test program itself:
+// support/Child.h).
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -148,97 +147,6 @@ inline RunResult RunProgram(std::vector<std::string> args, const std::string& sc
   return FinishProgram(SpawnProgram(std::move(args), scratch, env), scratch);
 }
 
-#ifndef _WIN32
-/// A forked child process with a pipe each way. The child's body returns its exit
-/// code; it never returns into the test framework.
-class Child {
- public:
-  /// `body` gets the child's end of the pipes: Signal() tells the parent, Wait() blocks
-  /// until the parent calls Continue().
-  explicit Child(const std::function<int(Child&)>& body) {
-    int up[2];
-    int down[2];
-    if (pipe(up) != 0 || pipe(down) != 0) {
-      ADD_FAILURE() << "pipe failed";
-      return;
-    }
-    _pid = fork();
-    if (_pid == 0) {
-      close(up[0]);
-      close(down[1]);
-      _write = up[1];
-      _read = down[0];
-      _exit(body(*this));
-    }
-    close(up[1]);
-    close(down[0]);
-    _read = up[0];
-    _write = down[1];
-  }
-  ~Child() {
-    if (_pid > 0 && !_reaped) {
-      kill(_pid, SIGKILL);
-      waitpid(_pid, nullptr, 0);
-    }
-    close(_read);
-    close(_write);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // Both sides: one byte through the pipe. False when the other side is gone.
-  bool Signal() { return write(_write, "x", 1) == 1; }
-  bool Wait() {
-    char byte;
-    return read(_read, &byte, 1) == 1;
-  }
-  // Parent side names for the same operations, so tests read in order of events.
-  bool Continue() { return Signal(); }
-  bool WaitForChild() { return Wait(); }
-
-  /// SIGKILL, as when the system kills the game; returns whether the child died of it.
-  bool Kill() {
-    kill(_pid, SIGKILL);
-    int status = 0;
-    waitpid(_pid, &status, 0);
-    _reaped = true;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-  /// Waits for the child to exit; its exit code, or -1 when it did not exit normally.
-  int Join() {
-    int status = 0;
-    waitpid(_pid, &status, 0);
-    _reaped = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t _pid = -1;
-  int _read = -1;
-  int _write = -1;
-  bool _reaped = false;
-};
-
-#else
-/// Windows has no fork: a test that needs a second process running its own code skips
-/// there (AIMWELL_SKIP_WITHOUT_FORK). This stand-in keeps such a test compiling.
-class Child {
- public:
-  explicit Child(const std::function<int(Child&)>&) {}
-  bool Signal() { return false; }
-  bool Wait() { return false; }
-  bool Continue() { return false; }
-  bool WaitForChild() { return false; }
-  bool Kill() { return false; }
-  int Join() { return -1; }
-};
-#endif
-
-#ifdef _WIN32
-inline constexpr bool CAN_FORK = false;
-#else
-inline constexpr bool CAN_FORK = true;
-#endif
 /// The video driver of a hidden test window in a child program: SDL's offscreen one
 /// (EGL, no display needed) on Linux; Windows' own (under Wine, on the X display).
 #ifdef _WIN32
@@ -246,10 +154,6 @@ inline constexpr const char* HIDDEN_VIDEO_DRIVER = "SDL_VIDEODRIVER=windows";
 #else
 inline constexpr const char* HIDDEN_VIDEO_DRIVER = "SDL_VIDEODRIVER=offscreen";
 #endif
-
-/// At the start of a test that forks a second game process (Child, fork).
-#define AIMWELL_SKIP_WITHOUT_FORK() \
-  if (!::testsupport::CAN_FORK) GTEST_SKIP() << "forks a second game process; Windows has no fork"
 
 /// Sets or clears an environment variable for one scope.
 class ScopedEnv {

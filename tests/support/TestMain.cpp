@@ -2,11 +2,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "support/Child.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -14,6 +16,13 @@ int main(int argc, char** argv) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   // As the application does at start-up: the shipped font is found on machines without it.
   engine::Application::SetAssetDir(AIMWELL_SOURCE_DIR "/assets");
+  // A rerun for a child role keeps the state folder of the run that started it; its
+  // role's body ends the process, so coming back here means the role was never met.
+  if (const char* role = testsupport::ChildRole()) {
+    if (RUN_ALL_TESTS() != 0) std::cerr << "aimwell tests: the rerun's test failed before its child role" << std::endl;
+    std::cerr << "aimwell tests: the rerun for child '" << role << "' never reached it" << std::endl;
+    return testsupport::CHILD_ROLE_NOT_REACHED;
+  }
   // The games these tests start keep their logs in a folder of this run, never in the
   // developer's own state folder.
   std::string state = (std::filesystem::temp_directory_path() / "aimwell-test-state-XXXXXX").string();

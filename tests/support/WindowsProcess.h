@@ -59,6 +59,18 @@ inline std::wstring Wide(const std::string& utf8) {
   return wide;
 }
 
+inline std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+/// The exit code of a process ended by kill(pid, SIGKILL).
+inline constexpr int TERMINATED_EXIT_CODE = 137;
+
 // One argument as the C runtime's command-line parser reads it back.
 inline std::wstring Quoted(const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
@@ -163,7 +175,7 @@ inline int Wait(int pid) {
 inline int kill(int pid, int sig) {
   if (sig == SIGKILL) {
     HANDLE process = testsupport::windows::Handle(pid);
-    return process && TerminateProcess(process, 137) ? 0 : -1;
+    return process && TerminateProcess(process, testsupport::windows::TERMINATED_EXIT_CODE) ? 0 : -1;
   }
   return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(pid)) ? 0 : -1;
 }

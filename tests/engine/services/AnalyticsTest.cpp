@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/Json.h"
+#include "support/Child.h"
 #include "support/EngineFixture.h"
 #include "support/Process.h"
 
@@ -105,7 +106,7 @@ void ExpectWholeLines(const std::vector<std::string>& lines, const std::string& 
 // a line of its own.
 TEST_F(AnalyticsTest, AFailedWriteLeavesOnlyWholeLines) {
 #ifdef _WIN32
-  GTEST_SKIP() << "needs a file-size limit (RLIMIT_FSIZE) and a forked child; Windows has neither";
+  GTEST_SKIP() << "needs a file-size limit (RLIMIT_FSIZE); Windows has none";
 #else
   const fs::path file = fs::path(dir) / engine::ANALYTICS_FILE_NAME;
   {
@@ -113,10 +114,12 @@ TEST_F(AnalyticsTest, AFailedWriteLeavesOnlyWholeLines) {
     service->LogEvent("before", "FTUE", 100.0f);
   }
   const std::uintmax_t before = fs::file_size(file);
-  testsupport::Child full([&](testsupport::Child&) {
-    // The child's copy of this test's engine completes the task.
+  // The limit holds for a whole process: the service runs in a second one, this test
+  // program run again, whose own engine completes the task.
+  testsupport::Child full("full", dir, [this](testsupport::Child&, const std::string& dir) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
-    const rlimit limit{static_cast<rlim_t>(before + 20), static_cast<rlim_t>(before + 20)};
+    const auto size = static_cast<rlim_t>(fs::file_size(fs::path(dir) / engine::ANALYTICS_FILE_NAME));
+    const rlimit limit{size + 20, size + 20};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
     auto service = engine::CreateFileAnalytics(dir);
     engine::Task<engine::Status> written = service->LogEventConfirmed("completed_all_modes", "FTUE", 100.0f);

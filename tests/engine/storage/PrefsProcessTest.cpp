@@ -1,6 +1,6 @@
 // The store across processes: a game killed at any moment, and a second running
-// instance sharing the file. Children are forked before either side opens the store,
-// so no SQLite connection crosses a fork.
+// instance sharing the file. The other game is this test program run again (Child),
+// handed the data folder.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,9 +23,8 @@ namespace {
 using PrefsProcessTest = PrefsTest;
 
 TEST_F(PrefsProcessTest, KillLosesOnlyWhatWasNotSaved) {
-  AIMWELL_SKIP_WITHOUT_FORK();
   const std::string data = dir.path();
-  Child game([&](Child& self) {
+  Child game("game", data, [](Child& self, const std::string& data) {
     if (!PlayerPrefs::Open(data).ok()) return 1;
     PlayerPrefs::SetInt("HighScore_Flicking", 100);
     PlayerPrefs::SetString("History_Flicking", "saved");
@@ -51,12 +50,11 @@ TEST_F(PrefsProcessTest, KillLosesOnlyWhatWasNotSaved) {
 // Each save writes three keys that belong together; the child saves as fast as it can
 // and is killed at varying moments. Whatever survives is one whole save.
 TEST_F(PrefsProcessTest, KillDuringSavesLeavesOneWholeSave) {
-  AIMWELL_SKIP_WITHOUT_FORK();
   const std::string data = dir.path();
   int last = 0;
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    Child game([&](Child& self) {
+    Child game("game", data, [](Child& self, const std::string& data) {
       if (!PlayerPrefs::Open(data).ok()) return 1;
       const int first = PlayerPrefs::GetInt("A") + 1;
       for (int i = first;; ++i) {
@@ -86,14 +84,13 @@ TEST_F(PrefsProcessTest, KillDuringSavesLeavesOneWholeSave) {
 // Two games open the same store; each one's save must keep what the other saved,
 // although neither sees the other's keys in memory.
 TEST_F(PrefsProcessTest, TwoInstancesSavingDifferentKeysKeepBoth) {
-  AIMWELL_SKIP_WITHOUT_FORK();
   const std::string data = dir.path();
   Open();
   PlayerPrefs::SetInt("Shared", 1);
   PlayerPrefs::SetInt("ChildDeletes", 1);
   PlayerPrefs::Close();
 
-  Child second([&](Child& self) {
+  Child second("second", data, [](Child& self, const std::string& data) {
     if (!PlayerPrefs::Open(data).ok()) return 1;
     self.Signal();
     self.Wait();  // the parent saves in between
@@ -121,11 +118,10 @@ TEST_F(PrefsProcessTest, TwoInstancesSavingDifferentKeysKeepBoth) {
 
 // While another process holds the write lock, Save waits for it instead of failing.
 TEST_F(PrefsProcessTest, SaveWaitsForAnotherInstancesTransaction) {
-  AIMWELL_SKIP_WITHOUT_FORK();
   Open();
   PlayerPrefs::Close();
   const std::string file = File();
-  Child other([&](Child& self) {
+  Child other("other", file, [](Child& self, const std::string& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 1;
     if (sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('Other', 0, 5)", nullptr, nullptr, nullptr) !=

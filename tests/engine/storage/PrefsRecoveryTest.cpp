@@ -113,10 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
 // main file turns out damaged, the log goes aside with it: replayed into the new, empty
 // store it would bring back pages of the old one.
 TEST_F(PrefsTest, LeftoverLogOfABadFileGoesAsideWithIt) {
-  AIMWELL_SKIP_WITHOUT_FORK();
   WriteLargeStore(dir.path());
   const std::string data = dir.path();
-  Child game([&](Child& self) {
+  Child game("game", data, [](Child& self, const std::string& data) {
     if (!PlayerPrefs::Open(data).ok()) return 1;
     PlayerPrefs::SetString("Key7", "changed");
     if (!PlayerPrefs::Save().ok()) return 2;

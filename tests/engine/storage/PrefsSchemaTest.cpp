@@ -202,13 +202,14 @@ TEST_F(PrefsTest, AStoreLockedByAnotherProcessIsReadAsItIs) {
 // A store in a folder the player may not write to (and a file they made read-only)
 // is read; nothing is created beside it and its mode stays as the player set it.
 TEST_F(PrefsTest, AStoreInAReadOnlyFolderIsRead) {
-  AIMWELL_SKIP_WITHOUT_FORK();
-#ifndef _WIN32
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX file and folder modes; Windows has none";
+#else
   WriteRecords(dir.path());
   ASSERT_EQ(chmod(File().c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
   const std::string data = dir.path();
-  Child game([&](Child&) {
+  Child game("game", data, [](Child&, const std::string& data) {
     // Root writes anywhere: the game runs as another user, as a player would.
     const passwd* nobody = getpwnam("nobody");
     if (geteuid() == 0 && (!nobody || setuid(nobody->pw_uid) != 0)) return 10;

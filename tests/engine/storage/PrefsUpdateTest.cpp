@@ -288,7 +288,6 @@ TEST_F(PrefsUpdateTest, AFailedCommitIsReportedAndTriedAgainWithTheNextSave) {
 }
 
 TEST_F(PrefsUpdateTest, QuittingWaitsForPendingCommits) {
-  AIMWELL_SKIP_WITHOUT_FORK();
   struct Case {
     const char* name;
     bool close;  // Close, or leave the process without it
@@ -296,10 +295,10 @@ TEST_F(PrefsUpdateTest, QuittingWaitsForPendingCommits) {
   for (const Case c : {Case{"Close", true}, Case{"ExitWithoutClose", false}}) {
     SCOPED_TRACE(c.name);
     const std::string data = dir.path();
-    Child game([&](Child&) {
+    Child game(c.name, data, [close = c.close](Child&, const std::string& data) {
       if (!PlayerPrefs::Open(data).ok()) return 1;
       for (int i = 0; i < 50; ++i) PlayerPrefs::Update(AddToCounter(1));
-      if (c.close) PlayerPrefs::Close();
+      if (close) PlayerPrefs::Close();
       std::exit(0);  // static destruction: the store's last chance
     });
     ASSERT_EQ(game.Join(), 0);
@@ -327,59 +326,73 @@ TEST_F(PrefsUpdateTest, WithoutAStoreTheOutcomeIsTheOpeningFailure) {
 }
 
 // Two games started at once on an empty folder both open the store: the one that
-// finds the other setting it up waits instead of giving up.
+// finds the other setting it up waits instead of giving up. The two games stay up for
+// all rounds; each round is a fresh folder, opened by both at the parent's word.
 TEST_F(PrefsUpdateTest, TwoGamesStartingAtOnceBothOpenTheStore) {
-  AIMWELL_SKIP_WITHOUT_FORK();
-  for (int round = 0; round < 150; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    std::filesystem::remove_all(dir / "both");
-    std::filesystem::create_directory(dir / "both");
-    const std::string data = dir / "both";
-    const auto game = [&](Child& self) {
-      self.Wait();  // both go at the same moment
+  const std::string data = dir / "both";
+  const auto game = [](Child& self, const std::string& data) {
+    while (self.Wait()) {  // both go at the same moment
       LogCapture quiet;
       if (!PlayerPrefs::Open(data).ok()) return 1;
       PlayerPrefs::Update(AddToCounter(1));
-      return PlayerPrefs::Close().ok() ? 0 : 2;
-    };
-    Child first(game);
-    Child second(game);
-    first.Continue();
-    second.Continue();
-    ASSERT_EQ(first.Join(), 0);
-    ASSERT_EQ(second.Join(), 0);
+      if (!PlayerPrefs::Close().ok()) return 2;
+      PlayerPrefs::DeleteAll();  // the next round starts from the file alone, as a new game
+      if (!self.Signal()) return 3;
+    }
+    return 0;
+  };
+  Child first("first", data, game);
+  Child second("second", data, game);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directory(data);
+    ASSERT_TRUE(first.Continue());
+    ASSERT_TRUE(second.Continue());
+    ASSERT_TRUE(first.WaitForChild()) << "first game: " << first.Join();
+    ASSERT_TRUE(second.WaitForChild()) << "second game: " << second.Join();
     // Neither took the other's half-made file for a corrupt one and moved it aside.
     ASSERT_TRUE(PlayerPrefs::Open(data).ok());
     ASSERT_EQ(PlayerPrefs::GetInt("Counter"), 2);
     ASSERT_TRUE(PlayerPrefs::Close().ok());
   }
+  EXPECT_EQ(first.Join(), 0);
+  EXPECT_EQ(second.Join(), 0);
 }
 
 // A store the player cannot open is not corrupt: it stays where it is, untouched.
 TEST_F(PrefsUpdateTest, AStoreThatCannotBeOpenedIsLeftAlone) {
-  AIMWELL_SKIP_WITHOUT_FORK();
-#ifndef _WIN32
   struct Case {
     const char* name;
     bool asOtherUser;  // open it as a user without read permission
   };
   for (const Case c : {Case{"FolderInItsPlace", false}, Case{"NoPermission", true}}) {
     SCOPED_TRACE(c.name);
+#ifdef _WIN32
+    if (c.asOtherUser) continue;  // POSIX permissions and a second user to switch to
+#else
     if (c.asOtherUser && geteuid() != 0) continue;  // needs a second user to switch to
+#endif
     if (c.asOtherUser) {
       Open();
       PlayerPrefs::SetInt("Kept", 1);
       PlayerPrefs::Close();
       PlayerPrefs::DeleteAll();
+#ifndef _WIN32
       ASSERT_EQ(chmod(File().c_str(), 0600), 0);
       ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+#endif
     } else {
       std::filesystem::create_directory(File());
     }
     const std::string data = dir.path();
-    Child game([&](Child&) {
+    Child game(c.name, data, [asOtherUser = c.asOtherUser](Child&, const std::string& data) {
+#ifndef _WIN32
       const passwd* nobody = getpwnam("nobody");
-      if (c.asOtherUser && (!nobody || setuid(nobody->pw_uid) != 0)) return 10;
+      if (asOtherUser && (!nobody || setuid(nobody->pw_uid) != 0)) return 10;
+#else
+      (void)asOtherUser;
+#endif
       LogCapture log;
       if (PlayerPrefs::Open(data).ok()) return 1;
       if (log.Count(LogLevel::Error) != 1 || !log.Contains(LogLevel::Error, "cannot be opened")) return 2;
@@ -395,7 +408,6 @@ TEST_F(PrefsUpdateTest, AStoreThatCannotBeOpenedIsLeftAlone) {
     }
     std::filesystem::remove_all(File());
   }
-#endif
 }
 
 // Moving a corrupt store aside, stopped after each of its file operations as a kill

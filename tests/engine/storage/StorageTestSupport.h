@@ -3,6 +3,7 @@
 // and writes, and child processes that stand for a second running game or for a game
 // that is killed.
 
+#include "support/Child.h"
 #include "support/Process.h"
 
 namespace storagetest {

@@ -2,12 +2,6 @@
 // stays as it is), with its setup and breakdown, per mode; and a kill at any moment
 // leaves a session in the history, the high score and the all-time table, or in none.
 
-#include <signal.h>
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <chrono>
 #include <functional>
 #include <random>
@@ -22,6 +16,7 @@
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionSetup.h"
+#include "support/Child.h"
 #include "support/SessionFixture.h"
 
 namespace {
@@ -102,35 +97,24 @@ TEST_F(AllTimeHistoryTest, EverySessionIsKeptBesideTheTenSessionHistoryWhichStay
 // Every session scores more than the last, so each writes the high score, the history
 // and an all-time row in one transaction: after a kill the newest of all three agree.
 TEST_F(AllTimeHistoryTest, AKillAtAnyMomentLeavesTheSessionInTheHistoryAndTheAllTimeTableOrInNeither) {
-  AIMWELL_SKIP_WITHOUT_FORK();
-#ifndef _WIN32
   std::mt19937 random(4242);
   std::size_t lastCount = 0;
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    PlayerPrefs::Close();
-    const pid_t game = fork();
-    if (game == 0) {
-      if (!PlayerPrefs::Open(dataDir.path()).ok()) _exit(90);
-      close(ready[0]);
+    PlayerPrefs::Close();  // only the other game uses the folder meanwhile
+    testsupport::Child game("game", dataDir.path(), [this](testsupport::Child& self, const std::string& data) {
+      PlayerPrefs::Close();  // the rerun's own store, in its own folder
+      if (!PlayerPrefs::Open(data).ok()) return 90;
       int score = PlayerPrefs::GetInt("HighScore_Strafing") + 1;
       for (bool first = true;; first = false) {
         PlaySession(TrainingMode::Strafing, score++);
         PlayerPrefs::WaitForWrites();
-        if (first && write(ready[1], "x", 1) != 1) _exit(2);
+        if (first && !self.Signal()) return 2;
       }
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
+    });
+    ASSERT_TRUE(game.WaitForChild()) << game.Join();
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
-    kill(game, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(game, &status, 0), game);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(game.Kill());
 
     PlayerPrefs::DeleteAll();
     ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
@@ -146,7 +130,6 @@ TEST_F(AllTimeHistoryTest, AKillAtAnyMomentLeavesTheSessionInTheHistoryAndTheAll
     lastCount = all.size();
   }
   EXPECT_GT(lastCount, 10u);
-#endif
 }
 
 }  // namespace

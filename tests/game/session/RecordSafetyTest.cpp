@@ -4,18 +4,12 @@
 // before it is replaced; a store that cannot be written is told to the player while
 // the game goes on.
 
-#include <signal.h>
 #include <sqlite3.h>
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -27,6 +21,7 @@
 #include "game/session/Gamedatamanager.h"
 #include "game/session/HistoryJson.h"
 #include "game/session/SessionRecords.h"
+#include "support/Child.h"
 #include "support/SessionFixture.h"
 
 namespace {
@@ -34,6 +29,7 @@ namespace {
 using aimwell::Gamedatamanager;
 using TrainingMode = Gamedatamanager::TrainingMode;
 using engine::PlayerPrefs;
+using testsupport::Child;
 
 class RecordSafetyTest : public testsupport::SessionTest {
  protected:
@@ -52,24 +48,17 @@ class RecordSafetyTest : public testsupport::SessionTest {
     manager->EndGame();
   }
 
-#ifndef _WIN32
-  // Runs `body` in a child process with its own store in the test's data folder; the
-  // parent's store is closed first, so no connection or storage thread crosses fork.
-  pid_t Fork(const std::function<int()>& body) {
+  // A second game on the test's data folder (this test program run again as `role`):
+  // it opens the store there and runs `body`. This process's store is closed first,
+  // so only the games started here use the folder while they run.
+  std::unique_ptr<Child> StartGame(const std::string& role, const std::function<int(Child&)>& body) {
     PlayerPrefs::Close();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (!PlayerPrefs::Open(dataDir.path()).ok()) _exit(90);
-      _exit(body());
-    }
-    return pid;
+    return std::make_unique<Child>(role, dataDir.path(), [body](Child& self, const std::string& data) {
+      PlayerPrefs::Close();  // the rerun's own store, in its own folder
+      if (!PlayerPrefs::Open(data).ok()) return 90;
+      return body(self);
+    });
   }
-  static int Join(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? 100 + WTERMSIG(status) : -1);
-  }
-#endif
   void Reopen() {
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
@@ -87,31 +76,22 @@ class RecordSafetyTest : public testsupport::SessionTest {
 // Every session scores more than the last, so each one writes both records. A kill at
 // a random moment must leave the high score equal to the newest history entry.
 TEST_F(RecordSafetyTest, AKillAtAnyMomentLeavesTheSessionInBothRecordsOrInNeither) {
-  AIMWELL_SKIP_WITHOUT_FORK();
-#ifndef _WIN32
   std::mt19937 random(12345);
   int lastKept = 0;
   for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t game = Fork([&] {
-      close(ready[0]);
+    const auto game = StartGame("game", [this](Child& self) {
       int score = PlayerPrefs::GetInt("HighScore_Flicking") + 1;
       for (bool first = true;; first = false) {
         PlaySession(score++);
         // The frames after a session hand the commit's outcome back.
         PlayerPrefs::WaitForWrites();
-        if (first && write(ready[1], "x", 1) != 1) return 2;
+        if (first && !self.Signal()) return 2;
       }
     });
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
+    ASSERT_TRUE(game->WaitForChild()) << game->Join();
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
-    kill(game, SIGKILL);
-    ASSERT_EQ(Join(game), 100 + SIGKILL);
+    ASSERT_TRUE(game->Kill());
 
     Reopen();
     const std::vector<int> scores = Scores(TrainingMode::Flicking);
@@ -121,26 +101,19 @@ TEST_F(RecordSafetyTest, AKillAtAnyMomentLeavesTheSessionInBothRecordsOrInNeithe
     for (std::size_t i = 1; i < scores.size(); ++i) EXPECT_EQ(scores[i], scores[i - 1] + 1);
     lastKept = scores.back();
   }
-#endif
 }
 
 // Two games on one data folder, each opened before the other played: neither may
 // replace the other's better high score or drop its sessions from the history.
 TEST_F(RecordSafetyTest, TwoGamesOnOneDataFolderKeepEachOthersRecords) {
-  AIMWELL_SKIP_WITHOUT_FORK();
-#ifndef _WIN32
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Save();
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
     // Both open the store first, then play five sessions each at the same time.
-    const auto player = [&](int base) {
-      return Fork([&, base] {
-        close(go[1]);
-        char byte = 0;
-        if (read(go[0], &byte, 1) != 1) return 3;
+    const auto player = [&](const std::string& role, int base) {
+      return StartGame(role, [this, base](Child& self) {
+        if (!self.Signal() || !self.Wait()) return 3;
         for (int i = 0; i < 5; ++i) {
           PlaySession(base + i);
           if (!PlayerPrefs::WaitForWrites().ok()) return 4;
@@ -148,13 +121,14 @@ TEST_F(RecordSafetyTest, TwoGamesOnOneDataFolderKeepEachOthersRecords) {
         return PlayerPrefs::Close().ok() ? 0 : 5;
       });
     };
-    const pid_t strong = player(9000);
-    const pid_t weak = player(100);
-    close(go[0]);
-    ASSERT_EQ(write(go[1], "xx", 2), 2);
-    close(go[1]);
-    EXPECT_EQ(Join(strong), 0);
-    EXPECT_EQ(Join(weak), 0);
+    const auto strong = player("strong", 9000);
+    const auto weak = player("weak", 100);
+    ASSERT_TRUE(strong->WaitForChild()) << strong->Join();
+    ASSERT_TRUE(weak->WaitForChild()) << weak->Join();
+    ASSERT_TRUE(strong->Continue());
+    ASSERT_TRUE(weak->Continue());
+    EXPECT_EQ(strong->Join(), 0);
+    EXPECT_EQ(weak->Join(), 0);
 
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 9004);
@@ -162,7 +136,6 @@ TEST_F(RecordSafetyTest, TwoGamesOnOneDataFolderKeepEachOthersRecords) {
     std::sort(scores.begin(), scores.end());
     EXPECT_EQ(scores, (std::vector<int>{100, 101, 102, 103, 104, 9000, 9001, 9002, 9003, 9004}));
   }
-#endif
 }
 
 std::string Record(int score) {

@@ -1,13 +1,6 @@
 // The stored records of finished sessions: final-score scaling, high scores, the
 // ten-session histories, their keys and their JSON form, and the date stamp.
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <chrono>
 #include <ctime>
 #include <ostream>
@@ -22,6 +15,7 @@
 #include "game/session/HistoryJson.h"
 #include "game/session/RecordKeys.h"
 #include "game/session/SessionDate.h"
+#include "support/Child.h"
 #include "support/SessionFixture.h"
 
 namespace {
@@ -124,29 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionRecordsTest, RecordsSurviveTheAppDyingRightAfterTheSession) {
-  AIMWELL_SKIP_WITHOUT_FORK();
-#ifndef _WIN32
-  // The child ends the session, lets the storage thread finish (as the frames after
-  // the session do) and dies without closing the store: only what EndGame committed
-  // reaches the file.
-  PlayerPrefs::Close();  // no connection or storage thread is carried across fork
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!PlayerPrefs::Open(dataDir.path()).ok()) _exit(3);
+  // The other game ends the session, lets the storage thread finish (as the frames
+  // after the session do) and dies without closing the store: only what EndGame
+  // committed reaches the file.
+  PlayerPrefs::Close();  // only the other game uses the folder meanwhile
+  testsupport::Child game("game", dataDir.path(), [this](testsupport::Child&, const std::string& data) {
+    PlayerPrefs::Close();  // the rerun's own store, in its own folder
+    if (!PlayerPrefs::Open(data).ok()) return 3;
     PlaySession(800, 1, 1);
-    if (!PlayerPrefs::WaitForWrites().ok()) _exit(4);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!PlayerPrefs::WaitForWrites().ok()) return 4;
+    return 0;  // gone without closing anything
+  });
+  ASSERT_EQ(game.Join(), 0);
 
   PlayerPrefs::Close();
   ASSERT_TRUE(PlayerPrefs::Open(dataDir.path()).ok());
   EXPECT_EQ(PlayerPrefs::GetInt("HighScore_Flicking"), 800);
   EXPECT_EQ(Gamedatamanager::LoadHistory(TrainingMode::Flicking).sessions.size(), 1u);
-#endif
 }
 
 TEST_F(SessionRecordsTest, EleventhSessionKeepsTheSecondToEleventh) {
