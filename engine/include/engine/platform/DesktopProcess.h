@@ -8,7 +8,8 @@
 namespace engine::desktop {
 
 /// Standard output and error carry the bytes written, unchanged (on Windows they are
-/// switched from text mode, which would turn every "\n" into "\r\n").
+/// switched from text mode, which would turn every "\n" into "\r\n"), and standard
+/// error is unbuffered wherever it goes.
 void PrepareStandardStreams();
 
 /// While one exists, a request from outside to stop (SIGINT or SIGTERM on Linux; on
