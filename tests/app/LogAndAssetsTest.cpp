@@ -29,6 +29,18 @@ class LogAndAssetsTest : public ::testing::Test {
   testsupport::TempDir state;
 };
 
+// Where the build tree's `aimwell` finds its assets, as the running system spells it:
+// on Linux the installed layout's data folder beside its bin folder; on Windows a
+// folder beside the executable, as in the zip (the test programs share its folder,
+// whose path under Wine has a drive the build's own path has not).
+std::string InPlaceAssets() {
+#ifdef _WIN32
+  return testsupport::GenericPath(std::filesystem::path(testsupport::ThisProgram()).parent_path().string() + "/assets");
+#else
+  return testsupport::GenericPath(std::string(AIMWELL_BINARY_DIR) + "/" + AIMWELL_RELATIVE_DATA_DIR);
+#endif
+}
+
 int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
   int n = 0;
   for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
@@ -126,9 +138,7 @@ TEST_F(LogAndAssetsTest, AssetsAreFoundBesideTheExecutableOrWhereTheEnvironmentS
   // The build tree runs in place: its assets sit where an installed game's are.
   RunResult inPlace = Run(OneFrame(), {"AIMWELL_LOG=debug"});
   ASSERT_EQ(inPlace.exitCode, 0) << inPlace.err;
-  const std::string expected =
-      (std::filesystem::path(AIMWELL_BINARY_DIR) / AIMWELL_RELATIVE_DATA_DIR).lexically_normal().string();
-  EXPECT_NE(inPlace.err.find("[debug] [main] assets: " + expected + "\n"), std::string::npos) << inPlace.err;
+  EXPECT_NE(inPlace.err.find("[debug] [main] assets: " + InPlaceAssets() + "\n"), std::string::npos) << inPlace.err;
 
   // AIMWELL_ASSET_DIR wins; text is drawn from its fonts.
   testsupport::TempDir assets;

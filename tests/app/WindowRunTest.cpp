@@ -166,7 +166,7 @@ TEST_F(WindowRunTest, QuittingAtTheResultsEndsCleanlyWithTheSessionStored) {
   }
   ASSERT_NE(out.find("{\"mode\":\"Flicking\","), std::string::npos) << out;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  kill(pid, SIGTERM);  // SDL turns it into the window's quit event
+  ASSERT_TRUE(testsupport::CloseProgramWindow(pid));
   RunResult quit = testsupport::FinishProgram(pid, dir.string());
   EXPECT_EQ(quit.exitCode, 0) << quit.err;
 

@@ -36,19 +36,6 @@ inline constexpr int CHILD_ROLE_NOT_REACHED = 97;
 /// The role this process plays when it is a rerun started by Child, else null.
 inline const char* ChildRole() { return std::getenv(CHILD_ROLE_VARIABLE); }
 
-/// The running test program's own executable.
-inline std::string ThisProgram() {
-#ifdef _WIN32
-  std::wstring path(32768, L'\0');
-  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  path.resize(n);
-  return windows::Narrow(path);
-#else
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec).string();
-#endif
-}
-
 class Child {
  public:
   /// `self` is the child's side of the pipes; `value` is what the parent passed.

@@ -142,6 +142,30 @@ inline RunResult FinishProgram(pid_t pid, const std::string& scratch) {
   return r;
 }
 
+/// Asks a windowed program to quit as its player closing the window does: on Linux
+/// SIGTERM (SDL turns it into the window's quit event), on Windows WM_CLOSE to its
+/// windows. False when it could not be asked.
+inline bool CloseProgramWindow(pid_t pid) {
+#ifdef _WIN32
+  return windows::CloseWindows(pid);
+#else
+  return kill(pid, SIGTERM) == 0;
+#endif
+}
+
+/// The running program's own executable.
+inline std::string ThisProgram() {
+#ifdef _WIN32
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(n);
+  return windows::Narrow(path);
+#else
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+#endif
+}
+
 inline RunResult RunProgram(std::vector<std::string> args, const std::string& scratch,
                             const std::vector<std::string>& env = {}) {
   return FinishProgram(SpawnProgram(std::move(args), scratch, env), scratch);

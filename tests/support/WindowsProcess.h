@@ -168,6 +168,25 @@ inline int Wait(int pid) {
   return known ? static_cast<int>(code) : -1;
 }
 
+/// Posts WM_CLOSE to every top-level window of a started process, as the player
+/// closing them does; whether it has one.
+inline bool CloseWindows(int pid) {
+  struct Search {
+    DWORD pid;
+    bool found;
+  } search{static_cast<DWORD>(pid), false};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->pid && PostMessageW(window, WM_CLOSE, 0, 0)) s->found = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace testsupport::windows
 
 /// SIGKILL ends a started process at once; SIGTERM and SIGINT send it Ctrl+Break, the

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/LogFile.h"
 
@@ -155,15 +157,31 @@ TEST(LogTest, FileThatCannotBeOpenedSaysWhy) {
   EXPECT_EQ(engine::LogFile::path(), "");
 }
 
+// An absolute XDG_STATE_HOME holds the log; one that is not absolute is invalid by the
+// base-directory rules and the system's default is used (on Windows the records'
+// folder, %LOCALAPPDATA%\Aimwell, where a path without a drive is not absolute).
 TEST(LogTest, DefaultPathFollowsXdgStateHome) {
   const char* old = std::getenv("XDG_STATE_HOME");
   const std::string saved = old ? old : "";
-  setenv("XDG_STATE_HOME", "/var/tmp/state", 1);
-  EXPECT_EQ(engine::DefaultLogFilePath(), "/var/tmp/state/aimwell/aimwell.log");
-  setenv("XDG_STATE_HOME", "relative/state", 1);  // invalid by the base-directory rules
+#ifdef _WIN32
+  const std::string absolute = "C:/var/tmp/state";
+  const char* local = std::getenv("LOCALAPPDATA");
+  const std::string fallback =
+      local ? std::filesystem::path(local).generic_string() + "/Aimwell/aimwell.log" : std::string();
+  const std::vector<std::string> ignored = {"relative/state", "/var/tmp/state"};
+#else
+  const std::string absolute = "/var/tmp/state";
   const char* home = std::getenv("HOME");
-  if (home) {
-    EXPECT_EQ(engine::DefaultLogFilePath(), std::string(home) + "/.local/state/aimwell/aimwell.log");
+  const std::string fallback = home ? std::string(home) + "/.local/state/aimwell/aimwell.log" : std::string();
+  const std::vector<std::string> ignored = {"relative/state"};
+#endif
+  setenv("XDG_STATE_HOME", absolute.c_str(), 1);
+  EXPECT_EQ(engine::DefaultLogFilePath(), absolute + "/aimwell/aimwell.log");
+  for (const std::string& value : ignored) {
+    setenv("XDG_STATE_HOME", value.c_str(), 1);
+    if (!fallback.empty()) {
+      EXPECT_EQ(engine::DefaultLogFilePath(), fallback) << value;
+    }
   }
   if (old)
     setenv("XDG_STATE_HOME", saved.c_str(), 1);
