@@ -17,37 +17,39 @@ export WINEPREFIX="$cache/mingw/wineprefix"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 mkdir -p "$WINEPREFIX"
-# One server for the whole step (no start-up per program); it is already up when
-# another run on this prefix is still going, which is fine.
-/usr/lib/wine/wineserver -p 300 || true
-"$wine" cmd /c exit >/dev/null 2>&1 || true
+# One X display for every Wine program of the step: Wine's desktop window stays on the
+# display it was first opened on, so windows of a later display fail (BadWindow). A
+# Wine server left from an earlier run on this prefix holds the desktop of that run's
+# display, gone by now: it is ended first, and this run's at its end.
+/usr/lib/wine/wineserver -k 2>/dev/null && /usr/lib/wine/wineserver -w || true
+displayfile="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x720x24 +extension GLX -nolisten tcp 3>"$displayfile" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$displayfile")"
+rm -f "$displayfile"
+scratch="$(mktemp -d)"
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# One server for the whole step (no start-up per program). Its service processes start
+# with the first program, here with no output to hold: started by a test they would keep
+# ctest's output pipe open, and ctest would wait for it until the test's time-out.
+/usr/lib/wine/wineserver -p 300
+"$wine" cmd /c exit >/dev/null 2>&1 </dev/null || true
 
 echo "--- cross-build (build-windows)"
 cmake --preset windows -DAIMWELL_MINGW_PREFIX="$cache/mingw/current"
 cmake --build build-windows -j "$jobs"
 
 # What cannot hold on Windows skips in the tests themselves, with its reason (OpenGL ES
-# contexts, POSIX file modes, /dev/full, a missing display, fork). Left out here, each
-# with its reason (the Linux steps run them):
-#   Wine delivers no console control events between processes (GenerateConsoleCtrlEvent
-#   fails there), so a test cannot send a headless run its stop request; under Wine a
-#   SIGINT to the process does reach the handler.
+# contexts, POSIX file modes, /dev/full, a file-size limit, a missing display). Left out
+# here, with its reason (the Linux steps run it): Wine delivers no console control
+# events between processes (GenerateConsoleCtrlEvent fails there, also from a process
+# attached to the child's own console), so a test cannot send a headless run its stop
+# request; under Wine a SIGINT to the process does reach the handler.
 skip='CommandLineTest.HeadlessWithoutFramesRunsUntilAskedToStop'
-# Not yet passing under Wine (open work, docs/WINDOWS.md): an exclusively locked store
-# is still read by a second process; the windowed autoplay's screenshot and quit; the
-# log and asset lines the app tests expect, and a log test's drive-less "absolute" path.
-skip+='|CommandLineTest.AStoreThatCannotBeUsedFailsTheRunWithOneLine'
-skip+='|WindowRunTest.AutoplayInTheWindowPlaysTheSessionAndShootsTheResults'
-skip+='|WindowRunTest.QuittingAtTheResultsEndsCleanlyWithTheSessionStored'
-skip+='|LogAndAssetsTest.HelpPrintsWhereTheLogIs|LogAndAssetsTest.AssetsAreFoundBesideTheExecutableOrWhereTheEnvironmentSays'
-skip+='|LogTest.DefaultPathFollowsXdgStateHome'
-# Under Wine a write lock another process holds on the store is not seen the same way
-# (as above), so the failed commit this test needs does not fail.
-skip+='|CommandLineTest.RecordsSavedAtQuitAfterAFailedCommitExitZero'
 
 echo "--- every game test under Wine on Xvfb"
-xvfb-run -a -s "-screen 0 1280x720x24 +extension GLX" \
-  env SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
+env SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
   ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 120 -E "$skip"
 
 echo "--- the five modes, seeded, against the Linux build"
@@ -55,8 +57,6 @@ if [ ! -x build/app/aimwell ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build -j "$jobs" --target aimwell
 fi
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
 seed=1
 for mode in Flicking Tracking Switching Headshot Strafing; do
   args=(--headless --autoplay --mode "$mode" --seed "$seed")
@@ -82,8 +82,7 @@ exe="$(ls "$scratch"/unpacked/*/aimwell.exe)"
 (cd "$scratch" && "$wine" "$exe" --headless --autoplay --mode Flicking --seed 1 --data-dir "$scratch/zip-data" \
   >"$scratch/zip.out")
 grep -q '"mode":"Flicking"' "$scratch/zip.out"
-xvfb-run -a -s "-screen 0 1280x720x24 +extension GLX" env SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=dummy \
-  "$wine" "$exe" --mode Flicking --frames 30 --screenshot "$scratch/shot.png" \
+env SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=dummy "$wine" "$exe" --mode Flicking --frames 30 --screenshot "$scratch/shot.png" \
   --data-dir "$scratch/zip-data" >/dev/null || true
 [ -s "$scratch/shot.png" ] || { echo "ci-windows: the unpacked game drew no screenshot" >&2; exit 1; }
 echo "  $(basename "$zip"): $(du -h "$zip" | cut -f1), plays and draws from $(dirname "$exe")"

@@ -119,10 +119,16 @@ TEST(DesktopHostAlone, AWindowTooLargeForTheDisplayIsShrunkToFit) {
     ASSERT_LT(640, usable.w);
     int w = 0, h = 0;
     SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    // The window's frame (a title bar on Windows; none on the offscreen driver) fits too.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(SDL_GL_GetCurrentWindow(), &top, &left, &bottom, &right) != 0)
+      top = left = bottom = right = 0;
+    const int roomW = usable.w - left - right;
+    const int roomH = usable.h - top - bottom;
     if (c.shrinks) {
-      EXPECT_LE(w, usable.w);
-      EXPECT_LE(h, usable.h);
-      EXPECT_GE(std::max(w * 100 / usable.w, h * 100 / usable.h), 98) << "as large as fits";
+      EXPECT_LE(w, roomW);
+      EXPECT_LE(h, roomH);
+      EXPECT_GE(std::max(w * 100 / roomW, h * 100 / roomH), 98) << "as large as fits";
       EXPECT_NEAR(static_cast<double>(w) / h, 16.0 / 9.0, 0.01);
     } else {
       EXPECT_EQ(w, c.width);
