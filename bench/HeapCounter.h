@@ -52,9 +52,9 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 }
 namespace benchsupport {
 constexpr bool heap_counted() { return true; }
-}
+}  // namespace benchsupport
 #else
 namespace benchsupport {
 constexpr bool heap_counted() { return false; }
-}
+}  // namespace benchsupport
 #endif
