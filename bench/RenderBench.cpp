@@ -4,7 +4,10 @@
 // the same context and against the one-triangle floor (the bare frame plus one
 // constant-colour triangle over the whole screen), the three interleaved. Counters:
 // frame_ms, bare_ms, floor_ms (medians), ratio (frame against bare), floor_ratio
-// (frame against the floor: what the scene's own shading and GL calls add), cpu_ratio
+// (frame against the floor: what the scene's own shading and GL calls add),
+// depth_floor_ms and depth_floor_ratio (the same triangle drawn with the depth test and
+// depth writes that any 3D view needs, timed in the same loop, and the frame against
+// it), cpu_ratio
 // (frame against bare in CPU time of the whole process, the rasteriser's threads
 // included: steadier than wall time on a loaded machine), allocs_per_frame (our
 // operator new) in the steady state, gl_calls_per_frame, heap_allocs_per_frame and
@@ -216,9 +219,14 @@ void BM_GameLikeFrame(benchmark::State& state) {
   const GLuint fillProgram = CompileFill(gles);
   GLuint fillVao = 0;
   glGenVertexArrays(1, &fillVao);
-  auto floorFrame = [&] {
+  auto floorFrame = [&](bool depth) {
     benchsupport::ClearLikeAFrame(W, H, gles);
-    glDisable(GL_DEPTH_TEST);
+    if (depth) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_BLEND);
     glUseProgram(fillProgram);
     glBindVertexArray(fillVao);
@@ -231,7 +239,8 @@ void BM_GameLikeFrame(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) {  // the floor's program too
     rig.host->Step(1);
     rig.gl->Swap();
-    floorFrame();
+    floorFrame(false);
+    floorFrame(true);
     BareFrame(*rig.gl, gles);
   }
   glFinish();
@@ -259,10 +268,11 @@ void BM_GameLikeFrame(benchmark::State& state) {
   }
   benchsupport::RemoveGlCallCounter();
 
-  std::vector<double> frames, bares, floors;
+  std::vector<double> frames, bares, floors, depthFloors;
   frames.reserve(100000);
   bares.reserve(100000);
   floors.reserve(100000);
+  depthFloors.reserve(100000);
   double bareCpu = 0.0, frameCpu = 0.0;
   const long long allocsBefore = benchsupport::Allocations();
   for (auto _ : state) {
@@ -276,25 +286,30 @@ void BM_GameLikeFrame(benchmark::State& state) {
     glFinish();
     const auto t2 = Clock::now();
     const double c2 = benchsupport::ProcessCpuSeconds();
-    floorFrame();
+    floorFrame(false);
     const auto t3 = Clock::now();
+    floorFrame(true);
+    const auto t4 = Clock::now();
     bareCpu += c1 - c0;
     frameCpu += c2 - c1;
     bares.push_back(Ms(t1 - t0));
     frames.push_back(Ms(t2 - t1));
     floors.push_back(Ms(t3 - t2));
+    depthFloors.push_back(Ms(t4 - t3));
   }
   const long long allocs = benchsupport::Allocations() - allocsBefore;  // before the counters allocate
   glDeleteVertexArrays(1, &fillVao);
   if (fillProgram) glDeleteProgram(fillProgram);
   const double n = static_cast<double>(frames.empty() ? 1 : frames.size());
   const double frameMs = benchsupport::Median(frames), bareMs = benchsupport::Median(bares);
-  const double floorMs = benchsupport::Median(floors);
+  const double floorMs = benchsupport::Median(floors), depthFloorMs = benchsupport::Median(depthFloors);
   state.counters["frame_ms"] = frameMs;
   state.counters["bare_ms"] = bareMs;
   state.counters["floor_ms"] = floorMs;
   state.counters["ratio"] = frameMs / bareMs;
   state.counters["floor_ratio"] = frameMs / floorMs;
+  state.counters["depth_floor_ms"] = depthFloorMs;
+  state.counters["depth_floor_ratio"] = frameMs / depthFloorMs;
   state.counters["gl_calls_per_frame"] = static_cast<double>(glCalls) / COUNTED;
   if (benchsupport::heap_counted()) {
     state.counters["heap_allocs_per_frame"] = static_cast<double>(heapFrame) / COUNTED;
