@@ -4,6 +4,7 @@ namespace engine {
 
 namespace {
 
+// The remembered switches; -1 for one GlState does not keep.
 int CapabilitySlot(GLenum capability) {
   switch (capability) {
     case GL_DEPTH_TEST:
@@ -12,8 +13,10 @@ int CapabilitySlot(GLenum capability) {
       return 1;
     case GL_BLEND:
       return 2;
+    case GL_SCISSOR_TEST:
+      return 3;
     default:
-      return 3;  // GL_SCISSOR_TEST
+      return -1;
   }
 }
 
@@ -32,13 +35,13 @@ void GlState::BindVertexArray(GLuint vao) {
 }
 
 void GlState::Enable(GLenum capability, bool on) {
-  int& known = _caps[CapabilitySlot(capability)];
-  if (known == (on ? 1 : 0)) return;
+  const int slot = CapabilitySlot(capability);
+  if (slot >= 0 && _caps[slot] == (on ? 1 : 0)) return;
   if (on)
     glEnable(capability);
   else
     glDisable(capability);
-  known = on ? 1 : 0;
+  if (slot >= 0) _caps[slot] = on ? 1 : 0;
 }
 
 void GlState::DepthMask(bool on) {

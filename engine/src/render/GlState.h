@@ -15,7 +15,9 @@ class GlState {
 
   void UseProgram(GLuint program);
   void BindVertexArray(GLuint vao);
-  void Enable(GLenum capability, bool on);  // GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND or GL_SCISSOR_TEST
+  /// Remembered for GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND and GL_SCISSOR_TEST; others
+  /// are always set.
+  void Enable(GLenum capability, bool on);
   void DepthMask(bool on);
   void DepthFunc(GLenum func);
   void CullFace(GLenum face);

@@ -89,8 +89,8 @@ TEST_P(DrawBatchingTest, BlendedMeshesOfDifferentPrimitivesStayBackToFront) {
   AddUnlit(PrimitiveType::Sphere, Vec3(0, 0, 6), Vec3(2.0f), green);
   const Picture p = RenderFrame();
   Color want = Camera().backgroundColor;
-  for (const Color& c : {red, green, blue}) want = Color(want.r * 0.5f + c.r * 0.5f, want.g * 0.5f + c.g * 0.5f,
-                                                         want.b * 0.5f + c.b * 0.5f);
+  for (const Color& c : {red, green, blue})
+    want = Color(want.r * 0.5f + c.r * 0.5f, want.g * 0.5f + c.g * 0.5f, want.b * 0.5f + c.b * 0.5f);
   const Color got = p.Mean(WIDTH / 2 - 2, HEIGHT / 2 - 2, WIDTH / 2 + 2, HEIGHT / 2 + 2);
   EXPECT_NEAR(got.r, want.r, 0.03f);
   EXPECT_NEAR(got.g, want.g, 0.03f);
