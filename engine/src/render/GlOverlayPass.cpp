@@ -21,6 +21,7 @@ bool GlOverlayPass::Ready() {
   if (!_textured.Build("overlay (textured)", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, _gles,
                        shaders::OVERLAY_TEXTURED))
     return false;
+  _gl->Forget();  // what it knew may be stale here (a scene load builds these outside a frame)
   _plain.BindBlock("Frame", FRAME_BLOCK_BINDING);
   _textured.BindBlock("Frame", FRAME_BLOCK_BINDING);
   _gl->UseProgram(_textured.id());

@@ -241,6 +241,7 @@ bool GlRenderer::ParticlesReady() {
   FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
   _quadIndices.BindFor(256);
   glBindVertexArray(0);
+  _state.Forget();
   _particleState = 1;
   return true;
 }
