@@ -31,19 +31,19 @@ struct GlCounted<Slot, R (*)(A...)> {
   }
 };
 
-#define AIMWELL_GL_COUNTED_CALLS(X)                                                                                    \
-  X(ActiveTexture)                                                                                                     \
-  X(AttachShader)                                                                                                      \
-  X(BindBuffer) X(BindBufferBase) X(BindBufferRange) X(BindFramebuffer) X(BindRenderbuffer) X(BindTexture)             \
-      X(BindVertexArray) X(BlendFunc) X(BlendFuncSeparate) X(BlitFramebuffer) X(BufferData) X(BufferSubData)           \
-          X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(ClearDepth) X(ClearDepthf) X(ClientWaitSync) X(ColorMask) \
-              X(CullFace) X(DeleteSync) X(DepthFunc) X(DepthMask) X(Disable) X(DisableVertexAttribArray) X(DrawArrays) \
-                  X(DrawElements) X(DrawElementsInstanced) X(Enable) X(EnableVertexAttribArray) X(FenceSync) X(Finish) \
-                      X(Flush) X(FrontFace) X(GetError) X(GetIntegerv) X(GetUniformLocation) X(PixelStorei)            \
-                          X(ReadPixels) X(Scissor) X(TexImage2D) X(TexParameteri) X(TexSubImage2D) X(Uniform1f)        \
-                              X(Uniform1i) X(Uniform2f) X(Uniform3f) X(Uniform3fv) X(Uniform4fv)                       \
-                                  X(UniformBlockBinding) X(UniformMatrix4fv) X(UseProgram) X(VertexAttribDivisor)      \
-                                      X(VertexAttribPointer) X(Viewport)
+// clang-format off
+#define AIMWELL_GL_COUNTED_CALLS(X) \
+  X(ActiveTexture) X(AttachShader) X(BindBuffer) X(BindBufferBase) X(BindBufferRange) X(BindFramebuffer) \
+  X(BindRenderbuffer) X(BindTexture) X(BindVertexArray) X(BlendFunc) X(BlendFuncSeparate) X(BlitFramebuffer) \
+  X(BufferData) X(BufferSubData) X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(ClearDepth) \
+  X(ClearDepthf) X(ClientWaitSync) X(ColorMask) X(CullFace) X(DeleteSync) X(DepthFunc) X(DepthMask) \
+  X(Disable) X(DisableVertexAttribArray) X(DrawArrays) X(DrawElements) X(DrawElementsInstanced) X(Enable) \
+  X(EnableVertexAttribArray) X(FenceSync) X(Finish) X(Flush) X(FrontFace) X(GetError) X(GetIntegerv) \
+  X(GetUniformLocation) X(PixelStorei) X(ReadPixels) X(Scissor) X(TexImage2D) X(TexParameteri) \
+  X(TexSubImage2D) X(Uniform1f) X(Uniform1i) X(Uniform2f) X(Uniform3f) X(Uniform3fv) X(Uniform4fv) \
+  X(UniformBlockBinding) X(UniformMatrix4fv) X(UseProgram) X(VertexAttribDivisor) X(VertexAttribPointer) \
+  X(Viewport)
+// clang-format on
 
 #define AIMWELL_GL_COUNTED_TYPE(name) GlCounted<&epoxy_gl##name, decltype(epoxy_gl##name)>
 
