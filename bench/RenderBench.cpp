@@ -1,11 +1,19 @@
 // Frame time of a game-like scene at 1280x720 in an offscreen GL 3.3 or GLES 3.0
 // context (arena, four bots, a muzzle-flash particle burst, HUD quads and text), timed
 // with glFinish, against a bare clear-and-swap (colour and depth) of the same size on
-// the same context, the two interleaved. Counters: frame_ms, bare_ms (medians), ratio
-// (goal <= 1.5), cpu_ratio (the same ratio in CPU time of the whole process, the
-// rasteriser's threads included: steadier than wall time on a loaded machine),
-// allocs_per_frame in the steady state, cores and LP_NUM_THREADS (llvmpipe's thread
-// count).
+// the same context and against the one-triangle floor (the bare frame plus one
+// constant-colour triangle over the whole screen), the three interleaved. Counters:
+// frame_ms, bare_ms, floor_ms (medians), ratio (frame against bare), floor_ratio
+// (frame against the floor: what the scene's own shading and GL calls add),
+// depth_floor_ms and depth_floor_ratio (the same triangle drawn with the depth test and
+// depth writes that any 3D view needs, timed in the same loop, and the frame against
+// it), cpu_ratio
+// (frame against bare in CPU time of the whole process, the rasteriser's threads
+// included: steadier than wall time on a loaded machine), allocs_per_frame (our
+// operator new) in the steady state, gl_calls_per_frame, heap_allocs_per_frame and
+// bare_heap_allocs_per_frame (every C heap allocation of the frame's thread, the GL
+// driver's included, from the engine frame to the end of its swap), cores and
+// LP_NUM_THREADS (llvmpipe's thread count).
 // AIMWELL_BENCH_SCREENSHOT=FILE.png writes one frame of the scene.
 
 #include <benchmark/benchmark.h>
@@ -22,6 +30,8 @@
 #include "AllocCounter.h"
 #include "BareFrame.h"
 #include "BenchSupport.h"
+#include "GlCallCounter.h"
+#include "HeapCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/HeadlessHost.h"
@@ -157,76 +167,7 @@ void BareFrame(OffscreenGl& gl, bool gles) {
   glFinish();
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The game-like frame and a bare clear-and-swap on the same context, interleaved
-// (one of each per iteration) so that both see the same machine load. range(0): 1 for
-// an OpenGL ES 3.0 context; range(1): render scale, percent. Counters: medians
-// frame_ms and bare_ms, ratio, cpu_ratio.
-void BM_GameLikeFrame(benchmark::State& state) {
-  const bool gles = state.range(0) != 0;
-  Rig rig;
-  if (!rig.Start(gles)) {
-    state.SkipWithError("no GL renderer");
-    return;
-  }
-  rig.renderer->SetRenderScale(static_cast<float>(state.range(1)) / 100.0f);
-  for (int i = 0; i < 30; ++i) {  // shaders, uploads, first growth of the buffers
-    rig.host->Step(1);
-    rig.gl->Swap();
-    BareFrame(*rig.gl, gles);
-  }
-  glFinish();
-  if (const char* shot = std::getenv("AIMWELL_BENCH_SCREENSHOT")) {
-    rig.host->Step(1);
-    (void)SaveScreenshot(*rig.renderer, shot);
-  }
-
-  std::vector<double> frames, bares;
-  frames.reserve(100000);
-  bares.reserve(100000);
-  double bareCpu = 0.0, frameCpu = 0.0;
-  const long long allocsBefore = benchsupport::Allocations();
-  for (auto _ : state) {
-    const double c0 = benchsupport::ProcessCpuSeconds();
-    const auto t0 = Clock::now();
-    BareFrame(*rig.gl, gles);
-    const auto t1 = Clock::now();
-    const double c1 = benchsupport::ProcessCpuSeconds();
-    rig.host->Step(1);
-    rig.gl->Swap();
-    glFinish();
-    const auto t2 = Clock::now();
-    const double c2 = benchsupport::ProcessCpuSeconds();
-    bareCpu += c1 - c0;
-    frameCpu += c2 - c1;
-    bares.push_back(Ms(t1 - t0));
-    frames.push_back(Ms(t2 - t1));
-  }
-  const long long allocs = benchsupport::Allocations() - allocsBefore;  // before the counters allocate
-  const double n = static_cast<double>(frames.empty() ? 1 : frames.size());
-  const double frameMs = benchsupport::Median(frames), bareMs = benchsupport::Median(bares);
-  state.counters["frame_ms"] = frameMs;
-  state.counters["bare_ms"] = bareMs;
-  state.counters["ratio"] = frameMs / bareMs;
-  state.counters["cpu_ratio"] = bareCpu > 0.0 ? frameCpu / bareCpu : 0.0;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
-  state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
-  const char* lp = std::getenv("LP_NUM_THREADS");
-  state.counters["LP_NUM_THREADS"] = lp ? std::atof(lp) : 0.0;
-}
-BENCHMARK(BM_GameLikeFrame)
-    ->ArgNames({"gles", "scale"})
-    ->Args({0, 100})
-    ->Args({1, 100})
-    ->Args({0, 50})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-// The least any picture costs: the bare clear-and-swap plus one opaque, constant-colour
-// triangle over every pixel (no depth test, no blending), interleaved with the bare
-// frame on the same context. Its ratio is the floor under BM_GameLikeFrame's ratio for
-// a view that the arena fills edge to edge, whatever the scene's shaders do.
+// The floor's program: one triangle over the screen in a constant colour.
 GLuint CompileFill(bool gles) {
   const char* version = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   const std::string vs = std::string(version) +
@@ -256,6 +197,142 @@ GLuint CompileFill(bool gles) {
   return program;
 }
 
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The game-like frame and a bare clear-and-swap on the same context, interleaved
+// (one of each per iteration) so that both see the same machine load. range(0): 1 for
+// an OpenGL ES 3.0 context; range(1): render scale, percent. Counters: medians
+// frame_ms and bare_ms, ratio, cpu_ratio.
+void BM_GameLikeFrame(benchmark::State& state) {
+  const bool gles = state.range(0) != 0;
+  Rig rig;
+  if (!rig.Start(gles)) {
+    state.SkipWithError("no GL renderer");
+    return;
+  }
+  rig.renderer->SetRenderScale(static_cast<float>(state.range(1)) / 100.0f);
+  for (int i = 0; i < 30; ++i) {  // shaders, uploads, first growth of the buffers
+    rig.host->Step(1);
+    rig.gl->Swap();
+    BareFrame(*rig.gl, gles);
+  }
+  const GLuint fillProgram = CompileFill(gles);
+  GLuint fillVao = 0;
+  glGenVertexArrays(1, &fillVao);
+  auto floorFrame = [&](bool depth) {
+    benchsupport::ClearLikeAFrame(W, H, gles);
+    if (depth) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    glDisable(GL_BLEND);
+    glUseProgram(fillProgram);
+    glBindVertexArray(fillVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    rig.gl->Swap();
+    glFinish();
+  };
+  for (int i = 0; i < 10; ++i) {  // the floor's program too
+    rig.host->Step(1);
+    rig.gl->Swap();
+    floorFrame(false);
+    floorFrame(true);
+    BareFrame(*rig.gl, gles);
+  }
+  glFinish();
+  if (const char* shot = std::getenv("AIMWELL_BENCH_SCREENSHOT")) {
+    rig.host->Step(1);
+    (void)SaveScreenshot(*rig.renderer, shot);
+  }
+
+  // The GL calls and the heap allocations of steady frames, counted apart from the
+  // timed ones (the counters' indirection is not timed).
+  constexpr int COUNTED = 60;
+  long long glCalls = 0, heapFrame = 0, heapBare = 0;
+  for (int i = 0; i < COUNTED; ++i) {
+    benchsupport::InstallGlCallCounter();
+    const long long calls0 = benchsupport::GlCalls(), heap0 = benchsupport::HeapAllocations();
+    rig.host->Step(1);
+    const long long calls1 = benchsupport::GlCalls();
+    rig.gl->Swap();
+    glFinish();
+    const long long heap1 = benchsupport::HeapAllocations();
+    BareFrame(*rig.gl, gles);
+    heapBare += benchsupport::HeapAllocations() - heap1;
+    heapFrame += heap1 - heap0;
+    glCalls += calls1 - calls0;
+  }
+  benchsupport::RemoveGlCallCounter();
+
+  std::vector<double> frames, bares, floors, depthFloors;
+  frames.reserve(100000);
+  bares.reserve(100000);
+  floors.reserve(100000);
+  depthFloors.reserve(100000);
+  double bareCpu = 0.0, frameCpu = 0.0;
+  const long long allocsBefore = benchsupport::Allocations();
+  for (auto _ : state) {
+    const double c0 = benchsupport::ProcessCpuSeconds();
+    const auto t0 = Clock::now();
+    BareFrame(*rig.gl, gles);
+    const auto t1 = Clock::now();
+    const double c1 = benchsupport::ProcessCpuSeconds();
+    rig.host->Step(1);
+    rig.gl->Swap();
+    glFinish();
+    const auto t2 = Clock::now();
+    const double c2 = benchsupport::ProcessCpuSeconds();
+    floorFrame(false);
+    const auto t3 = Clock::now();
+    floorFrame(true);
+    const auto t4 = Clock::now();
+    bareCpu += c1 - c0;
+    frameCpu += c2 - c1;
+    bares.push_back(Ms(t1 - t0));
+    frames.push_back(Ms(t2 - t1));
+    floors.push_back(Ms(t3 - t2));
+    depthFloors.push_back(Ms(t4 - t3));
+  }
+  const long long allocs = benchsupport::Allocations() - allocsBefore;  // before the counters allocate
+  glDeleteVertexArrays(1, &fillVao);
+  if (fillProgram) glDeleteProgram(fillProgram);
+  const double n = static_cast<double>(frames.empty() ? 1 : frames.size());
+  const double frameMs = benchsupport::Median(frames), bareMs = benchsupport::Median(bares);
+  const double floorMs = benchsupport::Median(floors), depthFloorMs = benchsupport::Median(depthFloors);
+  state.counters["frame_ms"] = frameMs;
+  state.counters["bare_ms"] = bareMs;
+  state.counters["floor_ms"] = floorMs;
+  state.counters["ratio"] = frameMs / bareMs;
+  state.counters["floor_ratio"] = frameMs / floorMs;
+  state.counters["depth_floor_ms"] = depthFloorMs;
+  state.counters["depth_floor_ratio"] = frameMs / depthFloorMs;
+  state.counters["gl_calls_per_frame"] = static_cast<double>(glCalls) / COUNTED;
+  if (benchsupport::heap_counted()) {
+    state.counters["heap_allocs_per_frame"] = static_cast<double>(heapFrame) / COUNTED;
+    state.counters["bare_heap_allocs_per_frame"] = static_cast<double>(heapBare) / COUNTED;
+  }
+  state.counters["cpu_ratio"] = bareCpu > 0.0 ? frameCpu / bareCpu : 0.0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+  state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  state.counters["LP_NUM_THREADS"] = lp ? std::atof(lp) : 0.0;
+}
+BENCHMARK(BM_GameLikeFrame)
+    ->ArgNames({"gles", "scale"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The least any picture costs: the bare clear-and-swap plus one opaque, constant-colour
+// triangle over every pixel (no depth test, no blending), interleaved with the bare
+// frame on the same context. Its ratio is the floor under BM_GameLikeFrame's ratio for
+// a view that the arena fills edge to edge, whatever the scene's shaders do.
 void BM_OneFullScreenFill(benchmark::State& state) {
   const bool gles = state.range(0) != 0;
   auto gl = OffscreenGl::Create(W, H, gles);

@@ -107,7 +107,7 @@ def check(item):
     return path, rc, text
 
 failed, log = [], []
-with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
+with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
     for path, rc, output in pool.map(check, todo):
         log.append(f"=== {os.path.relpath(path, root)}\n{output}")
         if rc != 0:

@@ -48,6 +48,20 @@ void GlStreamBuffer::Upload(const void* data, std::size_t bytes) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+GlUniformBuffer::~GlUniformBuffer() {
+  if (_buffer) glDeleteBuffers(1, &_buffer);
+}
+
+void GlUniformBuffer::Upload(const void* data, std::size_t bytes, std::size_t tail) {
+  if (!_buffer) glGenBuffers(1, &_buffer);
+  glBindBuffer(GL_UNIFORM_BUFFER, _buffer);
+  if (bytes + tail > _capacity) {
+    _capacity = 2 * bytes + tail;
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void FloatAttribute(GLuint index, GLint components, std::size_t stride, std::size_t offset) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),

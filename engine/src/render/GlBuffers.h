@@ -1,6 +1,6 @@
 #pragma once
-// GL buffers the draw passes share: the quad index buffer, vertex buffers rewritten
-// every frame, and the float vertex attributes that read them.
+// GL buffers the draw passes share: the quad index buffer, vertex and uniform buffers
+// rewritten every frame, and the float vertex attributes that read them.
 
 #include <epoxy/gl.h>
 
@@ -38,6 +38,26 @@ class GlStreamBuffer {
   void Bind();
   /// Binds it and writes `bytes` bytes of `data` at its start.
   void Upload(const void* data, std::size_t bytes);
+
+ private:
+  GLuint _buffer = 0;
+  std::size_t _capacity = 0;  // bytes
+};
+
+/// A uniform buffer whose contents are replaced every frame. Like GlStreamBuffer it
+/// grows to twice what a frame needed and never shrinks.
+class GlUniformBuffer {
+ public:
+  GlUniformBuffer() = default;
+  ~GlUniformBuffer();
+  GlUniformBuffer(const GlUniformBuffer&) = delete;
+  GlUniformBuffer& operator=(const GlUniformBuffer&) = delete;
+
+  /// Writes `bytes` bytes of `data` at its start (creating or growing it first), with
+  /// at least `tail` more bytes of room after them: a block's whole size can then be
+  /// bound at any offset the data reaches.
+  void Upload(const void* data, std::size_t bytes, std::size_t tail = 0);
+  GLuint id() const { return _buffer; }
 
  private:
   GLuint _buffer = 0;

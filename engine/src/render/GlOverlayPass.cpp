@@ -8,9 +8,10 @@ GlOverlayPass::~GlOverlayPass() {
   if (_vao) glDeleteVertexArrays(1, &_vao);
 }
 
-void GlOverlayPass::Init(bool gles, GlQuadIndices* indices) {
+void GlOverlayPass::Init(bool gles, GlQuadIndices* indices, GlState* state) {
   _gles = gles;
   _indices = indices;
+  _gl = state;
 }
 
 bool GlOverlayPass::Ready() {
@@ -20,19 +21,19 @@ bool GlOverlayPass::Ready() {
   if (!_textured.Build("overlay (textured)", shaders::OVERLAY_VERTEX, shaders::OVERLAY_FRAGMENT, _gles,
                        shaders::OVERLAY_TEXTURED))
     return false;
-  _uPlainScreenSize = _plain.Uniform("uScreenSize");
-  _uTexturedScreenSize = _textured.Uniform("uScreenSize");
-  _uTexture = _textured.Uniform("uTexture");
-  glUseProgram(_textured.id());
-  glUniform1i(_uTexture, 0);
+  _gl->Forget();  // what it knew may be stale here (a scene load builds these outside a frame)
+  _plain.BindBlock("Frame", FRAME_BLOCK_BINDING);
+  _textured.BindBlock("Frame", FRAME_BLOCK_BINDING);
+  _gl->UseProgram(_textured.id());
+  glUniform1i(_textured.Uniform("uTexture"), 0);
   glGenVertexArrays(1, &_vao);
-  glBindVertexArray(_vao);
+  _gl->BindVertexArray(_vao);
   _vertexBuffer.Bind();
   FloatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
   FloatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
   FloatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
   _indices->BindFor(256);
-  glBindVertexArray(0);
+  _gl->BindVertexArray(0);
   _state = 1;
   return true;
 }
@@ -54,35 +55,28 @@ void GlOverlayPass::Gather(const DrawList2D& list, std::size_t first, long long 
   _sprites.Evict(frame);
 }
 
-void GlOverlayPass::Draw(int width, int height) {
+void GlOverlayPass::Draw() {
   if (_batches.empty() || !Ready()) return;
 
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  glUseProgram(_textured.id());
-  glUniform2f(_uTexturedScreenSize, w, h);
-  glUseProgram(_plain.id());
-  glUniform2f(_uPlainScreenSize, w, h);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(_vao);
+  _gl->Enable(GL_DEPTH_TEST, false);
+  _gl->DepthMask(false);
+  _gl->Enable(GL_CULL_FACE, false);
+  _gl->Enable(GL_BLEND, true);
+  _gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  _gl->BindVertexArray(_vao);
   _vertexBuffer.Upload(_vertices.data(), _vertices.size() * sizeof(Vertex));
   _indices->BindFor(_vertices.size() / 4);
-  bool textured = false;  // the plain program is in use
   for (const Batch& b : _batches) {
-    if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
-    if (textured != (b.texture != 0)) {
-      textured = b.texture != 0;
-      glUseProgram(textured ? _textured.id() : _plain.id());
+    if (b.texture) {
+      _gl->BindTexture2D(b.texture);
+      _gl->UseProgram(_textured.id());
+    } else {
+      _gl->UseProgram(_plain.id());
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
   }
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
+  _gl->Enable(GL_BLEND, false);
 }
 
 }  // namespace engine

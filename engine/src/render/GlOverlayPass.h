@@ -11,6 +11,7 @@
 #include "GlBuffers.h"
 #include "GlProgram.h"
 #include "GlSpriteCache.h"
+#include "GlState.h"
 #include "engine/render/Draw2D.h"
 
 namespace engine {
@@ -22,7 +23,8 @@ class GlOverlayPass {
   GlOverlayPass(const GlOverlayPass&) = delete;
   GlOverlayPass& operator=(const GlOverlayPass&) = delete;
 
-  void Init(bool gles, GlQuadIndices* indices);
+  /// `state`: the renderer's, which its draws go through.
+  void Init(bool gles, GlQuadIndices* indices, GlState* state);
   /// Builds the programs and buffers now rather than on the first frame with quads.
   void Prepare() { (void)Ready(); }
   /// Sends these sprites now and keeps their textures (see GlSpriteCache::Keep).
@@ -32,8 +34,8 @@ class GlOverlayPass {
   /// change a texture while draws are queued (the atlas stays bound from the last
   /// frame) first rasterises them all, on this thread.
   void Gather(const DrawList2D& list, std::size_t first, long long frame);
-  /// Draws what Gather took.
-  void Draw(int width, int height);
+  /// Draws what Gather took, in the window's pixels (the frame block's screen size).
+  void Draw();
 
  private:
   struct Vertex {
@@ -55,8 +57,8 @@ class GlOverlayPass {
   int _state = 0;       // 0: not built yet, 1: ready, -1: failed
   GlProgram _plain;     // coloured quads
   GlProgram _textured;  // sprite and glyph quads
-  GLint _uPlainScreenSize = -1, _uTexturedScreenSize = -1, _uTexture = -1;
   GLuint _vao = 0;
+  GlState* _gl = nullptr;  // the renderer's GL state
   GlStreamBuffer _vertexBuffer;
   GlQuadIndices* _indices = nullptr;
   GlSpriteCache _sprites;

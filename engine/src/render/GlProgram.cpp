@@ -63,6 +63,11 @@ GlProgram::~GlProgram() {
   if (_program) glDeleteProgram(_program);
 }
 
+void GlProgram::BindBlock(const char* name, GLuint binding) const {
+  const GLuint index = glGetUniformBlockIndex(_program, name);
+  if (index != GL_INVALID_INDEX) glUniformBlockBinding(_program, index, binding);
+}
+
 bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
                       const char* defines) {
   const char* header = Header(gles);
@@ -110,49 +115,60 @@ namespace shaders {
 // the sky; fog: squared-exponential towards the clear colour. The result is
 // colour * light * (1 - fog) + fogColour * fog; the grid variant scales the first term
 // per fragment.
-// Meshes are drawn instanced: each instance brings its model matrix, the normal
-// matrix (its first column's w is 1 for unlit materials) and its colour.
+// Meshes are drawn instanced: each instance of a draw's block brings its model matrix,
+// the normal matrix (its first column's w is 1 for unlit materials) and its colour.
 const char* const MESH_GRID = "#define GRID 1\n";
 
-const char* const MESH_VERTEX = R"(
+// The frame's values every vertex stage reads, one std140 block written once per frame
+// (GlRenderer's FrameBlock mirrors it).
+#define AIMWELL_FRAME_BLOCK                                  \
+  "layout(std140) uniform Frame {\n"                         \
+  "  highp mat4 uViewProj;\n"                                \
+  "  highp vec4 uCameraPos;\n" /* xyz */                     \
+  "  vec4 uLightDir;\n"        /* xyz: the way light goes */ \
+  "  vec4 uLightColor;\n"      /* rgb */                     \
+  "  vec4 uAmbient;\n"         /* rgb */                     \
+  "  vec4 uFog;\n"             /* rgb: colour, a: density */ \
+  "  vec4 uScreen;\n"          /* xy: the window, pixels */  \
+  "};\n"
+
+const char* const MESH_VERTEX = AIMWELL_FRAME_BLOCK R"(
+struct Instance {
+  highp mat4 model;
+  vec4 normal0;
+  vec4 normal1;
+  vec4 normal2;
+  vec4 color;
+};
+layout(std140) uniform Draw {
+  Instance uInstances[128];
+};
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in highp vec4 aModel0;
-layout(location = 3) in highp vec4 aModel1;
-layout(location = 4) in highp vec4 aModel2;
-layout(location = 5) in highp vec4 aModel3;
-layout(location = 6) in vec4 aNormal0;
-layout(location = 7) in vec3 aNormal1;
-layout(location = 8) in vec3 aNormal2;
-layout(location = 9) in vec4 aColor;
-uniform highp mat4 uViewProj;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform highp vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 vColor;
 #ifdef GRID
 out highp vec2 vFloor;
 out vec3 vFogAdd;
 #endif
 void main() {
-  highp vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  highp vec4 world = uInstances[gl_InstanceID].model * vec4(aPosition, 1.0);
+  vec4 normal0 = uInstances[gl_InstanceID].normal0;
+  vec4 color = uInstances[gl_InstanceID].color;
   vec3 light = vec3(1.0);
-  if (aNormal0.w == 0.0) {
-    vec3 n = normalize(mat3(aNormal0.xyz, aNormal1, aNormal2) * aNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    light = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse;
+  if (normal0.w == 0.0) {
+    mat3 normalMatrix = mat3(normal0.xyz, uInstances[gl_InstanceID].normal1.xyz, uInstances[gl_InstanceID].normal2.xyz);
+    vec3 n = normalize(normalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDir.xyz), 0.0);
+    light = uAmbient.rgb * (0.8 + 0.2 * n.y) + uLightColor.rgb * diffuse;
   }
-  highp float d = distance(world.xyz, uCameraPos) * uFogDensity;
+  highp float d = distance(world.xyz, uCameraPos.xyz) * uFog.a;
   float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
 #ifdef GRID
   vFloor = world.xz;
-  vColor = vec4(aColor.rgb * light * (1.0 - fog), aColor.a);
-  vFogAdd = uFogColor * fog;
+  vColor = vec4(color.rgb * light * (1.0 - fog), color.a);
+  vFogAdd = uFog.rgb * fog;
 #else
-  vColor = vec4(aColor.rgb * light * (1.0 - fog) + uFogColor * fog, aColor.a);
+  vColor = vec4(color.rgb * light * (1.0 - fog) + uFog.rgb * fog, color.a);
 #endif
   gl_Position = uViewProj * world;
 }
@@ -180,11 +196,10 @@ void main() {
 }
 )";
 
-const char* const PARTICLE_VERTEX = R"(
+const char* const PARTICLE_VERTEX = AIMWELL_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
-uniform highp mat4 uViewProj;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
@@ -206,17 +221,16 @@ void main() {
 }
 )";
 
-const char* const OVERLAY_VERTEX = R"(
+const char* const OVERLAY_VERTEX = AIMWELL_FRAME_BLOCK R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uScreen.xy * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -240,6 +254,8 @@ void main() {
 #endif
 }
 )";
+
+#undef AIMWELL_FRAME_BLOCK
 
 }  // namespace shaders
 

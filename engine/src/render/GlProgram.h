@@ -21,6 +21,10 @@ class GlProgram {
   GLuint id() const { return _program; }
   /// -1 (and GL ignores the uniform) when the program has no such active uniform.
   GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+  /// Reads uniform block `name` from binding point `binding` (GLSL 3.30 and ES 3.00
+  /// cannot say it in the source). A block the program does not use is left alone.
+  /// Call after every Build: linking, or loading a binary, resets it.
+  void BindBlock(const char* name, GLuint binding) const;
 
  private:
   GLuint _program = 0;
@@ -29,6 +33,14 @@ class GlProgram {
 /// True on Mesa's software rasterisers (llvmpipe, softpipe), read from the current
 /// context: they pay differently than GPUs for precision and filtering.
 bool SoftwareRasteriser();
+
+/// The uniform blocks' binding points, one buffer range each. FRAME: the frame's own
+/// values (FRAME_BLOCK below), written once per frame; DRAW: the instances of one draw.
+constexpr GLuint FRAME_BLOCK_BINDING = 0;
+constexpr GLuint DRAW_BLOCK_BINDING = 1;
+/// Instances one draw's block holds: 16 KiB of 128-byte instances, the least block
+/// size GL 3.3, GLES 3.0 and WebGL 2 all allow.
+constexpr int DRAW_BLOCK_INSTANCES = 128;
 
 namespace shaders {
 extern const char* const MESH_VERTEX;

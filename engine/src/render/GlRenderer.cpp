@@ -80,13 +80,19 @@ bool GlRenderer::Init() {
   // 2.5 ms, drawing the whole 3D view of a session 1.4 ms. A GPU copies it for next to
   // nothing.
   _keepFrozenViews = !SoftwareRasteriser();
-  _overlay.Init(_gles, &_quadIndices);
+  _overlay.Init(_gles, &_quadIndices, &_state);
+  GLint alignment = 0;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+  // A run starts at a multiple of the alignment; the instances are 128 bytes each.
+  while (alignment > 0 && (_instanceAlignment * sizeof(Instance)) % static_cast<std::size_t>(alignment) != 0)
+    ++_instanceAlignment;
   if (Engine::Exists())
     _sceneLoaded = SceneManager::sceneLoaded().Subscribe([this](const std::string&) { PrepareForScene(); });
   _opaque.reserve(128);
   _grouped.reserve(128);
   _blended.reserve(32);
   _instances.reserve(160);
+  _runs.reserve(32);
   _particleVertices.reserve(1024);
   const GLenum error = glGetError();
   if (error != GL_NO_ERROR) {
@@ -102,14 +108,9 @@ bool GlRenderer::MeshesReady() {
   if (!_meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, _gles)) return false;
   if (!_gridProgram.Build("mesh (grid)", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, _gles, shaders::MESH_GRID))
     return false;
-  for (auto [program, u] : {std::pair{&_meshProgram, &_meshUniforms}, std::pair{&_gridProgram, &_gridUniforms}}) {
-    u->viewProj = program->Uniform("uViewProj");
-    u->lightDir = program->Uniform("uLightDir");
-    u->lightColor = program->Uniform("uLightColor");
-    u->ambient = program->Uniform("uAmbient");
-    u->cameraPos = program->Uniform("uCameraPos");
-    u->fogColor = program->Uniform("uFogColor");
-    u->fogDensity = program->Uniform("uFogDensity");
+  for (GlProgram* program : {&_meshProgram, &_gridProgram}) {
+    program->BindBlock("Frame", FRAME_BLOCK_BINDING);
+    program->BindBlock("Draw", DRAW_BLOCK_BINDING);
   }
 
   // Every primitive in one vertex and one index buffer.
@@ -136,12 +137,8 @@ bool GlRenderer::MeshesReady() {
                GL_STATIC_DRAW);
   FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
   FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-  // The per-instance attributes advance once per instance; DrawRun points them at its instances.
-  for (GLuint a = 2; a <= 9; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
   glBindVertexArray(0);
+  _state.Forget();
   if (glGetError() != GL_NO_ERROR) {
     Log::Error("GL renderer: GL error while uploading the meshes; meshes will not be drawn");
     return false;
@@ -163,10 +160,12 @@ void GlRenderer::PrepareForScene() {
   if (_drawableWidth <= 0 || _drawableHeight <= 0) return;
   if (_keepFrozenViews) WarmKeptScene();
   if (_particlesWarm || !ParticlesReady()) return;
+  _state.Forget();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, _drawableWidth, _drawableHeight);
+  _state.Viewport(0, 0, _drawableWidth, _drawableHeight);
   _particleVertices.assign(4, ParticleVertex{Vec3(0.0f), Vec2(0.0f), Color(0, 0, 0, 0)});
-  DrawParticles(Mat4(1.0f));
+  UploadFrameBlock(Mat4(1.0f), Vec3(0.0f), Lighting{}, Color(0, 0, 0, 0), 0.0f);
+  DrawParticles();
   _particleVertices.clear();
   _particlesWarm = true;
 }
@@ -233,7 +232,7 @@ bool GlRenderer::ParticlesReady() {
   if (_particleState != 0) return _particleState > 0;
   _particleState = -1;
   if (!_particleProgram.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, _gles)) return false;
-  _uParticleViewProj = _particleProgram.Uniform("uViewProj");
+  _particleProgram.BindBlock("Frame", FRAME_BLOCK_BINDING);
   glGenVertexArrays(1, &_particleVao);
   glBindVertexArray(_particleVao);
   _particleBuffer.Bind();
@@ -242,6 +241,7 @@ bool GlRenderer::ParticlesReady() {
   FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
   _quadIndices.BindFor(256);
   glBindVertexArray(0);
+  _state.Forget();
   _particleState = 1;
   return true;
 }
@@ -318,6 +318,7 @@ void GlRenderer::OnRender() {
   _grouped.clear();
   _instances.clear();
   _particleVertices.clear();
+  _runs.clear();
   Mat4 viewProj(1.0f);
   Vec3 camPos(0.0f);
   Lighting light{};
@@ -392,18 +393,22 @@ void GlRenderer::OnRender() {
   _overlay.Gather(*list, firstQuad, _framesRendered);
   const bool frozen = _keepFrozenViews && drawScene && _framesRendered > 0 && sceneHash == _lastSceneHash;
   _lastSceneHash = drawScene ? sceneHash : 0;
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
+  // Other code may have used the context since the last frame: what GlState knew is
+  // forgotten, and the frame sets each state it needs once.
+  _state.Forget();
+  _state.Enable(GL_SCISSOR_TEST, false);
+  _state.DepthMask(true);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  UploadFrameBlock(viewProj, camPos, light, bg, camera ? std::max(camera->fogDensity, 0.0f) : 0.0f);
   if (frozen && _keptSceneValid && sceneHash == _keptSceneHash) {
     // The kept picture of this very view takes the place of the clear and the 3D pass.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _keptSceneFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    _state.Viewport(0, 0, width, height);
   } else {
-    DrawScene(drawScene ? camera : nullptr, bg, viewProj, camPos, light, scaled, sceneWidth, sceneHeight);
+    DrawScene(drawScene, bg, scaled, sceneWidth, sceneHeight);
     if (frozen && KeptSceneReady(width, height)) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _keptSceneFramebuffer);
@@ -420,7 +425,8 @@ void GlRenderer::OnRender() {
       }
     }
   }
-  _overlay.Draw(_frameWidth, _frameHeight);
+  _overlay.Draw();
+  _state.BindVertexArray(0);
 
   if (_keepLastFrame) ReadBackBuffer(_keptFrame);
   if (_oneFrameInFlight) _lastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -428,12 +434,11 @@ void GlRenderer::OnRender() {
   ++_framesRendered;
 }
 
-void GlRenderer::DrawScene(const Camera* camera, Color bg, const Mat4& viewProj, Vec3 camPos, const Lighting& light,
-                           bool scaled, int sceneWidth, int sceneHeight) {
+void GlRenderer::DrawScene(bool meshes, Color bg, bool scaled, int sceneWidth, int sceneHeight) {
   const int width = _frameWidth, height = _frameHeight;
   const bool intoScaled = scaled && SceneTargetReady(sceneWidth, sceneHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, intoScaled ? _sceneFramebuffer : 0);
-  glViewport(0, 0, intoScaled ? sceneWidth : width, intoScaled ? sceneHeight : height);
+  _state.Viewport(0, 0, intoScaled ? sceneWidth : width, intoScaled ? sceneHeight : height);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   // glClearDepthf is not in desktop GL 3.3 core.
   if (_gles)
@@ -442,17 +447,17 @@ void GlRenderer::DrawScene(const Camera* camera, Color bg, const Mat4& viewProj,
     glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (camera) {
+  if (meshes) {
     ++_viewsDrawn;
-    DrawMeshes(*camera, viewProj, camPos, light);
-    DrawParticles(viewProj);
+    DrawMeshes();
+    DrawParticles();
   }
   if (intoScaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, _upscaleFilter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    _state.Viewport(0, 0, width, height);
   }
 }
 
@@ -461,7 +466,8 @@ void GlRenderer::WarmKeptScene() {
   // first time it is used (tens of milliseconds): one pixel copied out of the window and
   // back, unchanged, has both ready before a panel first covers a frozen view.
   if (!KeptSceneReady(_drawableWidth, _drawableHeight)) return;
-  glDisable(GL_SCISSOR_TEST);
+  _state.Forget();
+  _state.Enable(GL_SCISSOR_TEST, false);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _keptSceneFramebuffer);
@@ -563,68 +569,47 @@ void GlRenderer::CollectMeshes(Vec3 cameraPos, float pixelsPerMetre) {
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   GroupOpaque();
   _instances.clear();
-  AppendInstances(_grouped);
-  AppendInstances(_blended);
+  AppendRuns(_grouped, false);
+  AppendRuns(_blended, true);
 }
 
-void GlRenderer::DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, const Lighting& light) {
-  if (_instances.empty() || !MeshesReady()) return;
-  const Color fog = camera.backgroundColor;
-  for (auto [program, u] : {std::pair{&_meshProgram, &_meshUniforms}, std::pair{&_gridProgram, &_gridUniforms}}) {
-    glUseProgram(program->id());
-    glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(u->lightDir, 1, glm::value_ptr(light.direction));
-    glUniform3fv(u->lightColor, 1, glm::value_ptr(light.color));
-    glUniform3fv(u->ambient, 1, glm::value_ptr(light.ambient));
-    glUniform3fv(u->cameraPos, 1, glm::value_ptr(cameraPos));
-    glUniform3f(u->fogColor, fog.r, fog.g, fog.b);
-    glUniform1f(u->fogDensity, std::max(camera.fogDensity, 0.0f));
-  }
-  _currentGrid = true;  // the grid program is in use
-  glBindVertexArray(_meshVao);
-  _instanceBuffer.Upload(_instances.data(), _instances.size() * sizeof(Instance));
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
+void GlRenderer::UploadFrameBlock(const Mat4& viewProj, Vec3 cameraPos, const Lighting& light, Color fog,
+                                  float fogDensity) {
+  const FrameBlock block{viewProj,
+                         Vec4(cameraPos, 1.0f),
+                         Vec4(light.direction, 0.0f),
+                         Vec4(light.color, 0.0f),
+                         Vec4(light.ambient, 0.0f),
+                         Vec4(fog.r, fog.g, fog.b, fogDensity),
+                         Vec4(static_cast<float>(_frameWidth), static_cast<float>(_frameHeight), 0.0f, 0.0f)};
+  _frameBlock.Upload(&block, sizeof block);
+  _state.BindUniformRange(FRAME_BLOCK_BINDING, _frameBlock.id(), 0, sizeof block);
+}
 
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < _grouped.size();) {
-    std::size_t end = i + 1;
-    while (end < _grouped.size() && _grouped[end].group == _grouped[i].group) ++end;
-    DrawRun(_grouped[i].group, next, end - i);
-    next += end - i;
-    i = end;
-  }
-  if (!_blended.empty()) {
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    for (std::size_t i = 0; i < _blended.size();) {
-      const bool additive = _blended[i].renderer->material().additive;
-      std::size_t end = i + 1;
-      while (end < _blended.size() && _blended[end].group == _blended[i].group &&
-             _blended[end].renderer->material().additive == additive)
-        ++end;
-      if (additive)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      DrawRun(_blended[i].group, next, end - i);
-      next += end - i;
-      i = end;
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  glFrontFace(GL_CCW);
-  glBindVertexArray(0);
+void GlRenderer::DrawMeshes() {
+  if (_runs.empty() || !MeshesReady()) return;
+  // Every draw's instances in one write; each draw binds its range. A block's whole
+  // size stays bindable after the last run's start (WebGL 2 checks the range's size).
+  constexpr std::size_t BLOCK_BYTES = DRAW_BLOCK_INSTANCES * sizeof(Instance);
+  _drawBlock.Upload(_instances.data(), _instances.size() * sizeof(Instance), BLOCK_BYTES);
+  _state.BindVertexArray(_meshVao);
+  _state.Enable(GL_DEPTH_TEST, true);
+  _state.DepthFunc(GL_LESS);
+  _state.Enable(GL_CULL_FACE, true);
+  _state.CullFace(GL_BACK);
+  for (const Run& run : _runs) DrawRun(run);
+  _state.DepthMask(true);
+  _state.Enable(GL_BLEND, false);
+  _state.FrontFace(GL_CCW);
 }
 
 void GlRenderer::GroupOpaque() {
-  // A stable counting sort: groups in the order of their nearest item, each group
-  // keeping the front-to-back order.
+  // A stable counting sort by state: the plain program's groups before the grid's, and
+  // within a program the counter-clockwise groups before the mirrored ones, so that
+  // each program and winding is set once. Groups that need no state change between
+  // them keep the order of their nearest item, and each group keeps the front-to-back
+  // order. (All primitives share one vertex and index buffer: changing the mesh only
+  // changes the draw's index range.)
   int rank[GROUP_COUNT];
   std::size_t start[GROUP_COUNT] = {};
   int order[GROUP_COUNT];
@@ -637,6 +622,10 @@ void GlRenderer::GroupOpaque() {
     }
     ++start[item.group];
   }
+  const auto stateKey = [](int group) { return (GroupGrid(group) ? 2 : 0) + (GroupMirrored(group) ? 1 : 0); };
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+  for (int i = 1; i < groups; ++i)
+    for (int j = i; j > 0 && stateKey(order[j]) < stateKey(order[j - 1]); --j) std::swap(order[j], order[j - 1]);
   std::size_t offset = 0;
   for (int g = 0; g < groups; ++g) {
     const std::size_t count = start[order[g]];
@@ -647,8 +636,21 @@ void GlRenderer::GroupOpaque() {
   for (const DrawItem& item : _opaque) _grouped[start[item.group]++] = item;
 }
 
-void GlRenderer::AppendInstances(const std::vector<DrawItem>& items) {
-  for (const DrawItem& item : items) {
+void GlRenderer::AppendRuns(const std::vector<DrawItem>& items, bool blended) {
+  const auto blendOf = [blended](const DrawItem& item) {
+    return !blended ? 0 : item.renderer->material().additive ? 2 : 1;
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    const int blend = blendOf(item);
+    const bool extends = !_runs.empty() && i > 0 && items[i - 1].group == item.group && _runs.back().blend == blend &&
+                         _runs.back().count < static_cast<std::size_t>(DRAW_BLOCK_INSTANCES);
+    if (!extends) {
+      // A draw's range starts at a multiple of the buffer offset alignment.
+      while (_instances.size() % _instanceAlignment != 0) _instances.push_back(Instance{});
+      _runs.push_back({item.group, _instances.size(), 0, blend});
+    }
+    ++_runs.back().count;
     const Material& m = item.renderer->material();
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
     const float unlit = m.unlit || m.additive ? 1.0f : 0.0f;
@@ -657,24 +659,20 @@ void GlRenderer::AppendInstances(const std::vector<DrawItem>& items) {
   }
 }
 
-void GlRenderer::DrawRun(int group, std::size_t firstInstance, std::size_t count) {
-  const bool grid = GroupGrid(group);
-  if (grid != _currentGrid) {
-    glUseProgram(grid ? _gridProgram.id() : _meshProgram.id());
-    _currentGrid = grid;
-  }
-  glFrontFace(GroupMirrored(group) ? GL_CW : GL_CCW);
-  // No base instance in GL 3.3 / GLES 3.0: the instance attributes are pointed at this run.
-  const std::size_t base = firstInstance * sizeof(Instance);
-  _instanceBuffer.Bind();
-  for (GLuint c = 0; c < 4; ++c) FloatAttribute(2 + c, 4, sizeof(Instance), base + c * sizeof(Vec4));
-  FloatAttribute(6, 4, sizeof(Instance), base + offsetof(Instance, normal0));
-  FloatAttribute(7, 3, sizeof(Instance), base + offsetof(Instance, normal1));
-  FloatAttribute(8, 3, sizeof(Instance), base + offsetof(Instance, normal2));
-  FloatAttribute(9, 4, sizeof(Instance), base + offsetof(Instance, color));
-  const MeshRange& range = _meshes[GroupMesh(group)][GroupDetail(group)];
+void GlRenderer::DrawRun(const Run& run) {
+  _state.UseProgram(GroupGrid(run.group) ? _gridProgram.id() : _meshProgram.id());
+  _state.FrontFace(GroupMirrored(run.group) ? GL_CW : GL_CCW);
+  _state.Enable(GL_BLEND, run.blend != 0);
+  _state.DepthMask(run.blend == 0);
+  if (run.blend == 2)
+    _state.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else if (run.blend == 1)
+    _state.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  _state.BindUniformRange(DRAW_BLOCK_BINDING, _drawBlock.id(), static_cast<GLintptr>(run.first * sizeof(Instance)),
+                          static_cast<GLsizeiptr>(DRAW_BLOCK_INSTANCES * sizeof(Instance)));
+  const MeshRange& range = _meshes[GroupMesh(run.group)][GroupDetail(run.group)];
   glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset),
-                          static_cast<GLsizei>(count));
+                          static_cast<GLsizei>(run.count));
 }
 
 void GlRenderer::CollectParticles(const Quat& cameraRotation) {
@@ -696,23 +694,21 @@ void GlRenderer::CollectParticles(const Quat& cameraRotation) {
   });
 }
 
-void GlRenderer::DrawParticles(const Mat4& viewProj) {
+void GlRenderer::DrawParticles() {
   if (_particleVertices.empty() || !ParticlesReady()) return;
   const std::size_t quads = _particleVertices.size() / 4;
-  glUseProgram(_particleProgram.id());
-  glUniformMatrix4fv(_uParticleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glBindVertexArray(_particleVao);
+  _state.UseProgram(_particleProgram.id());
+  _state.BindVertexArray(_particleVao);
   _particleBuffer.Upload(_particleVertices.data(), _particleVertices.size() * sizeof(ParticleVertex));
   _quadIndices.BindFor(quads);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
+  _state.Enable(GL_DEPTH_TEST, true);
+  _state.DepthMask(false);
+  _state.Enable(GL_CULL_FACE, false);
+  _state.Enable(GL_BLEND, true);
+  _state.BlendFunc(GL_ONE, GL_ONE);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
+  _state.Enable(GL_BLEND, false);
+  _state.DepthMask(true);
 }
 
 void GlRenderer::SetKeepLastFrame(bool keep) {

@@ -6,8 +6,12 @@
 // asked: ReadPixels reads the back buffer (after the engine frame, before the swap),
 // and with SetKeepLastFrame each frame is also copied out for reading after the swap.
 // Order within a frame: clear to the camera's background, opaque meshes (instanced by
-// primitive, the groups ordered by their nearest member and each group front to back),
-// blended meshes back to front, additive particles, then the 2D layer.
+// primitive; the groups sorted by program, then winding, then their nearest member;
+// each group front to back), blended meshes back to front, additive particles, then the
+// 2D layer. The programs read the frame's values (camera, light, fog, window size) from
+// one uniform block written once per frame and each draw's instances from a range of
+// one buffer written once per frame; GL state goes through GlState, which drops the
+// calls that would set what is already set.
 // Programs and buffers are made on the first frame that needs them, so a start-up
 // frame that draws only the background compiles no shader.
 
@@ -19,6 +23,7 @@
 #include "GlBuffers.h"
 #include "GlOverlayPass.h"
 #include "GlProgram.h"
+#include "GlState.h"
 #include "engine/math/Math.h"
 #include "engine/render/Render.h"
 
@@ -55,13 +60,31 @@ class GlRenderer final : public Renderer {
     float distance;  // from the camera, metres
     int group;       // GroupOf: items of one group go in one instanced draw
   };
-  // Per-instance vertex data of the mesh programs (attributes 2..9).
+  // One instance of the mesh programs' Draw block (std140).
   struct Instance {
     Mat4 model;
     Vec4 normal0;  // normal matrix column 0; w: 1 when unlit
     Vec4 normal1;  // column 1 (w unused)
     Vec4 normal2;  // column 2 (w unused)
     Color color;
+  };
+  // The programs' Frame block (std140), written once per drawn frame.
+  struct FrameBlock {
+    Mat4 viewProj;
+    Vec4 cameraPos;   // xyz
+    Vec4 lightDir;    // xyz: the way the light travels
+    Vec4 lightColor;  // rgb: colour times intensity
+    Vec4 ambient;     // rgb
+    Vec4 fog;         // rgb: colour, a: density
+    Vec4 screen;      // xy: the window's size, pixels
+  };
+  // One instanced draw: `count` instances of `group` from instance `first` (a multiple
+  // of the buffer offset alignment) of the Draw buffer.
+  struct Run {
+    int group;
+    std::size_t first;
+    std::size_t count;
+    int blend;  // 0 opaque, 1 alpha blended, 2 additive
   };
   struct ParticleVertex {
     Vec3 position;
@@ -85,10 +108,9 @@ class GlRenderer final : public Renderer {
   /// The framebuffer of the scaled 3D view at this size; false (scale reset to 1) when
   /// the context cannot make one.
   bool SceneTargetReady(int width, int height);
-  /// Clears and draws the 3D view (camera null: only the clear), stretched over the
-  /// window when drawn `scaled` at sceneWidth x sceneHeight.
-  void DrawScene(const Camera* camera, Color bg, const Mat4& viewProj, Vec3 camPos, const Lighting& light, bool scaled,
-                 int sceneWidth, int sceneHeight);
+  /// Clears and draws the 3D view (`meshes` false: only the clear), stretched over the
+  /// window when drawn `scaled` at sceneWidth x sceneHeight. The frame's block is bound.
+  void DrawScene(bool meshes, Color bg, bool scaled, int sceneWidth, int sceneHeight);
   /// The framebuffer a frozen 3D view is kept in at this size; false when the context
   /// cannot make one (logged once; the view is then drawn every frame).
   bool KeptSceneReady(int width, int height);
@@ -98,15 +120,17 @@ class GlRenderer final : public Renderer {
   /// _instances. `pixelsPerMetre`: on-screen pixels of one metre at one metre's
   /// distance (chooses the detail).
   void CollectMeshes(Vec3 cameraPos, float pixelsPerMetre);
-  void DrawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, const Lighting& light);
-  /// Orders the opaque items into contiguous groups (see the class comment).
+  void DrawMeshes();
+  /// Orders the opaque items into contiguous groups (see the .cpp).
   void GroupOpaque();
-  /// Appends the per-instance data of `items`, in their order, to _instances.
-  void AppendInstances(const std::vector<DrawItem>& items);
-  /// One instanced draw of `count` items of `group` whose instances start at `firstInstance`.
-  void DrawRun(int group, std::size_t firstInstance, std::size_t count);
+  /// Appends the instances of `items`, in their order, to _instances and their draws to
+  /// _runs: one per stretch of one group (and blend), at most DRAW_BLOCK_INSTANCES each.
+  void AppendRuns(const std::vector<DrawItem>& items, bool blended);
+  void DrawRun(const Run& run);
+  /// Writes the frame's Frame block (once per drawn frame) and binds it.
+  void UploadFrameBlock(const Mat4& viewProj, Vec3 cameraPos, const Lighting& light, Color fog, float fogDensity);
   void CollectParticles(const Quat& cameraRotation);
-  void DrawParticles(const Mat4& viewProj);
+  void DrawParticles();
   /// Waits for the last frame's fence (SetOneFrameInFlight) and deletes it.
   void WaitForLastFrame();
   /// Reads the default framebuffer's back buffer, rows bottom first as GL gives them.
@@ -117,14 +141,16 @@ class GlRenderer final : public Renderer {
   int _particleState = 0;  // the same for the particle pass
   GlProgram _meshProgram;  // plain and grid variants
   GlProgram _gridProgram;
-  bool _currentGrid = false;  // which mesh program is in use while meshes are drawn
   GlProgram _particleProgram;
+  GlState _state;
   GlQuadIndices _quadIndices;  // shared by particles and the 2D layer; outlives _overlay
   GlOverlayPass _overlay;
 
   GLuint _meshVao = 0, _meshVbo = 0, _meshIbo = 0;
-  GlStreamBuffer _instanceBuffer;
-  MeshRange _meshes[6][2]{};  // by PrimitiveType, then MeshDetail
+  GlUniformBuffer _frameBlock;
+  GlUniformBuffer _drawBlock;          // every draw's instances, one range each
+  std::size_t _instanceAlignment = 1;  // instances: a run starts at a multiple
+  MeshRange _meshes[6][2]{};           // by PrimitiveType, then MeshDetail
   GLuint _particleVao = 0;
   GlStreamBuffer _particleBuffer;
 
@@ -154,18 +180,12 @@ class GlRenderer final : public Renderer {
   std::uint64_t _lastSceneHash = 0;       // of the last drawn frame's view, 0 without one
   std::vector<unsigned char> _keptFrame;  // bottom row first; filled with _keepLastFrame
 
-  // Uniforms of one mesh program.
-  struct MeshUniforms {
-    GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fogColor = -1, fogDensity = -1;
-  };
-  MeshUniforms _meshUniforms, _gridUniforms;
-  GLint _uParticleViewProj = -1;
-
   // Reused every frame so a steady frame allocates nothing.
   std::vector<DrawItem> _opaque;
   std::vector<DrawItem> _grouped;  // _opaque in draw order
   std::vector<DrawItem> _blended;
-  std::vector<Instance> _instances;
+  std::vector<Instance> _instances;  // the Draw buffer's contents
+  std::vector<Run> _runs;            // opaque ones first, then blended back to front
   std::vector<ParticleVertex> _particleVertices;
 };
 

@@ -1,6 +1,7 @@
 // The program binary cache: the first start compiles and writes one file per program,
 // the next loads them without compiling, and a file that is corrupt, truncated or from
-// another driver is ignored, compiled anew and rewritten.
+// another driver is ignored, compiled anew and rewritten. A loaded program draws what
+// the compiled one drew (its uniform blocks are bound again after the load).
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ struct Start {
   int compiled = 0;
   int loaded = 0;
   bool hasBinaries = false;
+  testsupport::Picture picture;
 };
 Start RunOnce(bool gles) {
   [[maybe_unused]] testsupport::IgnoreLeaksHere ignore;
@@ -54,12 +56,12 @@ Start RunOnce(bool gles) {
   if (!r.renderer()) return start;
   GameObject* camera = GameObject::Create("Camera");
   camera->SetTag("MainCamera");
-  camera->transform().SetPosition(Vec3(0.0f, 1.0f, 4.0f));
+  camera->transform().SetPosition(Vec3(0.0f, 0.0f, -4.0f));  // looking at the cube
   camera->AddComponent<Camera>();
   GameObject::Create("Light")->AddComponent<Light>();
   GameObject::Create("Mesh")->AddComponent<MeshRenderer>()->mesh = PrimitiveType::Cube;
   const ProgramBuildCounts before = ProgramBuilds();
-  r.RenderFrame();
+  start.picture = r.RenderFrame();
   const ProgramBuildCounts after = ProgramBuilds();
   start.drew = true;
   start.compiled = after.compiled - before.compiled;
@@ -88,6 +90,12 @@ TEST_P(ProgramCacheTest, SecondStartLoadsWhatTheFirstWrote) {
   const Start second = RunOnce(GetParam());
   EXPECT_EQ(second.compiled, 0);
   EXPECT_EQ(second.loaded, first.compiled);
+  // The same picture, with the cube in it (its middle is not the background).
+  ASSERT_EQ(second.picture.rgba.size(), first.picture.rgba.size());
+  EXPECT_TRUE(second.picture.rgba == first.picture.rgba);
+  const auto middle = static_cast<std::size_t>((24 * 64 + 32) * 4);
+  const auto corner = std::size_t{0};
+  EXPECT_NE(first.picture.rgba[middle], first.picture.rgba[corner]);
 }
 
 // Each case spoils every cache file its own way; the next start must compile them all,
