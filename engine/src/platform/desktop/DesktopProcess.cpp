@@ -24,13 +24,18 @@ bool HasStandardHandle(DWORD which) {
 void PrepareStandardStreams() {
 #ifdef _WIN32
   // The game is a windowed program: it has no console of its own. Started from a
-  // console without its output redirected, it writes to that console; redirected
-  // streams (a file, a pipe) keep where they were sent.
-  const bool out = HasStandardHandle(STD_OUTPUT_HANDLE);
-  const bool err = HasStandardHandle(STD_ERROR_HANDLE);
-  if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-    if (!out) std::freopen("CONOUT$", "w", stdout);
-    if (!err) std::freopen("CONOUT$", "w", stderr);
+  // console it joins that one, so the console's Ctrl+C and closing reach it (see
+  // StopRequests); a stream the console started it without (not redirected) writes
+  // there, and redirected ones (a file, a pipe) keep where they were sent.
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  const bool hasOut = HasStandardHandle(STD_OUTPUT_HANDLE);
+  const bool hasErr = HasStandardHandle(STD_ERROR_HANDLE);
+  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (hasOut) SetStdHandle(STD_OUTPUT_HANDLE, out);
+    if (hasErr) SetStdHandle(STD_ERROR_HANDLE, err);
+    if (!hasOut) std::freopen("CONOUT$", "w", stdout);
+    if (!hasErr) std::freopen("CONOUT$", "w", stderr);
   }
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
