@@ -48,9 +48,17 @@ cmake --build build-windows -j "$jobs"
 # request; under Wine a SIGINT to the process does reach the handler.
 skip='CommandLineTest.HeadlessWithoutFramesRunsUntilAskedToStop'
 
+# A session in a window pauses when the window loses the focus (the settings open, as
+# for a player). Wine on Xvfb has no window manager: each new window takes the focus,
+# so the tests that play a session in a window run after the others, one at a time.
+alone='WindowRunTest.AutoplayInTheWindowPlaysTheSessionAndShootsTheResults'
+alone+='|WindowRunTest.QuittingAtTheResultsEndsCleanlyWithTheSessionStored'
+
 echo "--- every game test under Wine on Xvfb"
-env SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
-  ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 120 -E "$skip"
+export SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
+ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 120 -E "$skip|$alone"
+ctest --test-dir build-windows --output-on-failure --timeout 120 -R "$alone"
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER LP_NUM_THREADS
 
 echo "--- the five modes, seeded, against the Linux build"
 if [ ! -x build/app/aimwell ]; then
