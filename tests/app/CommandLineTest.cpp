@@ -283,6 +283,8 @@ TEST_F(CommandLineTest, RecordsSavedAtQuitAfterAFailedCommitExitZero) {
   }
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((dataDir / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+  // The game's own first commits may hold the lock for a moment when this one takes it.
+  sqlite3_busy_timeout(other, 5000);
   const pid_t game =
       Spawn({"--headless", "--autoplay", "--mode", "Flicking", "--seconds", "0.5", "--data-dir", dataDir.path()},
             outDir.path());
