@@ -41,12 +41,10 @@ cmake --preset windows -DAIMWELL_MINGW_PREFIX="$cache/mingw/current"
 cmake --build build-windows -j "$jobs"
 
 # What cannot hold on Windows skips in the tests themselves, with its reason (OpenGL ES
-# contexts, POSIX file modes, /dev/full, a file-size limit, a missing display). Left out
-# here, with its reason (the Linux steps run it): Wine delivers no console control
-# events between processes (GenerateConsoleCtrlEvent fails there, also from a process
-# attached to the child's own console), so a test cannot send a headless run its stop
-# request; under Wine a SIGINT to the process does reach the handler.
-skip='CommandLineTest.HeadlessWithoutFramesRunsUntilAskedToStop'
+# contexts, POSIX file modes, /dev/full, a file-size limit, a missing display), as does
+# what Wine lacks: console control events between processes (GenerateConsoleCtrlEvent
+# fails there, also from a process attached to the child's own console), so a test
+# cannot send a headless run its stop request (the Linux steps run it).
 
 # A session in a window pauses when the window loses the focus (the settings open, as
 # for a player). Wine on Xvfb has no window manager: each new window takes the focus,
@@ -61,7 +59,7 @@ alone+='|WindowRunTest.QuittingAtTheResultsEndsCleanlyWithTheSessionStored'
 echo "--- every game test under Wine on Xvfb"
 export SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 ctest --test-dir build-windows --output-on-failure -j "$((jobs * 2))" --timeout 120 --repeat until-pass:2 \
-  -E "$skip|$alone"
+  -E "$alone"
 ctest --test-dir build-windows --output-on-failure --timeout 120 --repeat until-pass:2 -R "$alone"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER LP_NUM_THREADS
 

@@ -117,6 +117,12 @@ TEST_F(CommandLineTest, HeadlessFramesRunsAndExits) {
 }
 
 TEST_F(CommandLineTest, HeadlessWithoutFramesRunsUntilAskedToStop) {
+#ifdef _WIN32
+  // The stop request is a console control event sent to the run; Windows delivers it
+  // between processes, Wine does not (GenerateConsoleCtrlEvent fails there).
+  if (testsupport::windows::RunningUnderWine())
+    GTEST_SKIP() << "Wine delivers no console control events between processes, so the run cannot be asked to stop";
+#endif
   const pid_t pid = Spawn({"--headless", "--data-dir", dataDir.path()}, outDir.path());
   ASSERT_GT(pid, 0);
   // The stop handler is in place before the store is opened; wait for the store.

@@ -187,6 +187,13 @@ inline bool CloseWindows(int pid) {
   return search.found;
 }
 
+/// Whether the tests run under Wine (its ntdll exports wine_get_version), which lacks a
+/// few things Windows has.
+inline bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace testsupport::windows
 
 /// SIGKILL ends a started process at once; SIGTERM and SIGINT send it Ctrl+Break, the
