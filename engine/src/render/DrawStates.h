@@ -1,9 +1,9 @@
 #pragma once
 // The combinations of GL state the renderer has drawn with. A software rasteriser
 // (llvmpipe) compiles a shader variant the first time a program is drawn with a new
-// blend, depth or texture format, which costs milliseconds in that frame: the set shows
-// which combinations a scene's warm-up must have drawn before play. Fixed size, no
-// allocation; a draw costs a short linear search.
+// blend, depth, target or texture format, which costs milliseconds in that frame: the
+// set shows which combinations a scene's warm-up must have drawn before play. Fixed
+// size, no allocation; a draw costs a short linear search.
 
 #include <epoxy/gl.h>
 
@@ -18,6 +18,7 @@ struct DrawState {
   bool depthTest = false;
   bool depthWrite = false;
   int texture = 0;  // 0 none, 1 RGBA, 2 one channel (an alpha-only sprite)
+  int target = 0;   // 0 the window, 1 the scaled 3D view's framebuffer
 
   bool operator==(const DrawState&) const = default;
 };

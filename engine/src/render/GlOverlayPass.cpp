@@ -75,7 +75,7 @@ void GlOverlayPass::Draw() {
     } else {
       _gl->UseProgram(_plain.id());
     }
-    _drawn->Note(_gl->Current(b.kind));
+    _drawn->Note(_gl->Current(b.kind, 0));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
   }

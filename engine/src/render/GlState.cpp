@@ -103,7 +103,7 @@ void GlState::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   _viewport[3] = height;
 }
 
-DrawState GlState::Current(int texture) const {
+DrawState GlState::Current(int texture, int target) const {
   DrawState d;
   d.program = _program;
   if (_caps[2] == 1)
@@ -111,6 +111,7 @@ DrawState GlState::Current(int texture) const {
   d.depthTest = _caps[0] == 1;
   d.depthWrite = d.depthTest && _depthMask == 1;
   d.texture = texture;
+  d.target = target;
   return d;
 }
 

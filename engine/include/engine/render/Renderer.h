@@ -68,7 +68,7 @@ class Renderer : public EngineService {
   /// not counted.
   long long viewsDrawn() const { return _viewsDrawn; }
   /// Distinct combinations of program and the state its shader variant depends on
-  /// (blending, depth, texture format) drawn with so far. A software rasteriser
+  /// (blending, depth, target, texture format) drawn with so far. A software rasteriser
   /// compiles a variant for each new one in the frame that first draws it.
   virtual std::size_t drawStatesUsed() const { return 0; }
 
