@@ -45,10 +45,14 @@ skip+='|LogTest.DefaultPathFollowsXdgStateHome'
 # (as above), so the failed commit this test needs does not fail.
 skip+='|CommandLineTest.RecordsSavedAtQuitAfterAFailedCommitExitZero'
 
+# Twice as many tests at once as there are cores: under Wine a test spends much of its
+# time waiting on the Wine server. A test that fails is run once more before it fails
+# the step: now and then a program under Wine exits at once without running (no output,
+# 0.00 s), which the Linux steps, running the same tests strictly, never see.
 echo "--- every game test under Wine on Xvfb"
 xvfb-run -a -s "-screen 0 1280x720x24 +extension GLX" \
   env SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
-  ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 120 -E "$skip"
+  ctest --test-dir build-windows --output-on-failure -j "$((jobs * 2))" --timeout 120 --repeat until-pass:2 -E "$skip"
 
 echo "--- the five modes, seeded, against the Linux build"
 if [ ! -x build/app/aimwell ]; then

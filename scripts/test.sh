@@ -27,4 +27,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 env "${compilers[@]}" cmake -S . -B "$dir" -G Ninja "${flags[@]}"
 cmake --build "$dir"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# Twice as many tests at once as there are cores: many of them wait (for a child
+# program, a deadline, a server) more than they compute.
+ctest --test-dir "$dir" --output-on-failure -j "$(($(nproc) * 2))"
