@@ -12,7 +12,9 @@
 //     the results are up, whose cap is the display's refresh (60 without one);
 //     still_cores: the same from STILL_AFTER_SECONDS on, once nothing moves;
 //   slide_in_max_x_median: the costliest frame of the results' first SLIDE_IN_SECONDS
-//     (the panel sliding in over the frozen 3D view) against the median playing frame.
+//     (the panel sliding in over the frozen 3D view) against the median playing frame;
+//     slide_in_rest_max_x_median: the same without the session's last frame (the
+//     panel's own frames, apart from the work of ending the session).
 // range(2) = 1 paces by present time (the host's default), 0 by frame start, for the
 // one against the other in one run.
 // With range(1) = 1 (uncapped) every playing frame is followed by a bare clear-and-swap
@@ -118,7 +120,8 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     bool wasPlaying = false, ended = false;
     double sessionEnd = 0.0, firstShot = 0.0;
     Clock::time_point resultsStart{};
-    double resultsCpuStart = 0.0, resultsCores = 0.0, stillCpuStart = -1.0, stillCores = 0.0, slideInMax = 0.0;
+    double resultsCpuStart = 0.0, resultsCores = 0.0, stillCpuStart = -1.0, stillCores = 0.0, slideInMax = 0.0,
+           slideInRestMax = 0.0;
     host.beforeFrame = [&](float) {
       frameStart = Clock::now();
       if (!driver.finished()) driver.Tick();
@@ -140,13 +143,17 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
           bares.push_back(Seconds(Clock::now() - bareStart));
         }
       }
-      if (wasPlaying && !playing && !ended) {
+      const bool lastFrame = wasPlaying && !playing && !ended;
+      if (lastFrame) {
         ended = true;
         sessionEnd = took;
         resultsStart = end;
         resultsCpuStart = benchsupport::ProcessCpuSeconds();
       }
-      if (ended && Seconds(end - resultsStart) < SLIDE_IN_SECONDS) slideInMax = std::max(slideInMax, took);
+      if (ended && Seconds(end - resultsStart) < SLIDE_IN_SECONDS) {
+        slideInMax = std::max(slideInMax, took);
+        if (!lastFrame) slideInRestMax = std::max(slideInRestMax, took);
+      }
       if (ended && stillCpuStart < 0.0 && Seconds(end - resultsStart) >= STILL_AFTER_SECONDS)
         stillCpuStart = benchsupport::ProcessCpuSeconds();
       if (ended && Seconds(end - resultsStart) >= RESULTS_SECONDS) {
@@ -179,6 +186,7 @@ void BM_ScriptedSessionPacing(benchmark::State& state) {
     state.counters["results_cores"] = resultsCores;
     state.counters["still_cores"] = stillCores;
     state.counters["slide_in_max_x_median"] = slideInMax / medianWork;
+    state.counters["slide_in_rest_max_x_median"] = slideInRestMax / medianWork;
     if (interleaveBare) {
       const double bare = benchsupport::Median(bares);
       state.counters["bare_ms"] = bare * 1000.0;

@@ -8,10 +8,11 @@ GlOverlayPass::~GlOverlayPass() {
   if (_vao) glDeleteVertexArrays(1, &_vao);
 }
 
-void GlOverlayPass::Init(bool gles, GlQuadIndices* indices, GlState* state) {
+void GlOverlayPass::Init(bool gles, GlQuadIndices* indices, GlState* state, DrawStateSet* drawn) {
   _gles = gles;
   _indices = indices;
   _gl = state;
+  _drawn = drawn;
 }
 
 bool GlOverlayPass::Ready() {
@@ -45,7 +46,8 @@ void GlOverlayPass::Gather(const DrawList2D& list, std::size_t first, long long 
   for (std::size_t i = first; i < quads.size(); ++i) {
     const Quad2D& q = quads[i];
     const GLuint texture = q.sprite ? _sprites.Get(q.sprite, frame) : 0;
-    if (_batches.empty() || _batches.back().texture != texture) _batches.push_back({texture, i - first, 0});
+    const int kind = !q.sprite ? 0 : q.sprite->alphaOnly ? 2 : 1;
+    if (_batches.empty() || _batches.back().texture != texture) _batches.push_back({texture, kind, i - first, 0});
     ++_batches.back().quadCount;
     // uv v runs up from the picture's bottom row; the texture's t runs down from its top row.
     const Vec2 uv[4] = {
@@ -73,6 +75,7 @@ void GlOverlayPass::Draw() {
     } else {
       _gl->UseProgram(_plain.id());
     }
+    _drawn->Note(_gl->Current(b.kind, 0));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
   }

@@ -23,8 +23,9 @@ class GlOverlayPass {
   GlOverlayPass(const GlOverlayPass&) = delete;
   GlOverlayPass& operator=(const GlOverlayPass&) = delete;
 
-  /// `state`: the renderer's, which its draws go through.
-  void Init(bool gles, GlQuadIndices* indices, GlState* state);
+  /// `state`: the renderer's, which its draws go through; each draw's state is noted in
+  /// `drawn`.
+  void Init(bool gles, GlQuadIndices* indices, GlState* state, DrawStateSet* drawn);
   /// Builds the programs and buffers now rather than on the first frame with quads.
   void Prepare() { (void)Ready(); }
   /// Sends these sprites now and keeps their textures (see GlSpriteCache::Keep).
@@ -45,6 +46,7 @@ class GlOverlayPass {
   };
   struct Batch {
     GLuint texture;  // 0: plain colour
+    int kind;        // DrawState::texture
     std::size_t firstQuad;
     std::size_t quadCount;
   };
@@ -59,6 +61,7 @@ class GlOverlayPass {
   GlProgram _textured;  // sprite and glyph quads
   GLuint _vao = 0;
   GlState* _gl = nullptr;  // the renderer's GL state
+  DrawStateSet* _drawn = nullptr;
   GlStreamBuffer _vertexBuffer;
   GlQuadIndices* _indices = nullptr;
   GlSpriteCache _sprites;

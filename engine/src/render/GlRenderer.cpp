@@ -27,6 +27,11 @@ namespace {
 constexpr PrimitiveType ALL_PRIMITIVES[6] = {PrimitiveType::Cube,     PrimitiveType::Sphere, PrimitiveType::Capsule,
                                              PrimitiveType::Cylinder, PrimitiveType::Plane,  PrimitiveType::Quad};
 
+// A side of the 3D view drawn at `scale` of the window's `size`.
+int ScaledSize(int size, float scale) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+}
+
 bool ContextUsable(bool gles) {
   const bool desktop = epoxy_is_desktop_gl();
   const int version = epoxy_gl_version();
@@ -80,7 +85,7 @@ bool GlRenderer::Init() {
   // 2.5 ms, drawing the whole 3D view of a session 1.4 ms. A GPU copies it for next to
   // nothing.
   _keepFrozenViews = !SoftwareRasteriser();
-  _overlay.Init(_gles, &_quadIndices, &_state);
+  _overlay.Init(_gles, &_quadIndices, &_state, &_drawStates);
   GLint alignment = 0;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
   // A run starts at a multiple of the alignment; the instances are 128 bytes each.
@@ -150,24 +155,32 @@ bool GlRenderer::MeshesReady() {
 void GlRenderer::PrepareForScene() {
   // Called when a scene has just been built, at the end of the frame that loaded it:
   // the programs a session needs are built now, and the particle pass draws one
-  // zero-area billboard so that the software rasteriser compiles its shader variant
-  // here rather than in the frame of the first shot. The loaded fonts' atlases are
-  // sent and kept, so the first frame of a panel in another face uploads nothing.
-  // Nothing visible is drawn.
+  // zero-area billboard into the target the 3D view is drawn into at the render scale
+  // (the window, or the scaled view's framebuffer, whose formats may differ) so that
+  // the software rasteriser compiles its shader variant here rather than in the frame
+  // of the first shot. The loaded fonts' atlases are sent and kept, so the first frame
+  // of a panel in another face uploads nothing. Nothing visible is drawn.
   if (!MeshesReady()) return;
   _overlay.Prepare();
   _overlay.KeepSprites(LoadedFontAtlases(), _framesRendered);
   if (_drawableWidth <= 0 || _drawableHeight <= 0) return;
   if (_keepFrozenViews) WarmKeptScene();
-  if (_particlesWarm || !ParticlesReady()) return;
+  const int sceneWidth = ScaledSize(_drawableWidth, _renderScale);
+  const int sceneHeight = ScaledSize(_drawableHeight, _renderScale);
+  const bool scaled = _renderScale < 1.0f && SceneTargetReady(sceneWidth, sceneHeight);
+  const int target = scaled ? 1 : 0;
+  if (_particlesWarm[target] || !ParticlesReady()) return;
   _state.Forget();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  _state.Viewport(0, 0, _drawableWidth, _drawableHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? _sceneFramebuffer : 0);
+  _drawTarget = target;
+  _state.Viewport(0, 0, scaled ? sceneWidth : _drawableWidth, scaled ? sceneHeight : _drawableHeight);
   _particleVertices.assign(4, ParticleVertex{Vec3(0.0f), Vec2(0.0f), Color(0, 0, 0, 0)});
   UploadFrameBlock(Mat4(1.0f), Vec3(0.0f), Lighting{}, Color(0, 0, 0, 0), 0.0f);
   DrawParticles();
   _particleVertices.clear();
-  _particlesWarm = true;
+  _drawTarget = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  _particlesWarm[target] = true;
 }
 
 void GlRenderer::SetKeepFrozenViews(bool keep) {
@@ -326,10 +339,8 @@ void GlRenderer::OnRender() {
   // A render scale below 1 draws the 3D view into a smaller framebuffer that is then
   // stretched over the window; the 2D layer is always drawn at full resolution.
   const bool scaled = drawScene && _renderScale < 1.0f;
-  const int sceneWidth =
-      scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * _renderScale))) : width;
-  const int sceneHeight =
-      scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * _renderScale))) : height;
+  const int sceneWidth = scaled ? ScaledSize(width, _renderScale) : width;
+  const int sceneHeight = scaled ? ScaledSize(height, _renderScale) : height;
   if (drawScene) {
     camPos = camera->transform().position();
     const Quat camRot = glm::normalize(camera->transform().rotation());
@@ -438,6 +449,7 @@ void GlRenderer::DrawScene(bool meshes, Color bg, bool scaled, int sceneWidth, i
   const int width = _frameWidth, height = _frameHeight;
   const bool intoScaled = scaled && SceneTargetReady(sceneWidth, sceneHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, intoScaled ? _sceneFramebuffer : 0);
+  _drawTarget = intoScaled ? 1 : 0;
   _state.Viewport(0, 0, intoScaled ? sceneWidth : width, intoScaled ? sceneHeight : height);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   // glClearDepthf is not in desktop GL 3.3 core.
@@ -452,6 +464,7 @@ void GlRenderer::DrawScene(bool meshes, Color bg, bool scaled, int sceneWidth, i
     DrawMeshes();
     DrawParticles();
   }
+  _drawTarget = 0;
   if (intoScaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -670,6 +683,7 @@ void GlRenderer::DrawRun(const Run& run) {
     _state.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   _state.BindUniformRange(DRAW_BLOCK_BINDING, _drawBlock.id(), static_cast<GLintptr>(run.first * sizeof(Instance)),
                           static_cast<GLsizeiptr>(DRAW_BLOCK_INSTANCES * sizeof(Instance)));
+  _drawStates.Note(_state.Current(0, _drawTarget));
   const MeshRange& range = _meshes[GroupMesh(run.group)][GroupDetail(run.group)];
   glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset),
                           static_cast<GLsizei>(run.count));
@@ -706,6 +720,7 @@ void GlRenderer::DrawParticles() {
   _state.Enable(GL_CULL_FACE, false);
   _state.Enable(GL_BLEND, true);
   _state.BlendFunc(GL_ONE, GL_ONE);
+  _drawStates.Note(_state.Current(0, _drawTarget));
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   _state.Enable(GL_BLEND, false);
   _state.DepthMask(true);

@@ -48,6 +48,7 @@ class GlRenderer final : public Renderer {
   bool keepsFrozenViews() const override { return _keepFrozenViews; }
   void SetRenderScale(float scale) override;
   float renderScale() const override { return _renderScale; }
+  std::size_t drawStatesUsed() const override { return _drawStates.size(); }
 
  private:
   struct MeshRange {
@@ -143,6 +144,8 @@ class GlRenderer final : public Renderer {
   GlProgram _gridProgram;
   GlProgram _particleProgram;
   GlState _state;
+  DrawStateSet _drawStates;    // every draw's, see drawStatesUsed
+  int _drawTarget = 0;         // DrawState::target of the 3D pass being drawn
   GlQuadIndices _quadIndices;  // shared by particles and the 2D layer; outlives _overlay
   GlOverlayPass _overlay;
 
@@ -160,10 +163,10 @@ class GlRenderer final : public Renderer {
   bool _lastFrameDrawn = false;
   bool _invalidated = false;
   bool _oneFrameInFlight = false;
-  GLsync _lastFrameFence = nullptr;  // set after each drawn frame with _oneFrameInFlight
-  std::uint64_t _lastHash = 0;       // FrameHash of the last drawn frame
-  bool _particlesWarm = false;       // the particle pass has drawn once
-  Subscription _sceneLoaded;         // PrepareForScene after each scene load
+  GLsync _lastFrameFence = nullptr;         // set after each drawn frame with _oneFrameInFlight
+  std::uint64_t _lastHash = 0;              // FrameHash of the last drawn frame
+  bool _particlesWarm[2] = {false, false};  // the particle pass has drawn into the window, the scaled view
+  Subscription _sceneLoaded;                // PrepareForScene after each scene load
   float _renderScale = 1.0f;
   GLuint _sceneFramebuffer = 0;
   GLuint _sceneRenderbuffers[2] = {0, 0};  // colour, depth

@@ -103,4 +103,16 @@ void GlState::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   _viewport[3] = height;
 }
 
+DrawState GlState::Current(int texture, int target) const {
+  DrawState d;
+  d.program = _program;
+  if (_caps[2] == 1)
+    for (int i = 0; i < 4; ++i) d.blend[i] = _blend[i];
+  d.depthTest = _caps[0] == 1;
+  d.depthWrite = d.depthTest && _depthMask == 1;
+  d.texture = texture;
+  d.target = target;
+  return d;
+}
+
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <epoxy/gl.h>
 
+#include "DrawStates.h"
+
 namespace engine {
 
 class GlState {
@@ -29,6 +31,9 @@ class GlState {
   /// glBindBufferRange of GL_UNIFORM_BUFFER binding point `index` (0 or 1).
   void BindUniformRange(GLuint index, GLuint buffer, GLintptr offset, GLsizeiptr size);
   void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
+  /// The state set now, for a draw sampling a `texture` of that kind into `target` (see
+  /// DrawState).
+  DrawState Current(int texture, int target) const;
 
  private:
   static constexpr GLuint UNKNOWN = ~0u;

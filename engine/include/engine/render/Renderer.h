@@ -2,6 +2,7 @@
 // The service that draws the engine's scenes: null by default (headless runs), GL on a
 // window or an offscreen context.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,10 @@ class Renderer : public EngineService {
   /// 3D views drawn so far; a kept view copied under a panel (SetKeepFrozenViews) is
   /// not counted.
   long long viewsDrawn() const { return _viewsDrawn; }
+  /// Distinct combinations of program and the state its shader variant depends on
+  /// (blending, depth, target, texture format) drawn with so far. A software rasteriser
+  /// compiles a variant for each new one in the frame that first draws it.
+  virtual std::size_t drawStatesUsed() const { return 0; }
 
  protected:
   long long _framesRendered = 0;
