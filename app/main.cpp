@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   // What only the application knows, told to the engine before anything runs.
   engine::Application::SetVersion(AIMWELL_VERSION);
   engine::desktop::PrepareStandardStreams();
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = engine::desktop::CommandLineArguments(argc, argv);
   ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AimwellProcess.h"
+#include "engine/core/Utf8Path.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/Scenes.h"
@@ -114,6 +115,24 @@ TEST_F(CommandLineTest, HeadlessFramesRunsAndExits) {
     EXPECT_EQ(inMode.exitCode, 0) << name << ": " << inMode.err;
     EXPECT_EQ(inMode.out, "aimwell: ran 3 headless frames; scene \"Game\"\n") << name;
   }
+}
+
+// A folder named in another script than the system's code page (a player's name) is
+// the folder used: on Windows the arguments are read as the UTF-16 command line.
+TEST_F(CommandLineTest, ADataFolderNamedInAnyScriptIsTheOneUsed) {
+  const std::string name =
+      "\xc3\x9c"
+      "bung \xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf";  // "Übung データ"
+  const std::string folder = dataDir / name;
+  RunResult r = Run({"--headless", "--frames", "1", "--data-dir", folder});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::filesystem::path made = engine::PathFromUtf8(folder);
+  ASSERT_TRUE(std::filesystem::is_directory(made)) << r.err;
+  EXPECT_FALSE(std::filesystem::is_empty(made)) << "the store is created in the named folder";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(engine::PathFromUtf8(dataDir.path())))
+    names.push_back(engine::PathToUtf8(entry.path().filename()));
+  EXPECT_EQ(names, std::vector<std::string>{name}) << "no other folder (a name with '?' for the letters)";
 }
 
 TEST_F(CommandLineTest, HeadlessWithoutFramesRunsUntilAskedToStop) {

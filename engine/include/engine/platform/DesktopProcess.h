@@ -4,6 +4,7 @@
 // engine/src/platform/desktop; callers see one interface.
 
 #include <string>
+#include <vector>
 
 namespace engine::desktop {
 
@@ -11,6 +12,10 @@ namespace engine::desktop {
 /// switched from text mode, which would turn every "\n" into "\r\n"), and standard
 /// error is unbuffered wherever it goes.
 void PrepareStandardStreams();
+
+/// The program's arguments after its name, in UTF-8 (on Windows read from the process's
+/// UTF-16 command line: the C runtime hands `main` the ANSI code page).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 /// While one exists, a request from outside to stop (SIGINT or SIGTERM on Linux; on
 /// Windows Ctrl+C, Ctrl+Break, the console being closed, log-off or shut-down) sets

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include <cstdio>
 #endif
@@ -44,6 +46,26 @@ void PrepareStandardStreams() {
   // and a killed game's last lines are not lost).
   std::setvbuf(stderr, nullptr, _IONBF, 0);
 #endif
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+#ifdef _WIN32
+  // The C runtime's argv is in the ANSI code page: a name outside it (a folder in
+  // another script) arrives as '?'. The process's own command line is UTF-16.
+  int count = 0;
+  if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) {
+      const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+      std::string arg(length > 0 ? static_cast<std::size_t>(length - 1) : 0, '\0');
+      if (length > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), length, nullptr, nullptr);
+      args.push_back(std::move(arg));
+    }
+    LocalFree(wide);
+    return args;
+  }
+#endif
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
 }  // namespace engine::desktop
